@@ -1,0 +1,36 @@
+// Shared helpers for the test binaries.
+#pragma once
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
+
+namespace qvtest {
+
+// Each test runs with its own fresh QUILLVOX_HOME, QUILLVOX_REGISTRY, XDG_CONFIG_HOME,
+// XDG_DATA_HOME and TMPDIR; these return the current test's folders.
+QString homeDir();
+QString registryDir();
+QString scratchDir();  // an empty folder for the test's own files
+
+// Qt warnings fail the test unless the test declares them expected.
+void allowQtWarning(const QRegularExpression& pattern);
+
+// Runs a program and returns its exit code (-1 when it could not start), capturing its output.
+struct RunResult {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+RunResult run(const QString& program, const QStringList& args, int timeoutMs = 60000,
+              const QString& workingDir = QString());
+
+}  // namespace qvtest
