@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -82,5 +83,20 @@ QString exportKey(Hive hive, const QString& path);  // the key and everything be
 // Imports a .reg text. keepExisting leaves values that already exist untouched.
 // Throws RegistryError (naming `sourceName` and the line) for text that cannot be parsed.
 void importText(const QString& text, const QString& sourceName, bool keepExisting = false);
+// Imports a .reg file (UTF-8, or UTF-16 with its byte order mark).
+void importFile(const QString& fileName, bool keepExisting = false);
+
+// A key whose values are kept outside the hive file (the Run key's values are autostart
+// entries). While installed, the key exists and its values are read and written through it.
+class KeyBacking {
+public:
+    virtual ~KeyBacking() = default;
+    virtual QStringList valueNames() = 0;
+    virtual std::optional<Value> queryValue(const QString& name) = 0;
+    virtual bool setValue(const QString& name, const Value& value) = 0;
+    virtual bool deleteValue(const QString& name) = 0;
+};
+// Installs (or, with nullptr, removes) the backing of one key.
+void setKeyBacking(Hive hive, const QString& path, std::shared_ptr<KeyBacking> backing);
 
 }  // namespace platform::registry
