@@ -1,0 +1,74 @@
+// A file-system image (ISO 9660 with Rock Ridge, optionally Joliet) built from files and
+// folders on disk, and the stream of its sectors. The image is produced while the stream is
+// read; it is never held whole.
+#pragma once
+
+#include "platform/mastering/ImageStream.h"
+#include "platform/mastering/Status.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform::mastering {
+
+enum FileSystems : int32_t {
+    FileSystemNone = 0,
+    FileSystemISO9660 = 1,
+    FileSystemJoliet = 2,
+    FileSystemUDF = 4,
+};
+
+class FileSystemImage;
+
+// A folder of the image.
+class DirectoryItem {
+public:
+    // Adds a file under `name`; the stream tells where its content is.
+    Status addFile(const std::string& name, const FileStream& source);
+    // Adds the folder at `path` with everything in it; with includeBaseDirectory the folder
+    // itself becomes a folder of this one, else its content goes here directly.
+    // Symbolic links inside are kept as links, never followed.
+    Status addTree(const std::string& path, bool includeBaseDirectory);
+
+private:
+    friend class FileSystemImage;
+    DirectoryItem(FileSystemImage& image, void* dir) : m_image(image), m_dir(dir) {}
+    FileSystemImage& m_image;
+    void* m_dir;
+};
+
+class FileSystemImage {
+public:
+    FileSystemImage();
+    ~FileSystemImage();
+    FileSystemImage(const FileSystemImage&) = delete;
+    FileSystemImage& operator=(const FileSystemImage&) = delete;
+
+    // A set of FileSystems flags. UDF cannot be created.
+    Status setFileSystemsToCreate(int32_t fileSystems);
+    int32_t fileSystemsToCreate() const { return m_fileSystems; }
+    DirectoryItem& root() { return *m_root; }
+    // The image may not grow beyond this many sectors; 0 means no limit.
+    Status setFreeMediaBlocks(int32_t sectors);
+    int32_t fileCount() const { return m_files; }
+    // The root counts as a folder.
+    int32_t directoryCount() const { return m_directories; }
+    Status setVolumeName(const std::string& name);
+
+    // The stream of the finished image's sectors. Items can no longer be added.
+    Status createResultImage(std::unique_ptr<ImageStream>& out);
+
+private:
+    friend class DirectoryItem;
+    Status addTreeContent(void* dir, const std::string& path);
+    void* m_image = nullptr;
+    std::unique_ptr<DirectoryItem> m_root;
+    int32_t m_fileSystems = FileSystemISO9660 | FileSystemJoliet;
+    int32_t m_freeBlocks = 0;
+    int32_t m_files = 0;
+    int32_t m_directories = 1;
+    bool m_resultTaken = false;
+};
+
+}  // namespace platform::mastering
