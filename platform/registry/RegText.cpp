@@ -200,7 +200,9 @@ private:
                 if (bytes.size() % 2) fail(QStringLiteral("a string value of odd length"));
                 QString s = utf16Text(bytes);
                 if (s.endsWith(QChar(0))) s.chop(1);
-                return type == 1 ? Value::string(s) : Value::expandString(s);
+                Value v = type == 1 ? Value::string(s) : Value::expandString(s);
+                v.noData = bytes.isEmpty();
+                return v;
             }
             case 3:
                 return Value::binary(bytes);
@@ -210,6 +212,11 @@ private:
                                         uint32_t(uint8_t(bytes[2])) << 16 | uint32_t(uint8_t(bytes[3])) << 24);
             case 7: {
                 if (bytes.size() % 2) fail(QStringLiteral("a string list of odd length"));
+                if (bytes.isEmpty()) {
+                    Value v = Value::multiString({});
+                    v.noData = true;
+                    return v;
+                }
                 QString s = utf16Text(bytes);
                 // Each string ends with a null, the list with one more.
                 if (s.endsWith(QChar(0))) s.chop(1);
@@ -284,6 +291,12 @@ std::vector<Section> parse(const QString& text, const QString& sourceName) { ret
 
 void writeValue(QString& out, const QString& name, const Value& v) {
     const QString lead = (name.isEmpty() ? QStringLiteral("@") : escaped(name)) + u'=';
+    const bool strings = v.type == ValueType::String || v.type == ValueType::ExpandString || v.type == ValueType::MultiString;
+    if (v.noData && strings) {
+        static const char* const kinds[] = {"", "1", "2", "", "", "", "", "7"};
+        out += lead + QStringLiteral("hex(%1):").arg(QLatin1String(kinds[int(v.type)])) + QLatin1String(kEol);
+        return;
+    }
     switch (v.type) {
     case ValueType::String:
         // Line breaks and nulls cannot stand in a quoted string: such text is kept as hex(1).

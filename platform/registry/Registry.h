@@ -38,6 +38,9 @@ struct Value {
     QStringList strings;  // MultiString
     QByteArray bytes;     // Binary
     uint32_t dword = 0;   // DWord
+    // A string value stored without any data, not even its terminating null (an empty text
+    // written by a program that stores empty texts that way), as opposed to "".
+    bool noData = false;
 
     static Value string(const QString& s) { Value v; v.type = ValueType::String; v.text = s; return v; }
     static Value expandString(const QString& s) { Value v; v.type = ValueType::ExpandString; v.text = s; return v; }

@@ -44,6 +44,8 @@ const std::vector<std::pair<QString, Value>>& everyType() {
         {QStringLiteral("binaryEmpty"), Value::binary(QByteArray())},
         {QStringLiteral("multi"), Value::multiString({QStringLiteral("a"), QStringLiteral("b c"), QStringLiteral("ü")})},
         {QStringLiteral("multiEmpty"), Value::multiString({})},
+        {QStringLiteral("noData"), [] { Value v = Value::string(QString()); v.noData = true; return v; }()},
+        {QStringLiteral("noDataList"), [] { Value v = Value::multiString({}); v.noData = true; return v; }()},
     };
     return values;
 }

@@ -1,0 +1,133 @@
+#include "platform/registry/Registry.h"
+#include "platform/system/Autostart.h"
+#include "platform/system/System.h"
+#include "tests/common/QvTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <sys/stat.h>
+
+namespace sys = platform::system;
+namespace reg = platform::registry;
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}  // namespace
+
+TEST(System, ProgramFolderFollowsTheEnvironment) {
+    EXPECT_EQ(sys::programFolder(), qvtest::homeDir());
+    const QByteArray saved = qgetenv("QUILLVOX_HOME");
+    qunsetenv("QUILLVOX_HOME");
+    EXPECT_EQ(sys::programFolder(), QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/Quillvox"));
+    qputenv("QUILLVOX_HOME", saved);
+}
+
+TEST(System, FileTimesCountFrom1601) {
+    EXPECT_EQ(sys::fileTimeFromMSecsSinceEpoch(0), 116444736000000000ULL);
+    EXPECT_EQ(sys::msecsSinceEpochFromFileTime(116444736000000000ULL + 12340000), 1234);
+    const QString file = qvtest::scratchDir() + QStringLiteral("/f");
+    writeAll(file, "x");
+    const QDateTime written = QDateTime::fromString(QStringLiteral("2020-05-17T10:11:12Z"), Qt::ISODate);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    const auto t = sys::fileTimes(file);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(sys::msecsSinceEpochFromFileTime(t->written), written.toMSecsSinceEpoch());
+    EXPECT_GT(t->created, 0u);
+    EXPECT_FALSE(sys::fileTimes(qvtest::scratchDir() + QStringLiteral("/missing")));
+}
+
+TEST(System, TempFileNamesAreNewFiles) {
+    QSet<QString> names;
+    for (int i = 0; i < 20; ++i) {
+        const QString n = sys::tempFileName(qvtest::scratchDir(), QStringLiteral("tts"));
+        ASSERT_FALSE(n.isEmpty());
+        EXPECT_TRUE(QFileInfo(n).fileName().startsWith(QStringLiteral("tts")));
+        EXPECT_TRUE(n.endsWith(QStringLiteral(".tmp")));
+        EXPECT_TRUE(QFileInfo(n).isFile());
+        names.insert(n);
+    }
+    EXPECT_EQ(names.size(), 20);
+    EXPECT_TRUE(sys::tempFileName(qvtest::scratchDir() + QStringLiteral("/missing"), QStringLiteral("x")).isEmpty());
+}
+
+TEST(System, FileAttributes) {
+    const QString d = qvtest::scratchDir();
+    writeAll(d + QStringLiteral("/plain"), "x");
+    writeAll(d + QStringLiteral("/.hidden"), "x");
+    writeAll(d + QStringLiteral("/ro"), "x");
+    QFile::setPermissions(d + QStringLiteral("/ro"), QFile::ReadOwner);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(d + QStringLiteral("/fifo")).constData(), 0644), 0);
+    EXPECT_EQ(sys::fileAttributes(d + QStringLiteral("/plain")), sys::AttrArchive);
+    EXPECT_EQ(sys::fileAttributes(d + QStringLiteral("/.hidden")), sys::AttrArchive | sys::AttrHidden);
+    EXPECT_EQ(sys::fileAttributes(d + QStringLiteral("/ro")), sys::AttrArchive | sys::AttrReadOnly);
+    EXPECT_EQ(sys::fileAttributes(d + QStringLiteral("/fifo")), sys::AttrSystem);
+    EXPECT_EQ(sys::fileAttributes(d), sys::AttrDirectory);
+    EXPECT_FALSE(sys::fileAttributes(d + QStringLiteral("/missing")));
+}
+
+TEST(Autostart, CommandLinesSurviveTheEntryExactly) {
+    const QStringList commands{
+        QStringLiteral("\"/opt/Quill vox/quillvox\" -st"),
+        QStringLiteral("/usr/bin/prog --x=100% \"a \\\"b\\\"\" $HOME `x`"),
+        QStringLiteral("  leading and trailing  "),
+    };
+    for (const QString& c : commands) {
+        ASSERT_TRUE(sys::setAutostart(QStringLiteral("App"), c));
+        EXPECT_EQ(sys::autostartCommand(QStringLiteral("App")), c);
+    }
+    EXPECT_EQ(sys::autostartFile(QStringLiteral("App")),
+              QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/autostart/App.desktop"));
+    ASSERT_TRUE(sys::setAutostart(QStringLiteral("App"), QStringLiteral("\"/opt/Quill vox/quillvox\" -st")));
+    const QByteArray entry = readAll(sys::autostartFile(QStringLiteral("App")));
+    EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nType=Application\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains("\nExec=\"/opt/Quill vox/quillvox\" -st\n")) << entry.toStdString();
+    EXPECT_FALSE(sys::setAutostart(QStringLiteral("a/b"), QStringLiteral("x")));
+    EXPECT_TRUE(sys::removeAutostart(QStringLiteral("App")));
+    EXPECT_FALSE(sys::removeAutostart(QStringLiteral("App")));
+    EXPECT_FALSE(sys::autostartCommand(QStringLiteral("App")));
+}
+
+TEST(Autostart, EntriesOfOtherProgramsAreReadFromTheirExecLine) {
+    QDir().mkpath(sys::autostartFolder());
+    writeAll(sys::autostartFolder() + QStringLiteral("/other.desktop"),
+             "[Desktop Entry]\nType=Application\nName=Other\nExec=\"/usr/bin/my prog\" --flag %U\n");
+    writeAll(sys::autostartFolder() + QStringLiteral("/off.desktop"), "[Desktop Entry]\nExec=off\nHidden=true\n");
+    EXPECT_EQ(sys::autostartCommand(QStringLiteral("other")), QStringLiteral("\"/usr/bin/my prog\" --flag"));
+    EXPECT_FALSE(sys::autostartCommand(QStringLiteral("off")));
+    EXPECT_EQ(sys::autostartNames(), QStringList{QStringLiteral("other")});
+}
+
+TEST(Autostart, TheRunKeyIsBackedByEntries) {
+    sys::installRunKeyBacking();
+    const QString run = QLatin1String(sys::kRunKeyPath);
+    const auto hive = reg::Hive::CurrentUser;
+    EXPECT_TRUE(reg::keyExists(hive, run));
+    const QString cmd = QStringLiteral("\"/x/quillvox\" -st");
+    ASSERT_TRUE(reg::setValue(hive, QStringLiteral("software\\microsoft\\windows\\currentversion\\run"), QStringLiteral("Quillvox"), reg::Value::string(cmd)));
+    EXPECT_TRUE(QFile::exists(sys::autostartFile(QStringLiteral("Quillvox"))));
+    EXPECT_EQ(reg::queryValue(hive, run, QStringLiteral("Quillvox")), reg::Value::string(cmd));
+    EXPECT_EQ(reg::valueNames(hive, run), QStringList{QStringLiteral("Quillvox")});
+    EXPECT_TRUE(reg::deleteValue(hive, run, QStringLiteral("Quillvox")));
+    EXPECT_FALSE(QFile::exists(sys::autostartFile(QStringLiteral("Quillvox"))));
+    EXPECT_FALSE(reg::queryValue(hive, run, QStringLiteral("Quillvox")));
+    // Nothing of it went into the hive file.
+    EXPECT_FALSE(QFile::exists(qvtest::registryDir() + QStringLiteral("/HKEY_CURRENT_USER.reg")));
+}
