@@ -1,0 +1,237 @@
+#include "controls/gui/cCommandMenu.h"
+#include "controls/gui/cStatusBar.h"
+#include "controls/gui/cSysTray.h"
+#include "controls/gui/cTabControl.h"
+#include "controls/gui/cToolbar.h"
+#include "controls/gui/cValueControls.h"
+#include "platform/Error.h"
+#include "tests/controls/gui/Offscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+
+using namespace controls::gui;
+
+TEST(CommandMenu, ItemsByKeyFirstDuplicateWinsCheckedAndCaptioned) {
+    CommandMenuModel m;
+    const int32_t file = m.AddItem("File", "", 0, 0, -1, false, true, "mnuFileTop");
+    m.AddItem("Remove", "", 0, file, 4, false, true, "Remove");
+    const int32_t firstExit = m.AddItem("Exit", "", 0, file, -1, false, true, "Exit");
+    const int32_t tray = m.AddItem("mnuSysTry", "", 0, 0, -1, false, true, "mnuSysTry");
+    const int32_t open = m.AddItem("Hide", "", 0, tray, -1, false, true, "RC Open");
+    const int32_t secondExit = m.AddItem("Exit", "", 0, tray, -1, false, true, "Exit");
+    EXPECT_EQ(file, 1);
+    EXPECT_EQ(m.IndexForKey("Exit"), firstExit);
+    EXPECT_NE(firstExit, secondExit);
+    EXPECT_EQ(m.IndexForKey("no such key"), 0);
+    EXPECT_EQ(m.ItemKey(open), "RC Open");
+    EXPECT_EQ(m.ItemKey(0), "");
+    m.setCaption(m.IndexForKey("RC Open"), "Show");
+    EXPECT_EQ(m.Caption(open), "Show");
+    EXPECT_FALSE(m.Checked(open));
+    m.setChecked(open, true);
+    EXPECT_TRUE(m.Checked(open));
+    EXPECT_EQ(m.ChildrenOf(tray), (QVector<int32_t>{open, secondExit}));
+    EXPECT_THROW(m.setChecked(0, true), platform::StepError);
+}
+
+TEST_F(Offscreen, cCommandMenu_PopupShowsTheGroupOfAnItemAndRaisesClick) {
+    cCommandMenu menu;
+    const int32_t tools = menu.AddItem("Tools", "", 0, 0, -1, false, true, "Tools");
+    menu.AddItem("-", "", 0, tools, -1, false, true, "mnuFile(4)");
+    const int32_t conv = menu.AddItem("Audio Converter", "", 0, tools, 60, false, true, "Audio Converter");
+    const int32_t top = menu.AddItem("On Top", "", 0, tools, -1, false, true, "On Top");
+    menu.setChecked(top, true);
+    menu.setItemVisible(tools, false);  // a group's own visibility does not hide its popup
+    QSignalSpy click(&menu, &cCommandMenu::Click);
+
+    QStringList shown;
+    bool topChecked = false;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        QAction* pick = nullptr;
+        for (QAction* a : popup->actions()) {
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            if (a->text() == "On Top") topChecked = a->isChecked();
+            if (a->text() == "Audio Converter") pick = a;
+        }
+        ASSERT_NE(pick, nullptr);
+        popup->setActiveAction(pick);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    const int32_t chosen = menu.ShowPopupMenu(100, 100, 0, 0, 0, 0, true, menu.IndexForKey("On Top"));
+    EXPECT_EQ(shown, (QStringList{"-", "Audio Converter", "On Top"}));
+    EXPECT_TRUE(topChecked);
+    EXPECT_EQ(chosen, conv);
+    ASSERT_EQ(click.count(), 1);
+    EXPECT_EQ(click.at(0).at(0).toInt(), conv);
+
+    // Closing the popup without a choice raises nothing.
+    QTimer::singleShot(0, [] {
+        if (auto* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    EXPECT_EQ(menu.ShowPopupAtCursor(10, 10, conv), 0);
+    EXPECT_EQ(click.count(), 1);
+}
+
+TEST_F(Offscreen, cToolbar_ButtonsByKeyCheckedAndEnabled) {
+    cToolbar bar;
+    bar.CreateToolbar(26, false, true, true);
+    bar.AddButton("Play", 13, QVariant(), 0, "   Play   ", tbsDropDown, "Play");
+    bar.AddButton("", -1, QVariant(), 0, "", tbsSeparator, "");
+    bar.AddButton("Pause", 16, QVariant(), 0, "Pause", tbsCheck, "Pause");
+    bar.AddButton("Stop", 14, QVariant(), 0, "Stop", tbsButton, "Stop");
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+
+    EXPECT_EQ(bar.ButtonIndex("Play"), 0);
+    EXPECT_EQ(bar.ButtonIndex("Stop"), 3);
+    EXPECT_EQ(bar.ButtonIndex("Record"), -1);
+    EXPECT_EQ(bar.ButtonKey(2), "Pause");
+    EXPECT_EQ(bar.ButtonKey(1), "");
+    EXPECT_THROW(bar.setButtonEnabled("Record", false), platform::StepError);
+
+    bar.setButtonEnabled("Play", false);
+    EXPECT_FALSE(bar.ButtonEnabled(0));
+    EXPECT_FALSE(bar.faceOf(0)->isEnabled());
+    bar.setButtonEnabled("Play", true);
+    bar.setButtonChecked("Pause", true);
+    EXPECT_TRUE(bar.faceOf(2)->isChecked());
+
+    QSignalSpy click(&bar, &cToolbar::ButtonClick);
+    QSignalSpy drop(&bar, &cToolbar::DropDownPress);
+    // A check button toggles itself before its click is reported.
+    bool checkedAtClick = true;
+    QObject::connect(&bar, &cToolbar::ButtonClick, [&](int32_t i) {
+        if (i == 2) checkedAtClick = bar.ButtonChecked(2);
+    });
+    QTest::mouseClick(bar.faceOf(2), Qt::LeftButton);
+    EXPECT_FALSE(checkedAtClick);
+    EXPECT_FALSE(bar.ButtonChecked("Pause"));
+    QTest::mouseClick(bar.faceOf(0), Qt::LeftButton);
+    QTest::mouseClick(bar.arrowOf(0), Qt::LeftButton);
+    ASSERT_EQ(click.count(), 2);
+    EXPECT_EQ(click.at(1).at(0).toInt(), 0);
+    ASSERT_EQ(drop.count(), 1);
+    EXPECT_EQ(drop.at(0).at(0).toInt(), 0);
+    int32_t x = -1, y = -1;
+    bar.GetDropDownPosition(0, x, y);
+    const QPoint below = bar.faceOf(0)->mapToGlobal(QPoint(0, bar.faceOf(0)->height()));
+    EXPECT_EQ(QPoint(x, y), below);
+}
+
+TEST_F(Offscreen, cStatusBar_PanelsByKeyAndClicks) {
+    cStatusBar sb;
+    sb.AddPanel(0, "", "", 47, 120, false, false, 0, "Main");
+    sb.AddPanel(0, "", "", -1, 180, false, false, 0, "Items List Properties");
+    sb.AddPanel(0, "3 notes", "Notes", 8, 250, false, false, 0, "Notes");
+    sb.setPanelText("Main", "Ready.");
+    EXPECT_EQ(sb.PanelText("Main"), "Ready.");
+    EXPECT_EQ(sb.PanelText(1), "Ready.");
+    EXPECT_EQ(sb.PanelIndex("Notes"), 3);
+    EXPECT_EQ(sb.PanelKey(2), "Items List Properties");
+    EXPECT_EQ(sb.PanelIndex("Total Size"), 0);
+    EXPECT_THROW(sb.setPanelText("Total Size", "x"), platform::StepError);
+    sb.setPanelIcon("Main", 12);
+    EXPECT_EQ(sb.PanelIcon("Main"), 12);
+    sb.resize(700, 24);
+    sb.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sb));
+    EXPECT_GE(sb.panelWidget(2)->width(), 180);
+    QSignalSpy click(&sb, &cStatusBar::PanelClick);
+    QTest::mouseClick(sb.panelWidget(3), Qt::LeftButton);
+    ASSERT_EQ(click.count(), 1);
+    EXPECT_EQ(sb.PanelKey(click.at(0).at(0).toInt()), "Notes");
+}
+
+TEST_F(Offscreen, cTabControl_KeysSelectionAndClientArea) {
+    QWidget form;
+    form.resize(600, 500);
+    cTabControl tabs(&form);
+    tabs.Move(360, 2160, 7335, 4695);
+    EXPECT_EQ(tabs.SelectedTab(), 0);
+    tabs.AddTab("Settings      ", -1, -1, "Settings");
+    tabs.AddTab("Events        ", 10, -1, "Events");
+    tabs.AddTab("Log             ", 36, -1, "Log");
+    EXPECT_EQ(tabs.SelectedTab(), 1);
+    EXPECT_EQ(tabs.TabIndex("Log"), 3);
+    EXPECT_EQ(tabs.TabCaption(2), "Events");
+    EXPECT_EQ(tabs.TabKey(3), "Log");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy click(&tabs, &cTabControl::TabClick);
+    tabs.SelectTab("Log");
+    EXPECT_EQ(tabs.SelectedTab(), 3);
+    EXPECT_EQ(tabs.tabBar()->currentIndex(), 2);
+    EXPECT_EQ(click.count(), 0);
+    QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(1).center());
+    ASSERT_EQ(click.count(), 1);
+    EXPECT_EQ(click.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(tabs.SelectedTab(), 2);
+    // The client area lies inside the control, below the tabs, in the form's twips.
+    EXPECT_GT(tabs.ClientTop(), tabs.Top());
+    EXPECT_GE(tabs.ClientLeft(), tabs.Left());
+    EXPECT_LE(tabs.ClientLeft() + tabs.ClientWidth(), tabs.Left() + tabs.Width());
+    EXPECT_LE(tabs.ClientTop() + tabs.ClientHeight(), tabs.Top() + tabs.Height());
+}
+
+TEST(ValueControls, ProgressSliderAndTimePicker) {
+    XP_ProgressBar prg;
+    EXPECT_EQ(prg.Max(), 100);
+    prg.setValue(125);
+    EXPECT_EQ(prg.Value(), 125);  // the last value set, drawn at the end of the range
+    EXPECT_EQ(prg.bar()->value(), 100);
+    prg.setMax(300);
+    EXPECT_EQ(prg.bar()->value(), 125);
+    prg.setColour(0x0000FF);
+    EXPECT_EQ(prg.bar()->palette().color(QPalette::Highlight), QColor(255, 0, 0));
+    EXPECT_TRUE(prg.bar()->isTextVisible());
+
+    cSlider s;
+    s.setMin(-10);
+    s.setMax(10);
+    QSignalSpy change(&s, &cSlider::Change);
+    s.setValue(25);
+    EXPECT_EQ(s.Value(), 10);
+    EXPECT_EQ(s.slider()->value(), 10);
+    EXPECT_EQ(change.count(), 1);
+    s.slider()->setValue(-3);  // as a user's drag does
+    EXPECT_EQ(s.Value(), -3);
+    EXPECT_EQ(change.count(), 2);
+
+    cDateTimePick dt;
+    QSignalSpy dtChange(&dt, &cDateTimePick::Change);
+    dt.setValue(QTime(0, 1, 30));
+    EXPECT_EQ(dt.editor()->time(), QTime(0, 1, 30));
+    EXPECT_EQ(dtChange.count(), 0);
+    dt.editor()->setTime(QTime(0, 2, 0));  // as typing does
+    ASSERT_EQ(dtChange.count(), 1);
+    EXPECT_EQ(dtChange.at(0).at(0).value<QTime>(), QTime(0, 2, 0));
+    EXPECT_EQ(dt.Value(), QTime(0, 2, 0));
+    dt.setEnabled(false);
+    EXPECT_FALSE(dt.editor()->isEnabled());
+}
+
+TEST_F(Offscreen, cSysTray_WithoutATrayEveryCallSucceeds) {
+    ASSERT_FALSE(cSysTray::TrayAvailable());  // offscreen has none
+    cSysTray tray;
+    tray.setIconFile(qvtest::homeDir() + "/SysIcon/systrayicon.ico");
+    tray.setToolTip("Quillvox 1.0");
+    tray.ShowIcon();
+    EXPECT_TRUE(tray.IconShown());
+    tray.ShowBalloon("Done.", "Quillvox 1.0", 1, 30);
+    EXPECT_EQ(tray.BalloonCount(), 1);
+    EXPECT_EQ(tray.LastBalloon().text, "Done.");
+    tray.RemoveIcon();
+    EXPECT_FALSE(tray.IconShown());
+}
