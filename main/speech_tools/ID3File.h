@@ -1,0 +1,49 @@
+// Raw file access and raised errors shared by the two ID3 tag classes.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace id3file {
+
+// Error numbers the tag classes raise besides those of the file system.
+constexpr int32_t kInvalidArgument = 5;
+constexpr int32_t kOverflow = 6;
+constexpr int32_t kSubscriptOutOfRange = 9;
+constexpr int32_t kNotAnMP3File = -2147217407;  // 0x80041001
+
+// "quillvox.cMP3ID3v1" and the like.
+QString errorSource(const char* className);
+
+[[noreturn]] void raise(int32_t number, const char* className, const QString& description);
+// The error a failed file operation reported, with its number and text.
+[[noreturn]] void raiseErrno(int err, const char* className);
+[[noreturn]] void raiseNotAnMP3File(const QString& path, const char* className);
+
+// An open file, closed when it goes out of scope. Every call keeps errno on failure.
+class RawFile {
+public:
+    RawFile() = default;
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+    ~RawFile();
+
+    bool open(const QString& path, bool forWriting);
+    int64_t size() const;  // -1 on failure
+    // Reads up to len bytes at offset; returns the count read (short at the end), -1 on failure.
+    int64_t readAt(int64_t offset, char* buffer, int64_t len) const;
+    QByteArray readAt(int64_t offset, int64_t len) const;
+    bool writeAt(int64_t offset, const char* data, int64_t len);
+    bool close();
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
+
+// Single-byte texts of the tag fields (characters beyond Latin-1 become '?').
+inline QByteArray toSingleByte(const QString& s) { return s.toLatin1(); }
+inline QString fromSingleByte(const char* data, qsizetype len) { return QString::fromLatin1(data, len); }
+
+}  // namespace id3file

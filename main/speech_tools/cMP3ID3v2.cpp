@@ -1,0 +1,524 @@
+#include "main/speech_tools/cMP3ID3v2.h"
+
+#include "main/speech_tools/ID3File.h"
+#include "main/speech_tools/cMP3ID3v1.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+constexpr const char* kClass = "cMP3ID3v2";
+constexpr int64_t kMaxSyncsafe = (int64_t(1) << 28) - 1;
+constexpr int64_t kRoom = 2048;  // a tag that needs new room is padded to a multiple of this
+
+uint32_t be32(const uchar* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t syncsafe32(const uchar* p) {
+    return uint32_t(p[0] & 0x7F) << 21 | uint32_t(p[1] & 0x7F) << 14 | uint32_t(p[2] & 0x7F) << 7 | (p[3] & 0x7F);
+}
+void putBe32(char* p, uint32_t v) {
+    p[0] = char(v >> 24);
+    p[1] = char(v >> 16);
+    p[2] = char(v >> 8);
+    p[3] = char(v);
+}
+void putSyncsafe(char* p, uint32_t v) {
+    p[0] = char((v >> 21) & 0x7F);
+    p[1] = char((v >> 14) & 0x7F);
+    p[2] = char((v >> 7) & 0x7F);
+    p[3] = char(v & 0x7F);
+}
+
+// Undoes the unsynchronisation scheme: every 0xFF 0x00 pair stands for 0xFF.
+QByteArray resync(const QByteArray& in) {
+    QByteArray out;
+    out.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        out.append(in[i]);
+        if (uchar(in[i]) == 0xFF && i + 1 < in.size() && in[i + 1] == '\0') ++i;
+    }
+    return out;
+}
+
+QString stripNulls(const char* p, qsizetype n) {
+    QString s;
+    s.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        if (p[i] != '\0') s.append(QChar(uchar(p[i])));
+    return s;
+}
+
+// One or more texts in the frame's encoding; their terminators and any NUL are dropped.
+QString decodeStrings(uchar enc, const char* p, qsizetype n) {
+    switch (enc) {
+    case 0:
+        return stripNulls(p, n);
+    case 3: {
+        QString s = QString::fromUtf8(p, n);
+        s.remove(QChar(0));
+        return s;
+    }
+    case 1:
+    case 2: {
+        QString s;
+        s.reserve(n / 2);
+        bool bigEndian = enc == 2;
+        bool atStart = true;
+        for (qsizetype i = 0; i + 1 < n; i += 2) {
+            const uchar a = uchar(p[i]), b = uchar(p[i + 1]);
+            if (enc == 1 && atStart && ((a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF))) {
+                bigEndian = a == 0xFE;
+                atStart = false;
+                continue;
+            }
+            atStart = false;
+            const char16_t unit = bigEndian ? char16_t(a << 8 | b) : char16_t(b << 8 | a);
+            if (unit == 0) {
+                atStart = true;
+                continue;
+            }
+            s.append(QChar(unit));
+        }
+        return s;
+    }
+    default:
+        return stripNulls(p, n);
+    }
+}
+
+// The index after the terminator of the text starting at `from`, or n when it has none.
+qsizetype skipString(uchar enc, const char* p, qsizetype n, qsizetype from) {
+    if (enc == 1 || enc == 2) {
+        for (qsizetype i = from; i + 1 < n; i += 2)
+            if (p[i] == '\0' && p[i + 1] == '\0') return i + 2;
+        return n;
+    }
+    for (qsizetype i = from; i < n; ++i)
+        if (p[i] == '\0') return i + 1;
+    return n;
+}
+
+// The value a frame shows: its text, its comment or lyrics text, or its URL. Bodies of
+// other frames are taken as single-byte text without their NULs.
+QString frameValue(const QString& id, const QByteArray& body) {
+    const char* p = body.constData();
+    const qsizetype n = body.size();
+    if (n == 0) return QString();
+    const uchar enc = uchar(p[0]);
+    const bool knownEncoding = enc <= 3;
+    if (id.startsWith(u'T') && knownEncoding) return decodeStrings(enc, p + 1, n - 1);
+    if (id == u"WXXX" && knownEncoding) {
+        const qsizetype at = skipString(enc, p, n, 1);
+        return stripNulls(p + at, n - at);
+    }
+    if ((id == u"COMM" || id == u"USLT") && knownEncoding && n >= 4) {
+        const qsizetype at = skipString(enc, p, n, 4);
+        return decodeStrings(enc, p + at, n - at);
+    }
+    return stripNulls(p, n);
+}
+
+QByteArray utf16WithBom(const QString& s) {
+    QByteArray out("\xFF\xFE", 2);
+    for (QChar c : s) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
+
+// UTF-8 texts as UTF-16 with byte order marks, the encodings a version 2.3 tag knows.
+QByteArray utf8TextsToUtf16(const QByteArray& texts) {
+    const QList<QByteArray> parts = texts.split('\0');
+    QByteArray out;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const bool last = i + 1 == parts.size();
+        if (last && parts[i].isEmpty()) break;
+        out += utf16WithBom(QString::fromUtf8(parts[i]));
+        if (!last) out.append("\0\0", 2);
+    }
+    return out;
+}
+
+// A version 2.4 body put into the version 2.3 form, where the frame has UTF-8 text.
+QByteArray bodyFor23(const QString& id, const QByteArray& body) {
+    if (body.isEmpty() || body[0] != '\x03') return body;
+    if (id == u"WXXX") {
+        const qsizetype at = skipString(3, body.constData(), body.size(), 1);
+        QByteArray desc = body.mid(1, at - 1);
+        if (desc.endsWith('\0')) desc.chop(1);
+        return QByteArray(1, '\x01') + utf16WithBom(QString::fromUtf8(desc)) + QByteArray("\0\0", 2) + body.mid(at);
+    }
+    if (id.startsWith(u'T')) return QByteArray(1, '\x01') + utf8TextsToUtf16(body.mid(1));
+    if ((id == u"COMM" || id == u"USLT") && body.size() >= 4)
+        return QByteArray(1, '\x01') + body.mid(1, 3) + utf8TextsToUtf16(body.mid(4));
+    return body;
+}
+
+// Version 2.2 frame ids and the version 2.3 ids of the same frames.
+QString mapFrameId22(const QByteArray& id) {
+    static const QHash<QByteArray, QString> map = {
+        {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"}, {"EQU", "EQUA"},
+        {"GEO", "GEOB"}, {"IPL", "IPLS"}, {"MCI", "MCDI"}, {"MLL", "MLLT"}, {"PIC", "APIC"}, {"POP", "POPM"},
+        {"REV", "RVRB"}, {"RVA", "RVAD"}, {"SLT", "SYLT"}, {"STC", "SYTC"}, {"TAL", "TALB"}, {"TBP", "TBPM"},
+        {"TCM", "TCOM"}, {"TCO", "TCON"}, {"TCR", "TCOP"}, {"TDA", "TDAT"}, {"TDY", "TDLY"}, {"TEN", "TENC"},
+        {"TFT", "TFLT"}, {"TIM", "TIME"}, {"TKE", "TKEY"}, {"TLA", "TLAN"}, {"TLE", "TLEN"}, {"TMT", "TMED"},
+        {"TOA", "TOPE"}, {"TOF", "TOFN"}, {"TOL", "TOLY"}, {"TOR", "TORY"}, {"TOT", "TOAL"}, {"TP1", "TPE1"},
+        {"TP2", "TPE2"}, {"TP3", "TPE3"}, {"TP4", "TPE4"}, {"TPA", "TPOS"}, {"TPB", "TPUB"}, {"TRC", "TSRC"},
+        {"TRD", "TRDA"}, {"TRK", "TRCK"}, {"TSI", "TSIZ"}, {"TSS", "TSSE"}, {"TT1", "TIT1"}, {"TT2", "TIT2"},
+        {"TT3", "TIT3"}, {"TXT", "TEXT"}, {"TXX", "TXXX"}, {"TYE", "TYER"}, {"UFI", "UFID"}, {"ULT", "USLT"},
+        {"WAF", "WOAF"}, {"WAR", "WOAR"}, {"WAS", "WOAS"}, {"WCM", "WCOM"}, {"WCP", "WCOP"}, {"WPB", "WPUB"},
+        {"WXX", "WXXX"}};
+    return map.value(id);
+}
+
+// A version 2.2 picture names its image format in three letters where 2.3 has a MIME type.
+QByteArray pictureBody22To23(const QByteArray& body) {
+    if (body.size() < 4) return body;
+    const QByteArray format = body.mid(1, 3).toUpper();
+    QByteArray mime;
+    if (format == "JPG")
+        mime = "image/jpeg";
+    else if (format == "-->")
+        mime = "-->";
+    else
+        mime = "image/" + format.toLower();
+    return body.left(1) + mime + QByteArray(1, '\0') + body.mid(4);
+}
+
+int64_t evidenceOfEnd(const id3v2::ReadAt& readAt, int64_t fileSize, int64_t end) {
+    if (end < 10 || end > fileSize) return -1;
+    if (end == fileSize) return 2;
+    uchar b[3] = {0, 0, 0};
+    const int64_t n = readAt(end, reinterpret_cast<char*>(b), 3);
+    if (n >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0) return 3;  // audio frame sync
+    if (n == 3 && end == fileSize - 128 && std::memcmp(b, "TAG", 3) == 0) return 2;
+    if (n >= 1 && b[0] == 0) return 1;  // padding
+    return 0;
+}
+
+}  // namespace
+
+namespace id3v2 {
+
+TagHeader locateTag(const ReadAt& readAt, int64_t fileSize) {
+    TagHeader h;
+    uchar b[10];
+    if (fileSize < 10 || readAt(0, reinterpret_cast<char*>(b), 10) != 10) return h;
+    if (std::memcmp(b, "ID3", 3) != 0 || b[3] == 0xFF || b[4] == 0xFF) return h;
+    h.found = true;
+    h.version = b[3];
+    h.revision = b[4];
+    h.flags = b[5];
+    const int64_t plain = be32(b + 6);
+    int64_t end;
+    if ((b[6] | b[7] | b[8] | b[9]) & 0x80) {
+        end = plain;
+    } else {
+        int64_t standard = 10 + int64_t(syncsafe32(b + 6));
+        if (h.version == 4 && (h.flags & 0x10)) standard += 10;  // footer
+        const int64_t shorter = std::min(standard, plain), longer = std::max(standard, plain);
+        const int64_t eShort = evidenceOfEnd(readAt, fileSize, shorter);
+        const int64_t eLong = evidenceOfEnd(readAt, fileSize, longer);
+        // The longer extent only on clear evidence: taking too much would swallow audio.
+        end = (eLong >= 2 && eLong > eShort) || shorter < 10 ? longer : shorter;
+    }
+    h.end = std::clamp<int64_t>(end, 10, fileSize);
+    return h;
+}
+
+}  // namespace id3v2
+
+QString cMP3ID3v2::Frame(int32_t position) const {
+    if (position < 1 || position > m_colFrames.size())
+        id3file::raise(id3file::kSubscriptOutOfRange, kClass, QStringLiteral("Subscript out of range"));
+    return m_colFrames.at(position - 1);
+}
+
+void cMP3ID3v2::RemoveFrame(const QString& frameId) {
+    if (!m_colFrames.contains(frameId))
+        id3file::raise(id3file::kInvalidArgument, kClass, QStringLiteral("Invalid procedure call or argument"));
+    m_colFrames.removeOne(frameId);
+    m_colTagCounts.remove(frameId);
+    for (int n = 1; m_colTags.remove(frameId + u':' + QString::number(n)); ++n) {
+    }
+}
+
+void cMP3ID3v2::AddTag(const QString& frameId, const QString& value) { addValue(frameId, Value{value, {}}); }
+
+void cMP3ID3v2::addValue(const QString& frameId, Value value) {
+    int32_t& count = m_colTagCounts[frameId];
+    if (count == 0) m_colFrames.append(frameId);
+    ++count;
+    m_colTags.insert(frameId + u':' + QString::number(count), std::move(value));
+}
+
+void cMP3ID3v2::setFrame(const QString& frameId, const QString& value) {
+    if (m_colFrames.contains(frameId)) RemoveFrame(frameId);
+    AddTag(frameId, value);
+}
+
+void cMP3ID3v2::setArtistURL(const QString& v) { setFrame(QStringLiteral("WOAR"), m_sArtistURL = v); }
+void cMP3ID3v2::setBuyURL(const QString& v) { setFrame(QStringLiteral("WCOM"), m_sBuyURL = v); }
+void cMP3ID3v2::setAudioURL(const QString& v) { setFrame(QStringLiteral("WOAF"), m_sAudioURL = v); }
+void cMP3ID3v2::setCopyright(const QString& v) { setFrame(QStringLiteral("TCOP"), m_sCopyright = v); }
+void cMP3ID3v2::setComposer(const QString& v) { setFrame(QStringLiteral("TCOM"), m_sComposer = v); }
+void cMP3ID3v2::setOriginalArtist(const QString& v) { setFrame(QStringLiteral("TOPE"), m_sOriginalArtist = v); }
+void cMP3ID3v2::setPlayCounter(const QString& v) { setFrame(QStringLiteral("PCNT"), m_sPlayCounter = v); }
+void cMP3ID3v2::setEncodedBy(const QString& v) { setFrame(QStringLiteral("TENC"), m_sEncodedBy = v); }
+void cMP3ID3v2::setTitle(const QString& v) { setFrame(QStringLiteral("TIT2"), m_sTitle = v); }
+void cMP3ID3v2::setArtist(const QString& v) { setFrame(QStringLiteral("TPE1"), m_sArtist = v); }
+void cMP3ID3v2::setAlbum(const QString& v) { setFrame(QStringLiteral("TALB"), m_sAlbum = v); }
+void cMP3ID3v2::setYear(const QString& v) { setFrame(QStringLiteral("TYER"), m_sYear = v); }
+void cMP3ID3v2::setTrack(const QString& v) { setFrame(QStringLiteral("TRCK"), m_sTrack = v); }
+// An empty description before the link.
+void cMP3ID3v2::setLinkTo(const QString& v) { setFrame(QStringLiteral("WXXX"), QChar(0) + (m_sLinkTo = v)); }
+// The language field as the program has always written it, an empty description, then the text.
+void cMP3ID3v2::setComment(const QString& v) {
+    setFrame(QStringLiteral("COMM"), QChar(0) + QStringLiteral("nt") + QChar(0) + (m_sComment = v));
+}
+// Language "eng" and an empty description, so that the text lands in the lyrics' text field.
+void cMP3ID3v2::setLyrics(const QString& v) {
+    setFrame(QStringLiteral("USLT"), QStringLiteral("eng") + QChar(0) + (m_sLyrics = v));
+}
+void cMP3ID3v2::setGenre(uint8_t v) {
+    m_bytGenre = v;
+    setFrame(QStringLiteral("TCON"), u'(' + QString::number(v) + u')' + m_sOtherGenreName);
+}
+void cMP3ID3v2::setOtherGenreName(const QString& v) {
+    m_sOtherGenreName = v;
+    setFrame(QStringLiteral("TCON"), u'(' + QString::number(m_bytGenre) + u')' + v);
+}
+
+QString cMP3ID3v2::GenreName(uint8_t code) { return cMP3ID3v1::GenreName(code); }
+
+void cMP3ID3v2::setMP3File(const QString& path) {
+    m_sMP3File = path;
+    ReadTag();
+}
+
+void cMP3ID3v2::Update() { WriteTag(); }
+
+void cMP3ID3v2::ReadTag() {
+    m_colFrames.clear();
+    m_colTagCounts.clear();
+    m_colTags.clear();
+    m_lTagPos = 0;
+    m_bytVersion = 0;
+    for (QString* s : {&m_sTitle, &m_sArtist, &m_sAlbum, &m_sYear, &m_sComment, &m_sTrack, &m_sPlayCounter,
+                       &m_sEncodedBy, &m_sOtherGenreName, &m_sLinkTo, &m_sOriginalArtist, &m_sComposer,
+                       &m_sCopyright, &m_sAudioURL, &m_sBuyURL, &m_sArtistURL, &m_sLyrics})
+        s->clear();
+    m_bytGenre = 255;
+
+    id3file::RawFile file;
+    if (!file.open(m_sMP3File, false)) id3file::raiseErrno(errno, kClass);
+    const id3v2::TagHeader header = id3v2::locateTag(
+        [&file](int64_t at, char* buf, int64_t len) { return file.readAt(at, buf, len); }, file.size());
+    if (!header.found) return;
+    m_lTagPos = 4;  // the byte after the letters "ID3", counted from 1
+    m_bytVersion = header.version;
+    if (header.version < 2 || header.version > 4) return;
+    const QByteArray tag = file.readAt(0, header.end);
+    file.close();
+    ParseFrames(tag, header);
+}
+
+void cMP3ID3v2::ParseFrames(const QByteArray& whole, const id3v2::TagHeader& header) {
+    const int version = header.version;
+    QByteArray tag = whole;
+    qsizetype limit = tag.size();
+    if (version == 4 && (header.flags & 0x10) && limit >= 20) limit -= 10;  // footer
+    if (version < 4 && (header.flags & 0x80)) {  // the whole tag is unsynchronised
+        tag = whole.left(10) + resync(whole.mid(10, limit - 10));
+        limit = tag.size();
+    }
+    const uchar* data = reinterpret_cast<const uchar*>(tag.constData());
+    qsizetype pos = 10;
+    if (header.flags & 0x40) {  // extended header
+        if (version == 3 && pos + 4 <= limit) pos += 4 + qsizetype(std::min<uint32_t>(be32(data + pos), uint32_t(limit)));
+        else if (version == 4 && pos + 4 <= limit) pos += std::max<qsizetype>(4, syncsafe32(data + pos));
+    }
+
+    const qsizetype headerLen = version == 2 ? 6 : 10;
+    const qsizetype idLen = version == 2 ? 3 : 4;
+    int64_t count = 0;
+    while (pos + headerLen <= limit) {
+        const uchar* f = data + pos;
+        if (f[0] == 0) break;  // padding
+        const QByteArray rawId(reinterpret_cast<const char*>(f), idLen);
+        int64_t size;
+        if (version == 2) {
+            size = int64_t(f[3]) << 16 | int64_t(f[4]) << 8 | f[5];
+        } else if (version == 3 || ((f[4] | f[5] | f[6] | f[7]) & 0x80)) {
+            size = int32_t(be32(f + 4));
+        } else {
+            size = syncsafe32(f + 4);
+        }
+        if (size < 0)
+            id3file::raise(id3file::kInvalidArgument, kClass, QStringLiteral("Invalid procedure call or argument"));
+        count += headerLen;
+        if (count + size > std::numeric_limits<int32_t>::max())
+            id3file::raise(id3file::kOverflow, kClass, QStringLiteral("Overflow"));
+        if (pos + headerLen + size > limit) break;
+        QByteArray body = tag.mid(pos + headerLen, qsizetype(size));
+        pos += headerLen + qsizetype(size);
+        count += size;
+
+        RawFrame raw;
+        QString id;
+        bool keepRaw = true;
+        if (version == 2) {
+            id = mapFrameId22(rawId);
+            if (id.isEmpty()) continue;  // no version 2.3 frame of that kind
+            if (rawId == "PIC") body = pictureBody22To23(body);
+        } else {
+            id = QString::fromLatin1(rawId);
+            if (version == 3) {
+                raw.flags[0] = f[8];
+                raw.flags[1] = f[9];
+            } else {
+                const uchar format = f[9];
+                if (format & 0x40) body.remove(0, 1);  // group id
+                if (format & 0x01) body.remove(0, 4);  // data length
+                if ((format & 0x02) || (header.flags & 0x80)) body = resync(body);
+                keepRaw = !(format & 0x0C);            // compressed or encrypted
+                raw.flags[0] = uchar((f[8] & 0x70) << 1);
+                body = bodyFor23(id, body);
+                if (id == u"TDRC" || id == u"TDOR") {  // dates of 2.4: their years in 2.3
+                    id = id == u"TDRC" ? QStringLiteral("TYER") : QStringLiteral("TORY");
+                    body = QByteArray(1, '\0') + id3file::toSingleByte(frameValue(id, body).left(4));
+                }
+            }
+        }
+        raw.body = body;
+        StoreFrame(id, frameValue(id, body), keepRaw ? std::optional<RawFrame>(raw) : std::nullopt);
+    }
+}
+
+void cMP3ID3v2::StoreFrame(const QString& frameId, const QString& value, std::optional<RawFrame> raw) {
+    addValue(frameId, Value{value, std::move(raw)});
+    static const QHash<QString, QString cMP3ID3v2::*> plain = {
+        {"PCNT", &cMP3ID3v2::m_sPlayCounter}, {"TRCK", &cMP3ID3v2::m_sTrack},
+        {"TENC", &cMP3ID3v2::m_sEncodedBy},   {"WXXX", &cMP3ID3v2::m_sLinkTo},
+        {"TCOP", &cMP3ID3v2::m_sCopyright},   {"TOPE", &cMP3ID3v2::m_sOriginalArtist},
+        {"TCOM", &cMP3ID3v2::m_sComposer},    {"TYER", &cMP3ID3v2::m_sYear},
+        {"TIT2", &cMP3ID3v2::m_sTitle},       {"TPE1", &cMP3ID3v2::m_sArtist},
+        {"TALB", &cMP3ID3v2::m_sAlbum},       {"WOAF", &cMP3ID3v2::m_sAudioURL},
+        {"WOAR", &cMP3ID3v2::m_sArtistURL},   {"WCOM", &cMP3ID3v2::m_sBuyURL},
+        {"USLT", &cMP3ID3v2::m_sLyrics}};
+    if (const auto it = plain.constFind(frameId); it != plain.cend()) {
+        this->*(it.value()) = value;
+    } else if (frameId == u"COMM") {
+        // Every comment frame shows, one after the other.
+        m_sComment = m_sComment.isEmpty() ? value : m_sComment + QChar(0) + QStringLiteral("\r\n") + value;
+    } else if (frameId == u"TCON") {
+        storeGenre(value);
+    }
+}
+
+void cMP3ID3v2::storeGenre(const QString& value) {
+    const qsizetype open = value.indexOf(u'('), close = value.indexOf(u')');
+    if (open < 0 || close < 0 || close < open) {
+        m_sOtherGenreName = value;
+        return;
+    }
+    bool ok = false;
+    const int code = value.mid(open + 1, close - open - 1).trimmed().toInt(&ok, 10);
+    if (!ok || code < 0 || code > 255) {
+        m_sOtherGenreName = value;
+        return;
+    }
+    m_bytGenre = uint8_t(code);
+    const QString after = value.mid(close + 1);
+    m_sOtherGenreName = after.size() <= 1 ? GenreName(m_bytGenre) : after;
+}
+
+QByteArray cMP3ID3v2::buildTag() const {
+    QByteArray out("ID3\x03\x00\x00\x00\x00\x00\x00", 10);
+    for (const QString& id : m_colFrames) {
+        if (id.contains(QStringLiteral("ID3"))) continue;
+        if (id.size() < 4)
+            id3file::raise(id3file::kInvalidArgument, kClass, QStringLiteral("Invalid procedure call or argument"));
+        const QByteArray idBytes = id3file::toSingleByte(id.left(4));
+        const int32_t n = m_colTagCounts.value(id);
+        for (int32_t i = 1; i <= n; ++i) {
+            const Value v = m_colTags.value(id + u':' + QString::number(i));
+            const QByteArray body = v.raw ? v.raw->body : QByteArray(1, '\0') + id3file::toSingleByte(v.text);
+            char head[10];
+            std::memcpy(head, idBytes.constData(), 4);
+            putBe32(head + 4, uint32_t(body.size()));
+            head[8] = v.raw ? char(v.raw->flags[0]) : '\0';
+            head[9] = v.raw ? char(v.raw->flags[1]) : '\0';
+            out.append(head, 10);
+            out.append(body);
+            if (out.size() > kMaxSyncsafe) id3file::raise(id3file::kOverflow, kClass, QStringLiteral("Overflow"));
+        }
+    }
+    out.append(4, '\0');
+    return out;
+}
+
+void cMP3ID3v2::WriteTag() {
+    QByteArray tag = buildTag();  // before the file is touched: a frame that cannot be written fails here
+
+    id3file::RawFile file;
+    if (!file.open(m_sMP3File, true)) id3file::raiseErrno(errno, kClass);
+    const int64_t size = file.size();
+    if (size < 0) id3file::raiseErrno(errno, kClass);
+    if (size == 0) {
+        file.close();
+        id3file::raiseNotAnMP3File(m_sMP3File, kClass);
+    }
+    const id3v2::TagHeader old = id3v2::locateTag(
+        [&file](int64_t at, char* buf, int64_t len) { return file.readAt(at, buf, len); }, size);
+    const int64_t oldSize = old.found ? old.end : 0;
+
+    if (old.found && tag.size() < oldSize && oldSize - 10 <= kMaxSyncsafe) {
+        // The new tag fits: written over the old one, which keeps its extent.
+        putSyncsafe(tag.data() + 6, uint32_t(oldSize - 10));
+        if (!file.writeAt(0, tag.constData(), tag.size())) {
+            const int err = errno;
+            file.close();
+            id3file::raiseErrno(err, kClass);
+        }
+        if (!file.close()) id3file::raiseErrno(errno, kClass);
+        return;
+    }
+
+    // Room at the start: the new file is written beside the old one and replaces it whole.
+    const int64_t total = (tag.size() / kRoom + 1) * kRoom;
+    if (total - 10 > kMaxSyncsafe) {
+        file.close();
+        id3file::raise(id3file::kOverflow, kClass, QStringLiteral("Overflow"));
+    }
+    putSyncsafe(tag.data() + 6, uint32_t(total - 10));
+    tag.append(qsizetype(total - tag.size()), '\0');
+
+    QSaveFile out(m_sMP3File);
+    auto fail = [&](int err) {
+        out.cancelWriting();
+        file.close();
+        id3file::raiseErrno(err ? err : EIO, kClass);
+    };
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly)) fail(errno ? errno : EACCES);
+    if (out.write(tag) != tag.size()) fail(errno);
+    QByteArray chunk(1 << 16, '\0');
+    for (int64_t at = oldSize; at < size;) {
+        const int64_t n = file.readAt(at, chunk.data(), std::min<int64_t>(chunk.size(), size - at));
+        if (n <= 0) fail(n < 0 ? errno : EIO);
+        if (out.write(chunk.constData(), n) != n) fail(errno);
+        at += n;
+    }
+    if (!out.commit()) {
+        const int err = errno;
+        file.close();
+        id3file::raiseErrno(err ? err : EIO, kClass);
+    }
+    file.close();
+}

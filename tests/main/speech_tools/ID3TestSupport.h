@@ -1,0 +1,30 @@
+// Helpers shared by the ID3 tag tests.
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+#include <functional>
+
+namespace id3test {
+
+QByteArray readAll(const QString& path);
+void writeAll(const QString& path, const QByteArray& data);
+// The small tagless MP3 fixture, copied into the test's scratch folder under `name`.
+QString copyTone(const QString& name);
+QByteArray toneBytes();
+
+// Runs f and returns the error it raised; fails the test when it raised none.
+platform::RaisedError raised(const std::function<void()>& f);
+
+// The extent of the version 2 tag at the start of data, read from its standard size field.
+qsizetype standardTagEnd(const QByteArray& data);
+
+// eyeD3's view of a file's tag ("v1" or "v2"); an empty object when it finds none.
+QJsonObject eyeD3Read(const QString& path, const QString& which = QStringLiteral("v2"));
+// Has eyeD3 write a tag of version "1.1", "2.3" or "2.4" with the given fields.
+bool eyeD3Write(const QString& path, const QString& version, const QJsonObject& fields);
+
+}  // namespace id3test
