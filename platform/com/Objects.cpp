@@ -1,0 +1,157 @@
+#include "platform/com/Objects.h"
+
+namespace platform::com {
+
+namespace {
+
+// Answers EnumVariant; reached as the object that _NewEnum returns.
+class StringEnum final : public Dispatch, public EnumVariant, public RefCounted {
+public:
+    explicit StringEnum(const QStringList& items) : m_items(items) {}
+    HResult queryInterface(const Guid& iid, void** out) override {
+        if (!out) return kPointer;
+        if (offer<EnumVariant>(this, iid, out) || offer<Dispatch>(this, iid, out) ||
+            (iid == Unknown::iid() && offer<Dispatch>(this, Dispatch::iid(), out)))
+            return kOk;
+        *out = nullptr;
+        return kNoInterface;
+    }
+    uint32_t addRef() override { return ref(); }
+    uint32_t release() override { return unref(); }
+    HResult idOfName(const QString&, DispId*) override { return kUnknownName; }
+    HResult invoke(DispId, InvokeKind, std::vector<Variant>&, Variant*, ExceptionInfo*) override {
+        return kMemberNotFound;
+    }
+    HResult next(Variant* item) override {
+        if (m_pos >= m_items.size()) return kFalse;
+        *item = Variant(m_items.at(m_pos++));
+        return kOk;
+    }
+    HResult reset() override {
+        m_pos = 0;
+        return kOk;
+    }
+
+private:
+    QStringList m_items;
+    qsizetype m_pos = 0;
+};
+
+constexpr DispId kCountId = 1;
+
+class StringCollection final : public Dispatch, public RefCounted {
+public:
+    explicit StringCollection(const QStringList& items) : m_items(items) {}
+    HResult queryInterface(const Guid& iid, void** out) override {
+        if (!out) return kPointer;
+        if (offer<Dispatch>(this, iid, out) || (iid == Unknown::iid() && offer<Dispatch>(this, Dispatch::iid(), out)))
+            return kOk;
+        *out = nullptr;
+        return kNoInterface;
+    }
+    uint32_t addRef() override { return ref(); }
+    uint32_t release() override { return unref(); }
+    HResult idOfName(const QString& name, DispId* id) override {
+        if (name.compare(QStringLiteral("Item"), Qt::CaseInsensitive) == 0) *id = kDispIdValue;
+        else if (name.compare(QStringLiteral("Count"), Qt::CaseInsensitive) == 0) *id = kCountId;
+        else if (name.compare(QStringLiteral("_NewEnum"), Qt::CaseInsensitive) == 0) *id = kDispIdNewEnum;
+        else return kUnknownName;
+        return kOk;
+    }
+    HResult invoke(DispId id, InvokeKind kind, std::vector<Variant>& args, Variant* result,
+                   ExceptionInfo* exception) override {
+        if (kind == InvokeKind::PropertyPut) return kMemberNotFound;
+        Variant ignored;
+        if (!result) result = &ignored;
+        switch (id) {
+        case kCountId:
+            if (!args.empty()) return kBadParamCount;
+            *result = Variant(static_cast<int32_t>(m_items.size()));
+            return kOk;
+        case kDispIdValue: {
+            if (args.size() != 1) return kBadParamCount;
+            int32_t index = 0;
+            if (!args[0].toLong(&index)) return kTypeMismatch;
+            if (index < 1 || index > m_items.size()) {
+                if (exception) *exception = {9, QStringLiteral("Collection"), QStringLiteral("Subscript out of range")};
+                return kException;
+            }
+            *result = Variant(m_items.at(index - 1));
+            return kOk;
+        }
+        case kDispIdNewEnum:
+            *result = Variant(Ref<Dispatch>::adopt(new StringEnum(m_items)));
+            return kOk;
+        default:
+            return kMemberNotFound;
+        }
+    }
+
+private:
+    QStringList m_items;
+};
+
+}  // namespace
+
+Ref<Dispatch> makeStringCollection(const QStringList& items) {
+    return Ref<Dispatch>::adopt(new StringCollection(items));
+}
+
+bool readStringCollection(Dispatch* collection, QStringList* items) {
+    items->clear();
+    if (!collection) return false;
+    std::vector<Variant> none;
+    Variant count;
+    if (failed(collection->invoke(kCountId, InvokeKind::PropertyGet, none, &count, nullptr))) return false;
+    for (int32_t i = 1; i <= count.longValue(); ++i) {
+        std::vector<Variant> index{Variant(i)};
+        Variant item;
+        if (failed(collection->invoke(kDispIdValue, InvokeKind::Method, index, &item, nullptr))) return false;
+        items->append(item.stringValue());
+    }
+    return true;
+}
+
+Ref<EventConnection> EventConnection::create(const Guid& eventIid) {
+    return Ref<EventConnection>::adopt(new EventConnection(eventIid));
+}
+
+HResult EventConnection::queryInterface(const Guid& iid, void** out) {
+    if (!out) return kPointer;
+    if (offer<ConnectionPoint>(this, iid, out) ||
+        (iid == Unknown::iid() && offer<ConnectionPoint>(this, ConnectionPoint::iid(), out)))
+        return kOk;
+    *out = nullptr;
+    return kNoInterface;
+}
+
+HResult EventConnection::connectionInterface(Guid* iid) {
+    if (!iid) return kPointer;
+    *iid = m_eventIid;
+    return kOk;
+}
+
+HResult EventConnection::advise(Unknown* sink, uint32_t* cookie) {
+    if (!sink || !cookie) return kPointer;
+    Ref<Dispatch> events;
+    if (failed(sink->queryInterface(m_eventIid, events.putVoid())) || !events) return kCannotConnect;
+    *cookie = m_nextCookie++;
+    m_sinks.emplace(*cookie, events);
+    return kOk;
+}
+
+HResult EventConnection::unadvise(uint32_t cookie) { return m_sinks.erase(cookie) ? kOk : kNoConnection; }
+
+void EventConnection::fire(DispId id, std::vector<Variant>& args) {
+    // A sink may unadvise, or advise another, from inside its handler.
+    const auto sinks = m_sinks;
+    for (const auto& [cookie, sink] : sinks) {
+        if (!m_sinks.count(cookie)) continue;
+        Variant ignored;
+        sink->invoke(id, InvokeKind::Method, args, &ignored, nullptr);
+    }
+}
+
+void EventConnection::disconnectAll() { m_sinks.clear(); }
+
+}  // namespace platform::com

@@ -1,0 +1,532 @@
+#include "platform/speech/Voice.h"
+
+#include "platform/Error.h"
+#include "platform/speech/PcmConverter.h"
+#include "platform/speech/SpeechFormats.h"
+#include "platform/speech/SpeechText.h"
+#include "platform/speech/WaveWriter.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace platform::speech {
+
+namespace {
+
+QString errorSource() { return QStringLiteral("Speech"); }
+
+[[noreturn]] void raise(int32_t number, const QString& description) {
+    throw RaisedError(number, errorSource(), description);
+}
+
+int32_t numberForErrno(int err) {
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        return kErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return kErrAccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return kErrDiskFull;
+    default:
+        return kErrWriteFault;
+    }
+}
+
+struct VoiceEntry {
+    QString id;
+    QString name;
+};
+
+}  // namespace
+
+// What a voice shares with the jobs it queued.
+struct VoiceState {
+    Voice* owner = nullptr;  // jobs only post to it; the voice outlives its jobs
+    std::atomic<bool> paused{false};
+};
+
+namespace {
+
+struct Job {
+    std::shared_ptr<VoiceState> voice;
+    SpeechText text;
+    QByteArray voiceId;
+    int wordsPerMinute = 175;
+    int volume = 100;
+    bool punctuation = false;
+    audio::PcmFormat format;
+    QString device;
+    std::unique_ptr<WaveWriter> file;  // set: the job speaks into this file
+    std::atomic<bool> cancel{false};
+    bool finished = false;
+    int32_t errorNumber = 0;
+    QString error;
+};
+
+// The engine keeps global state, so one thread runs it for every voice of the process.
+class Engine {
+public:
+    static Engine& instance() {
+        static Engine* engine = new Engine;  // never destroyed: voices may outlive statics
+        return *engine;
+    }
+
+    // Starts the engine for a new voice; throws when it cannot start.
+    void acquire() {
+        std::unique_lock lock(m_mutex);
+        if (m_users == 0) {
+            if (m_thread.joinable()) m_thread.join();
+            m_quit = false;
+            m_started = false;
+            m_sampleRate = 0;
+            m_thread = std::thread([this] { run(); });
+            m_cv.wait(lock, [this] { return m_started; });
+            if (m_sampleRate <= 0) {
+                lock.unlock();
+                m_thread.join();
+                raise(kErrEngine, QStringLiteral("The speech engine could not be started."));
+            }
+        }
+        ++m_users;
+    }
+
+    void release() {
+        std::unique_lock lock(m_mutex);
+        if (--m_users > 0) return;
+        m_quit = true;
+        m_cv.notify_all();
+        lock.unlock();
+        m_thread.join();
+    }
+
+    std::vector<VoiceEntry> voices() {
+        std::lock_guard lock(m_mutex);
+        return m_voices;
+    }
+
+    void submit(const std::shared_ptr<Job>& job) {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(job);
+        m_cv.notify_all();
+    }
+
+    // Drops the voice's queued jobs and stops the one under way.
+    void purge(const VoiceState* voice) {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_queue.begin(); it != m_queue.end();) {
+            if ((*it)->voice.get() == voice) {
+                (*it)->finished = true;
+                (*it)->errorNumber = kErrAborted;
+                (*it)->error = QStringLiteral("The speech was purged.");
+                it = m_queue.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (m_current && m_current->voice.get() == voice) m_current->cancel = true;
+        m_done.notify_all();
+    }
+
+    bool waitFor(const std::shared_ptr<Job>& job, int ms) {
+        std::unique_lock lock(m_mutex);
+        const auto finished = [&] { return job->finished; };
+        if (ms < 0) {
+            m_done.wait(lock, finished);
+            return true;
+        }
+        return m_done.wait_for(lock, std::chrono::milliseconds(ms), finished);
+    }
+
+    bool waitIdle(const VoiceState* voice, int ms) {
+        std::unique_lock lock(m_mutex);
+        const auto idle = [&] {
+            if (m_current && m_current->voice.get() == voice) return false;
+            for (const auto& j : m_queue)
+                if (j->voice.get() == voice) return false;
+            return true;
+        };
+        if (ms < 0) {
+            m_done.wait(lock, idle);
+            return true;
+        }
+        return m_done.wait_for(lock, std::chrono::milliseconds(ms), idle);
+    }
+
+private:
+    Engine() = default;
+
+    void run();
+    void speak(Job& job);
+    static int synthCallback(short* wav, int samples, espeak_EVENT* events);
+    int onAudio(short* wav, int samples, espeak_EVENT* events);
+    void deliverWords(bool all);
+    void writeOut(const std::vector<uint8_t>& bytes);
+
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::condition_variable m_done;
+    std::thread m_thread;
+    int m_users = 0;
+    bool m_quit = false;
+    bool m_started = false;
+    int m_sampleRate = 0;
+    std::vector<VoiceEntry> m_voices;
+    std::deque<std::shared_ptr<Job>> m_queue;
+    std::shared_ptr<Job> m_current;
+
+    // Used by the engine's thread only, while a job runs.
+    struct PendingWord {
+        uint64_t byte;
+        int position;
+        int length;
+    };
+    Job* m_job = nullptr;
+    std::unique_ptr<PcmConverter> m_converter;
+    audio::Playback m_playback;
+    bool m_playbackPaused = false;
+    std::deque<PendingWord> m_words;
+    bool m_writeFailed = false;
+};
+
+Engine* g_engine = nullptr;
+
+bool mbrolaDataPresent(const QString& identifier) {
+    // "mb/mb-de4" speaks through the MBROLA database "de4".
+    const QString db = identifier.section(QLatin1Char('/'), -1).remove(QStringLiteral("mb-"));
+    for (const char* dir : {"/usr/share/mbrola/", "/usr/share/mbrola/voices/"}) {
+        const QString base = QString::fromLatin1(dir) + db;
+        if (QFileInfo(base + QLatin1Char('/') + db).isFile() || QFileInfo(base).isFile()) return true;
+    }
+    return false;
+}
+
+void Engine::run() {
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, 0);
+    std::vector<VoiceEntry> voices;
+    if (rate > 0) {
+        espeak_SetSynthCallback(&Engine::synthCallback);
+        if (const espeak_VOICE** list = espeak_ListVoices(nullptr)) {
+            for (int i = 0; list[i]; ++i) {
+                const QString id = QString::fromUtf8(list[i]->identifier);
+                if (id.startsWith(QStringLiteral("mb/")) && !mbrolaDataPresent(id)) continue;
+                voices.push_back({id, QString::fromUtf8(list[i]->name)});
+            }
+        }
+    }
+    std::unique_lock lock(m_mutex);
+    m_sampleRate = rate;
+    m_voices = std::move(voices);
+    m_started = true;
+    g_engine = this;
+    m_cv.notify_all();
+    if (rate <= 0) return;
+    for (;;) {
+        m_cv.wait(lock, [this] { return m_quit || !m_queue.empty(); });
+        if (m_quit) break;
+        m_current = m_queue.front();
+        m_queue.pop_front();
+        lock.unlock();
+        speak(*m_current);
+        lock.lock();
+        m_current->finished = true;
+        m_current.reset();
+        m_done.notify_all();
+    }
+    // Anything still queued belongs to voices that are gone.
+    for (auto& j : m_queue) j->finished = true;
+    m_queue.clear();
+    m_done.notify_all();
+    lock.unlock();
+    espeak_Terminate();
+}
+
+void Engine::speak(Job& job) {
+    Voice* owner = job.voice->owner;
+    const auto fail = [&job](int32_t number, const QString& text) {
+        job.errorNumber = number;
+        job.error = text;
+    };
+    if (espeak_SetVoiceByName(job.voiceId.constData()) != EE_OK) {
+        if (job.file) job.file->discard();
+        return fail(kErrEngine, QStringLiteral("The voice \"%1\" cannot speak.").arg(QString::fromUtf8(job.voiceId)));
+    }
+    espeak_SetParameter(espeakRATE, job.wordsPerMinute, 0);
+    espeak_SetParameter(espeakVOLUME, job.volume, 0);
+    espeak_SetParameter(espeakPUNCTUATION, job.punctuation ? espeakPUNCT_ALL : espeakPUNCT_NONE, 0);
+
+    m_job = &job;
+    m_converter = std::make_unique<PcmConverter>(m_sampleRate, job.format);
+    m_words.clear();
+    m_writeFailed = false;
+    if (!m_converter->isValid()) {
+        if (job.file) job.file->discard();
+        return fail(kErrEngine, QStringLiteral("The speech format cannot be produced."));
+    }
+    if (!job.file) {
+        QString error;
+        m_playbackPaused = job.voice->paused;
+        if (!m_playback.open(job.device, job.format, m_playbackPaused, &error))
+            return fail(kErrEngine, QStringLiteral("The audio output cannot be opened (%1).").arg(error));
+    }
+
+    QMetaObject::invokeMethod(owner, [owner] { emit owner->startStream(); }, Qt::QueuedConnection);
+
+    unsigned int id = 0;
+    const unsigned int options = espeakCHARS_UTF8 | (job.text.markup ? espeakSSML : 0);
+    const espeak_ERROR result = espeak_Synth(job.text.utf8.constData(), static_cast<size_t>(job.text.utf8.size()) + 1, 0,
+                                             POS_CHARACTER, 0, options, &id, nullptr);
+    if (!job.cancel && !m_writeFailed) writeOut(m_converter->flush());
+
+    if (job.file) {
+        if (result != EE_OK) {
+            job.file->discard();
+            fail(kErrEngine, QStringLiteral("The speech engine failed."));
+        } else if (m_writeFailed || job.cancel || !job.file->commit()) {
+            if (job.cancel && !m_writeFailed) {
+                job.file->discard();
+                fail(kErrAborted, QStringLiteral("The speech was purged."));
+            } else {
+                fail(numberForErrno(job.file->errorCode()), job.file->errorString());
+            }
+        }
+        deliverWords(true);
+    } else {
+        // Let the device play out what it was given, then the tail of its own buffer.
+        while (!job.cancel && m_playback.bytesPlayed() < m_playback.bytesWritten()) {
+            deliverWords(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!job.cancel) {
+            deliverWords(true);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_playback.latencyMs());
+            while (!job.cancel && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        m_playback.clear();
+        m_playback.close();
+        if (result != EE_OK) fail(kErrEngine, QStringLiteral("The speech engine failed."));
+    }
+    m_words.clear();
+    m_converter.reset();
+    m_job = nullptr;
+    QMetaObject::invokeMethod(owner, [owner] { emit owner->endStream(); }, Qt::QueuedConnection);
+}
+
+int Engine::synthCallback(short* wav, int samples, espeak_EVENT* events) {
+    return g_engine ? g_engine->onAudio(wav, samples, events) : 1;
+}
+
+void Engine::writeOut(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return;
+    if (m_job->file) {
+        if (!m_job->file->write(bytes.data(), bytes.size())) m_writeFailed = true;
+    } else {
+        m_playback.write(bytes.data(), bytes.size());
+    }
+}
+
+// Words reach the host when the device has played up to them.
+void Engine::deliverWords(bool all) {
+    Job& job = *m_job;
+    const bool paused = job.voice->paused;
+    if (!job.file && paused != m_playbackPaused) {
+        m_playbackPaused = paused;
+        m_playback.setPaused(paused);
+    }
+    const uint64_t played = job.file ? UINT64_MAX : m_playback.bytesPlayed();
+    Voice* owner = job.voice->owner;
+    while (!m_words.empty() && (all || m_words.front().byte <= played)) {
+        const PendingWord w = m_words.front();
+        m_words.pop_front();
+        QMetaObject::invokeMethod(owner, [owner, w] { emit owner->word(w.position, w.length); }, Qt::QueuedConnection);
+    }
+}
+
+int Engine::onAudio(short* wav, int samples, espeak_EVENT* events) {
+    if (!m_job) return 1;
+    Job& job = *m_job;
+    if (job.cancel || m_writeFailed) return 1;
+    const audio::PcmFormat& f = job.format;
+    for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+        if (e->type != espeakEVENT_WORD) continue;
+        const auto [position, length] = job.text.wordRange(e->text_position, e->length);
+        const uint64_t byte = static_cast<uint64_t>(e->audio_position) * static_cast<uint64_t>(f.rate) / 1000 *
+                              static_cast<uint64_t>(f.frameBytes());
+        m_words.push_back({byte, position, length});
+    }
+    if (wav && samples > 0) writeOut(m_converter->convert(wav, samples));
+    if (job.file) {
+        deliverWords(true);
+        return m_writeFailed ? 1 : 0;
+    }
+    // Keep only a little audio ahead of the device, so that words, pause and stop follow
+    // what is heard and memory stays small whatever the text's length.
+    const uint64_t ahead = static_cast<uint64_t>(f.bytesPerSecond()) / 4;
+    deliverWords(false);
+    while (!job.cancel && m_playback.bytesWritten() > m_playback.bytesPlayed() + ahead) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        deliverWords(false);
+    }
+    return job.cancel ? 1 : 0;
+}
+
+}  // namespace
+
+struct Voice::Prepared {
+    SpeechText text;
+};
+
+Voice::Voice(QObject* parent) : QObject(parent), m_formatType(kDefaultFormatType) {
+    Engine::instance().acquire();
+    m_state = std::make_shared<VoiceState>();
+    m_state->owner = this;
+    const auto voices = Engine::instance().voices();
+    if (!voices.empty()) {
+        // The engine's default voice when it has one, else the first.
+        m_voiceId = voices.front().id;
+        for (const auto& v : voices)
+            if (v.id == QStringLiteral("gmw/en")) m_voiceId = v.id;
+    }
+}
+
+Voice::~Voice() {
+    Engine::instance().purge(m_state.get());
+    Engine::instance().waitIdle(m_state.get(), -1);
+    Engine::instance().release();
+}
+
+QStringList Voice::voiceNames() const {
+    QStringList names;
+    for (const auto& v : Engine::instance().voices()) names << v.name;
+    return names;
+}
+
+QStringList Voice::audioOutputNames() const { return audio::playbackDevices(); }
+
+void Voice::setVoice(int position) {
+    const auto voices = Engine::instance().voices();
+    if (position < 0 || position >= static_cast<int>(voices.size()))
+        raise(kErrInvalidArgument, QStringLiteral("There is no voice at position %1.").arg(position));
+    m_voiceId = voices[static_cast<size_t>(position)].id;
+}
+
+void Voice::setAudioOutput(int position) {
+    const QStringList outputs = audioOutputNames();
+    if (position < 0 || position >= outputs.size())
+        raise(kErrInvalidArgument, QStringLiteral("There is no audio output at position %1.").arg(position));
+    m_device = outputs.at(position);
+    m_streamIsClosedFile = false;
+    m_formatType = kDefaultFormatType;
+}
+
+void Voice::setFormatType(int type) {
+    if (!formatForType(type)) raise(kErrInvalidArgument, QStringLiteral("%1 is not a speech format.").arg(type));
+    m_formatType = type;
+}
+
+void Voice::setRate(int rate) {
+    if (rate < -10 || rate > 10) raise(kErrInvalidArgument, QStringLiteral("The rate must be from -10 to 10."));
+    m_rate = rate;
+}
+
+void Voice::setVolume(int volume) {
+    if (volume < 0 || volume > 100) raise(kErrInvalidArgument, QStringLiteral("The volume must be from 0 to 100."));
+    m_volume = volume;
+}
+
+std::shared_ptr<Voice::Prepared> Voice::prepare(const QString& given, int32_t flags) const {
+    QString text = given;
+    if (flags & FlagIsFilename) {
+        QFile f(given);
+        if (!f.open(QIODevice::ReadOnly))
+            raise(kErrPathNotFound, QStringLiteral("Cannot read \"%1\": %2").arg(given, f.errorString()));
+        if (f.size() > 4LL * kMaxTextLength)
+            raise(kErrInvalidArgument, QStringLiteral("The text is longer than %1 characters.").arg(kMaxTextLength));
+        text = QString::fromUtf8(f.readAll());
+    }
+    if (text.size() > kMaxTextLength)
+        raise(kErrInvalidArgument, QStringLiteral("The text is longer than %1 characters.").arg(kMaxTextLength));
+    const bool markup = (flags & FlagIsXML) || (!(flags & FlagIsNotXML) && looksLikeMarkup(text));
+    QString error;
+    auto prepared = prepareSpeechText(text, markup, &error);
+    if (!prepared) raise(kErrInvalidArgument, error);
+    auto p = std::make_shared<Prepared>();
+    p->text = std::move(*prepared);
+    return p;
+}
+
+namespace {
+
+int wordsPerMinute(int rate) {
+    // Each step of 10 triples or thirds the default speed.
+    const double wpm = 175.0 * std::pow(3.0, rate / 10.0);
+    return std::clamp(static_cast<int>(std::lround(wpm)), 80, 450);
+}
+
+std::shared_ptr<Job> makeJob(const std::shared_ptr<VoiceState>& state, SpeechText&& text, const QString& voiceId,
+                             int rate, int volume, int32_t flags, int formatType) {
+    auto job = std::make_shared<Job>();
+    job->voice = state;
+    job->text = std::move(text);
+    job->voiceId = voiceId.toUtf8();
+    job->wordsPerMinute = wordsPerMinute(rate);
+    job->volume = volume;
+    job->punctuation = flags & FlagSpeakPunc;
+    job->format = *formatForType(formatType);
+    return job;
+}
+
+}  // namespace
+
+void Voice::speak(const QString& text, int32_t flags) {
+    if (flags & FlagPurgeBeforeSpeak) Engine::instance().purge(m_state.get());
+    if (text.isEmpty()) return;
+    if (m_streamIsClosedFile) raise(kErrStreamClosed, QStringLiteral("The output stream is a closed file."));
+    auto prepared = prepare(text, flags);
+    auto job = makeJob(m_state, std::move(prepared->text), m_voiceId, m_rate, m_volume, flags, m_formatType);
+    job->device = m_device;
+    Engine::instance().submit(job);
+    if (!(flags & FlagAsync)) {
+        Engine::instance().waitFor(job, -1);
+        if (job->errorNumber != 0 && job->errorNumber != kErrAborted) raise(job->errorNumber, job->error);
+    }
+}
+
+void Voice::speakToWaveFile(const QString& text, const QString& fileName, int32_t flags) {
+    const int type = m_formatType;
+    if (text.isEmpty()) raise(kErrInvalidArgument, QStringLiteral("The text is empty."));
+    auto prepared = prepare(text, flags);
+    auto file = std::make_unique<WaveWriter>();
+    if (!file->open(fileName, *formatForType(type))) raise(numberForErrno(file->errorCode()), file->errorString());
+    m_streamIsClosedFile = true;
+    if (flags & FlagPurgeBeforeSpeak) Engine::instance().purge(m_state.get());
+    auto job = makeJob(m_state, std::move(prepared->text), m_voiceId, m_rate, m_volume, flags, type);
+    job->file = std::move(file);
+    Engine::instance().submit(job);
+    Engine::instance().waitFor(job, -1);
+    if (job->errorNumber != 0) raise(job->errorNumber, job->error);
+}
+
+void Voice::pause() { m_state->paused = true; }
+void Voice::resume() { m_state->paused = false; }
+
+bool Voice::waitUntilDone(int ms) { return Engine::instance().waitIdle(m_state.get(), ms); }
+
+}  // namespace platform::speech

@@ -1,0 +1,121 @@
+#include "platform/speech/WaveWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::speech {
+
+namespace {
+
+void put16(unsigned char* p, uint16_t v) { p[0] = v & 0xff; p[1] = v >> 8; }
+void put32(unsigned char* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xff;
+}
+
+constexpr size_t kHeaderBytes = 44;
+constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
+
+void header(unsigned char* h, const audio::PcmFormat& f, uint32_t dataBytes) {
+    std::memcpy(h, "RIFF", 4);
+    put32(h + 4, 36 + dataBytes + (dataBytes & 1));  // a chunk of odd size is padded
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    put32(h + 16, 16);
+    put16(h + 20, 1);  // PCM
+    put16(h + 22, static_cast<uint16_t>(f.channels));
+    put32(h + 24, static_cast<uint32_t>(f.rate));
+    put32(h + 28, static_cast<uint32_t>(f.bytesPerSecond()));
+    put16(h + 32, static_cast<uint16_t>(f.frameBytes()));
+    put16(h + 34, static_cast<uint16_t>(f.bits));
+    std::memcpy(h + 36, "data", 4);
+    put32(h + 40, dataBytes);
+}
+
+}  // namespace
+
+WaveWriter::~WaveWriter() { discard(); }
+
+bool WaveWriter::fail(int err, const QString& what) {
+    m_errno = err ? err : EIO;
+    m_error = QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(m_errno)));
+    discard();
+    return false;
+}
+
+bool WaveWriter::open(const QString& fileName, const audio::PcmFormat& format) {
+    discard();
+    m_errno = 0;
+    m_error.clear();
+    m_fileName = QFileInfo(fileName).absoluteFilePath();
+    m_format = format;
+    m_dataBytes = 0;
+    const QFileInfo info(m_fileName);
+    if (info.isDir()) return fail(EISDIR, QStringLiteral("Cannot create \"%1\"").arg(fileName));
+    QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                                           QStringLiteral(".XXXXXX"));
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return fail(errno, QStringLiteral("Cannot create \"%1\"").arg(fileName));
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    m_tempName = QFile::decodeName(pattern);
+    m_file = fdopen(fd, "wb");
+    if (!m_file) {
+        const int err = errno;
+        ::close(fd);
+        return fail(err, QStringLiteral("Cannot create \"%1\"").arg(fileName));
+    }
+    std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
+    unsigned char h[kHeaderBytes];
+    header(h, m_format, 0);
+    if (std::fwrite(h, 1, kHeaderBytes, m_file) != kHeaderBytes)
+        return fail(errno, QStringLiteral("Cannot write \"%1\"").arg(fileName));
+    return true;
+}
+
+bool WaveWriter::write(const void* data, size_t bytes) {
+    if (!m_file) return false;
+    if (m_dataBytes + bytes > kMaxDataBytes)
+        return fail(EFBIG, QStringLiteral("Cannot write \"%1\"").arg(m_fileName));
+    if (std::fwrite(data, 1, bytes, m_file) != bytes)
+        return fail(errno, QStringLiteral("Cannot write \"%1\"").arg(m_fileName));
+    m_dataBytes += bytes;
+    return true;
+}
+
+bool WaveWriter::commit() {
+    if (!m_file) return false;
+    const QString what = QStringLiteral("Cannot write \"%1\"").arg(m_fileName);
+    if ((m_dataBytes & 1) && std::fputc(0, m_file) == EOF) return fail(errno, what);
+    unsigned char h[kHeaderBytes];
+    header(h, m_format, static_cast<uint32_t>(m_dataBytes));
+    if (std::fseek(m_file, 0, SEEK_SET) != 0 || std::fwrite(h, 1, kHeaderBytes, m_file) != kHeaderBytes ||
+        std::fflush(m_file) != 0)
+        return fail(errno, what);
+    const int closed = std::fclose(m_file);
+    m_file = nullptr;
+    if (closed != 0) return fail(errno, what);
+    if (std::rename(QFile::encodeName(m_tempName).constData(), QFile::encodeName(m_fileName).constData()) != 0)
+        return fail(errno, what);
+    m_tempName.clear();
+    return true;
+}
+
+void WaveWriter::discard() {
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    if (!m_tempName.isEmpty()) {
+        ::unlink(QFile::encodeName(m_tempName).constData());
+        m_tempName.clear();
+    }
+}
+
+}  // namespace platform::speech

@@ -1,0 +1,44 @@
+// A PCM RIFF wave file written as a stream: the header is completed when the file is
+// closed. The data goes to a temporary file beside the destination, which is renamed to
+// the destination only when everything was written, so a failure leaves no partial file
+// under the destination's name (and an existing file there untouched).
+#pragma once
+
+#include "platform/audio/Playback.h"
+
+#include <QString>
+#include <cstdio>
+
+namespace platform::speech {
+
+class WaveWriter {
+public:
+    WaveWriter() = default;
+    ~WaveWriter();  // discards an unfinished file
+    WaveWriter(const WaveWriter&) = delete;
+    WaveWriter& operator=(const WaveWriter&) = delete;
+
+    // On failure returns false with errno-style `errorCode` and a description.
+    bool open(const QString& fileName, const audio::PcmFormat& format);
+    bool write(const void* data, size_t bytes);
+    // Completes the header, closes and renames; false when any step failed.
+    bool commit();
+    void discard();
+
+    int errorCode() const { return m_errno; }
+    QString errorString() const { return m_error; }
+    const audio::PcmFormat& format() const { return m_format; }
+
+private:
+    bool fail(int err, const QString& what);
+
+    std::FILE* m_file = nullptr;
+    QString m_fileName;
+    QString m_tempName;
+    audio::PcmFormat m_format;
+    uint64_t m_dataBytes = 0;
+    int m_errno = 0;
+    QString m_error;
+};
+
+}  // namespace platform::speech
