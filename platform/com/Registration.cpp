@@ -153,7 +153,8 @@ HResult createInstance(const QString& name, const Guid& iid, void** out, QString
         module = *it;
     }
     Ref<ClassFactory> factory;
-    HResult hr = module.getClassObject(&clsid, &ClassFactory::iid(), factory.putVoid());
+    const Guid factoryIid = ClassFactory::iid();
+    HResult hr = module.getClassObject(&clsid, &factoryIid, factory.putVoid());
     if (failed(hr) || !factory)
         return fail(failed(hr) ? hr : kClassNotAvailable, QStringLiteral("%1 does not offer class %2").arg(path, guidText(clsid)));
     hr = factory->createInstance(nullptr, iid, out);

@@ -1,0 +1,410 @@
+#include "tests/common/QvTest.h"
+#include "tests/speech_control/SayoraHost.h"
+
+#include "platform/registry/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace sayoratest;
+namespace M = Sayora::Member;
+namespace E = Sayora::Event;
+
+namespace {
+
+class SayoraTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(host.create(&error)) << error.toStdString();
+    }
+    void init() { ASSERT_EQ(host.call(M::Init).longValue(), 0); }
+    QString scratch(const QString& name) const { return QDir(qvtest::scratchDir()).filePath(name); }
+    // The Error events so far, as their descriptions.
+    QStringList errors() const {
+        QStringList r;
+        for (const auto& e : host.eventsOf(E::Error)) r << e.args.value(1).toString();
+        return r;
+    }
+    bool waitFor(DispId event, int count = 1, int ms = 10000) {
+        return QTest::qWaitFor([&] { return host.count(event) >= count; }, ms);
+    }
+
+    Host host;
+};
+
+struct Probe {
+    int rate = 0;
+    int channels = 0;
+    int bits = 0;
+    QString codec;
+    double duration = 0;
+};
+
+Probe probe(const QString& file) {
+    const auto r = qvtest::run(QStringLiteral("ffprobe"),
+                               {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"),
+                                QStringLiteral("-of"), QStringLiteral("json"), file});
+    Probe p;
+    const auto stream = QJsonDocument::fromJson(r.out).object().value(QStringLiteral("streams")).toArray().at(0).toObject();
+    p.rate = stream.value(QStringLiteral("sample_rate")).toString().toInt();
+    p.channels = stream.value(QStringLiteral("channels")).toInt();
+    p.bits = stream.value(QStringLiteral("bits_per_sample")).toInt();
+    p.codec = stream.value(QStringLiteral("codec_name")).toString();
+    p.duration = stream.value(QStringLiteral("duration")).toString().toDouble();
+    return p;
+}
+
+// Many files at once: one run of FFmpeg's prober reads them all (ffprobe takes one file).
+std::vector<Probe> probeAll(const QStringList& files) {
+    QStringList args{QStringLiteral("-hide_banner")};
+    for (const QString& f : files) args << QStringLiteral("-i") << f;
+    const QString out = QString::fromUtf8(qvtest::run(QStringLiteral("ffmpeg"), args).err);
+    static const QRegularExpression input(
+        QStringLiteral("Input #(\\d+), wav, from .*\\n\\s*Duration: (\\d+):(\\d+):([\\d.]+).*\\n"
+                       "\\s*Stream #\\d+:0: Audio: (\\w+) .*, (\\d+) Hz, (mono|stereo), (\\w+)"));
+    std::vector<Probe> probes(static_cast<size_t>(files.size()));
+    for (auto it = input.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        Probe& p = probes.at(static_cast<size_t>(m.captured(1).toInt()));
+        p.duration = m.captured(2).toInt() * 3600 + m.captured(3).toInt() * 60 + m.captured(4).toDouble();
+        p.codec = m.captured(5);
+        p.rate = m.captured(6).toInt();
+        p.channels = m.captured(7) == QStringLiteral("mono") ? 1 : 2;
+        p.bits = m.captured(8) == QStringLiteral("u8") ? 8 : m.captured(8) == QStringLiteral("s16") ? 16 : 0;
+    }
+    return probes;
+}
+
+const QString kSentence = QStringLiteral("The quick brown fox jumps over the lazy dog.");
+
+}  // namespace
+
+TEST_F(SayoraTest, RegistrationNamesTheLibraryAndIsUndone) {
+    namespace reg = platform::registry;
+    const auto hive = reg::Hive::ClassesRoot;
+    const QString clsid = guidText(Sayora::kClsidSayora);
+    EXPECT_EQ(reg::queryValue(hive, QStringLiteral("Sayora_ActiveX.cSayora\\Clsid"), QString())->text, clsid);
+    const QString key = QStringLiteral("CLSID\\") + clsid;
+    EXPECT_EQ(reg::queryValue(hive, key + QStringLiteral("\\InprocServer32"), QString())->text,
+              QFileInfo(ocxPath()).canonicalFilePath());
+    EXPECT_EQ(reg::queryValue(hive, key + QStringLiteral("\\ProgID"), QString())->text, QStringLiteral("Sayora_ActiveX.cSayora"));
+    EXPECT_TRUE(reg::keyExists(hive, key + QStringLiteral("\\Control")));
+    EXPECT_EQ(reg::queryValue(hive, key + QStringLiteral("\\TypeLib"), QString())->text, guidText(Sayora::kLibidSayora));
+    EXPECT_EQ(reg::queryValue(hive, QStringLiteral("Interface\\") + guidText(Sayora::kIidSayora), QString())->text,
+              QStringLiteral("_cSayora"));
+    EXPECT_EQ(reg::queryValue(hive, QStringLiteral("Interface\\") + guidText(Sayora::kIidSayoraEvents), QString())->text,
+              QStringLiteral("__cSayora"));
+    const QString lib = QStringLiteral("TypeLib\\") + guidText(Sayora::kLibidSayora) + QStringLiteral("\\3.1");
+    EXPECT_EQ(reg::queryValue(hive, lib, QString())->text, QStringLiteral("Sayora_ActiveX"));
+    EXPECT_EQ(reg::queryValue(hive, lib + QStringLiteral("\\FLAGS"), QString())->text, QStringLiteral("2"));
+
+    // Created by the class identifier as well; the control keeps its size.
+    QString error;
+    auto byClsid = createInstance<Dispatch>(clsid, &error);
+    ASSERT_TRUE(byClsid) << error.toStdString();
+    auto control = byClsid.query<Control>();
+    ASSERT_TRUE(control);
+    int32_t w = 0, h = 0;
+    control->setExtent(3000, 100);
+    control->extent(&w, &h);
+    EXPECT_EQ(w, 512);
+    EXPECT_EQ(h, 512);
+    DispId id = 0;
+    EXPECT_EQ(byClsid->idOfName(QStringLiteral("speaktowavefile"), &id), kOk);
+    EXPECT_EQ(id, M::SpeakToWaveFile);
+
+    ASSERT_EQ(registerServer(ocxPath(), true, &error), kOk) << error.toStdString();
+    EXPECT_FALSE(reg::keyExists(hive, key));
+    EXPECT_FALSE(reg::keyExists(hive, QStringLiteral("Sayora_ActiveX.cSayora")));
+    EXPECT_FALSE(reg::keyExists(hive, QStringLiteral("TypeLib\\") + guidText(Sayora::kLibidSayora)));
+    void* none = nullptr;
+    EXPECT_EQ(createInstance(QStringLiteral("Sayora_ActiveX.cSayora"), Dispatch::iid(), &none), kClassNotRegistered);
+}
+
+TEST_F(SayoraTest, BeforeInitTrappedMembersRaiseErrorAndOthersFailOrWork) {
+    struct Case {
+        DispId id;
+        InvokeKind kind;
+        std::vector<Variant> args;
+        const char* text;
+        bool returnsNumber;
+    };
+    const std::vector<Case> trapped = {
+        {M::GetVoicesX, InvokeKind::Method, {}, "GetVoicesX Error:", false},
+        {M::GetOutputsX, InvokeKind::Method, {}, "GetOutputsX Error:", false},
+        {M::GetVoices, InvokeKind::Method, {}, "GetVoices Error:", false},
+        {M::GetOutputs, InvokeKind::Method, {}, "GetOutputs Error:", false},
+        {M::Voice_Index, InvokeKind::PropertyPut, {Variant(0)}, "Voice_Index Error:", false},
+        {M::Voice_Output, InvokeKind::PropertyPut, {Variant(0)}, "Voice_Output Error:", false},
+        {M::Voice_Format, InvokeKind::PropertyPut, {Variant(22)}, "Voice_Format Error:", false},
+        {M::Speak, InvokeKind::Method, {Variant(QStringLiteral("Hello"))}, "Speak Error:", true},
+        {M::SpeakStop, InvokeKind::Method, {}, "SpeakStop Error:", true},
+        {M::SpeakPause, InvokeKind::Method, {}, "SpeakPause Error:", true},
+        {M::SpeakToWaveFile, InvokeKind::Method, {Variant(QStringLiteral("Hello")), Variant(QStringLiteral("/nonexistent/x.wav"))},
+         "SpeakToWaveFile Error:", true},
+    };
+    for (const auto& c : trapped) {
+        SCOPED_TRACE(c.text);
+        host.take();
+        const Call r = host.call(c.id, c.args, c.kind);
+        EXPECT_EQ(r.hr, kOk);
+        const auto ev = host.eventsOf(E::Error);
+        ASSERT_EQ(ev.size(), 1u);
+        EXPECT_EQ(ev[0].args.value(0).toInt(), 91);
+        // No blank after the colon of the fixed text.
+        EXPECT_EQ(ev[0].args.value(1).toString(),
+                  QString::fromLatin1(c.text) + QStringLiteral("Object variable or With block variable not set"));
+        if (c.returnsNumber) EXPECT_EQ(r.longValue(), 91);
+        if (c.id == M::GetVoices || c.id == M::GetOutputs) {
+            EXPECT_EQ(r.result.type(), Variant::Type::Object);
+            EXPECT_FALSE(r.result.toObject());
+        }
+        if (c.id == M::GetVoicesX || c.id == M::GetOutputsX) EXPECT_EQ(r.longValue(), 0);
+    }
+    EXPECT_FALSE(QFile::exists(QStringLiteral("/nonexistent/x.wav")));
+
+    // Untrapped members fail the call itself and raise nothing.
+    host.take();
+    for (DispId id : {M::Voice_Rate, M::Voice_Volume}) {
+        Call g = host.get(id);
+        EXPECT_EQ(g.hr, kException);
+        EXPECT_EQ(g.exception.number, 91);
+        EXPECT_EQ(host.put(id, 1).hr, kException);
+    }
+    EXPECT_EQ(host.call(M::GetVoiceXVal, {Variant(1)}).hr, kException);
+    EXPECT_EQ(host.count(E::Error), 0);
+
+    // These work without a voice.
+    EXPECT_EQ(host.put(M::Voice_Flags, 11).hr, kOk);
+    EXPECT_EQ(host.get(M::IsTTSSpeaking).result.boolValue(), false);
+    EXPECT_EQ(host.get(M::IsTTSPause).result.boolValue(), false);
+    EXPECT_EQ(host.call(M::Speak, {Variant(QString())}).longValue(), 0);  // an empty text is ignored
+    EXPECT_EQ(host.call(M::DeInit).longValue(), 0);
+    EXPECT_EQ(host.call(M::DeInit).longValue(), 0);
+    EXPECT_EQ(host.count(E::Error), 0);
+    // Wrong shapes of call are refused by the dispatch itself.
+    EXPECT_EQ(host.get(M::Voice_Flags).hr, kMemberNotFound);
+    EXPECT_EQ(host.put(M::IsTTSSpeaking, 1).hr, kMemberNotFound);
+    EXPECT_EQ(host.call(M::Speak).hr, kBadParamCount);
+    EXPECT_EQ(host.call(0x12345).hr, kMemberNotFound);
+}
+
+TEST_F(SayoraTest, GetFormatsRaisesTheTableInOrder) {
+    for (int round = 0; round < 2; ++round) {  // before and after Init
+        host.take();
+        EXPECT_EQ(host.call(M::GetFormats).longValue(), 0);
+        const auto ev = host.eventsOf(E::Formats);
+        ASSERT_EQ(ev.size(), 36u);
+        EXPECT_EQ(ev.front().args, (QVariantList{QStringLiteral("SAFT8kHz8BitMono"), 4}));
+        EXPECT_EQ(ev.back().args, (QVariantList{QStringLiteral("SAFT48kHz16BitStereo"), 39}));
+        const QStringList rates = {QStringLiteral("8"), QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("16"),
+                                   QStringLiteral("22"), QStringLiteral("24"), QStringLiteral("32"), QStringLiteral("44"),
+                                   QStringLiteral("48")};
+        const QStringList kinds = {QStringLiteral("8BitMono"), QStringLiteral("8BitStereo"), QStringLiteral("16BitMono"),
+                                   QStringLiteral("16BitStereo")};
+        for (int i = 0; i < 36; ++i) {
+            EXPECT_EQ(ev[i].args.value(0).toString(),
+                      QStringLiteral("SAFT") + rates[i / 4] + QStringLiteral("kHz") + kinds[i % 4]);
+            EXPECT_EQ(ev[i].args.value(1).toInt(), 4 + i);
+        }
+        EXPECT_EQ(host.count(E::Error), 0);
+        init();
+    }
+}
+
+TEST_F(SayoraTest, VoicesAndOutputsAreListedAndChosen) {
+    init();
+    const int voices = host.call(M::GetVoicesX).longValue();
+    ASSERT_GT(voices, 0);
+    EXPECT_EQ(host.call(M::GetVoicesX).longValue(), voices);  // no duplicates
+    QStringList names;
+    for (int i = 1; i <= voices; ++i) names << host.call(M::GetVoiceXVal, {Variant(i)}).result.stringValue();
+    EXPECT_FALSE(names.contains(QString()));
+    EXPECT_EQ(host.call(M::GetVoiceXVal, {Variant(0)}).hr, kException);
+    EXPECT_EQ(host.call(M::GetVoiceXVal, {Variant(voices + 1)}).hr, kException);
+    Call all = host.call(M::GetVoices);
+    QStringList fromCollection;
+    ASSERT_TRUE(readStringCollection(all.result.toObject().get(), &fromCollection));
+    EXPECT_EQ(fromCollection, names);
+
+    const int outputs = host.call(M::GetOutputsX).longValue();
+    EXPECT_EQ(outputs, 1);  // the dummy driver's one device
+    EXPECT_FALSE(host.call(M::GetOutputXVal, {Variant(1)}).result.stringValue().isEmpty());
+    EXPECT_EQ(host.call(M::GetOutputXVal, {Variant(2)}).hr, kException);
+    EXPECT_EQ(host.count(E::Error), 0);
+
+    // Choosing by 0-based position; a position at the count is refused with the fixed text.
+    host.put(M::Voice_Index, 0);
+    host.put(M::Voice_Index, voices - 1);
+    host.put(M::Voice_Output, 0);
+    host.put(M::Voice_Format, 4);
+    EXPECT_EQ(host.count(E::Error), 0);
+    for (auto [id, text] : {std::pair{M::Voice_Index, "Voice_Index Error:"}, std::pair{M::Voice_Output, "Voice_Output Error:"},
+                            std::pair{M::Voice_Format, "Voice_Format Error:"}}) {
+        host.take();
+        host.put(id, id == M::Voice_Index ? voices : id == M::Voice_Output ? outputs : 40);
+        host.put(id, -1);
+        ASSERT_EQ(errors().size(), 2);
+        EXPECT_TRUE(errors()[0].startsWith(QString::fromLatin1(text))) << errors()[0].toStdString();
+    }
+
+    // Rate and volume belong to the voice: refused values fail the call, raising nothing.
+    host.take();
+    EXPECT_EQ(host.put(M::Voice_Rate, -10).hr, kOk);
+    EXPECT_EQ(host.get(M::Voice_Rate).longValue(), -10);
+    EXPECT_EQ(host.put(M::Voice_Volume, 50).hr, kOk);
+    EXPECT_EQ(host.get(M::Voice_Volume).longValue(), 50);
+    EXPECT_EQ(host.put(M::Voice_Rate, 11).hr, kException);
+    EXPECT_EQ(host.put(M::Voice_Volume, 101).hr, kException);
+    EXPECT_EQ(host.count(E::Error), 0);
+
+    // A second Init makes a new voice with the engine's defaults.
+    init();
+    EXPECT_EQ(host.get(M::Voice_Rate).longValue(), 0);
+    EXPECT_EQ(host.get(M::Voice_Volume).longValue(), 100);
+}
+
+// A host that knows only the ProgID speaks into a wave file of each format.
+TEST_F(SayoraTest, SpeakToWaveFileWritesEveryFormat) {
+    init();
+    host.put(M::Voice_Flags, 11);
+    QStringList files;
+    for (int type = 4; type <= 39; ++type) {
+        host.put(M::Voice_Format, type);
+        files << scratch(QStringLiteral("f%1.wav").arg(type));
+        ASSERT_EQ(host.call(M::SpeakToWaveFile, {Variant(QStringLiteral("Hello there.")), Variant(files.last())}).longValue(), 0);
+    }
+    const auto probes = probeAll(files);
+    const double reference = probes.at(22 - 4).duration;  // the engine's own format
+    EXPECT_GT(reference, 0.5);
+    static const int rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+    for (int i = 0; i < 36; ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        const Probe& p = probes.at(static_cast<size_t>(i));
+        EXPECT_EQ(p.codec, i % 4 < 2 ? QStringLiteral("pcm_u8") : QStringLiteral("pcm_s16le"));
+        EXPECT_EQ(p.rate, rates[i / 4]);
+        EXPECT_EQ(p.channels, i % 2 + 1);
+        EXPECT_EQ(p.bits, i % 4 < 2 ? 8 : 16);
+        EXPECT_NEAR(p.duration, reference, 0.02);
+    }
+    // ffprobe itself agrees on one of them.
+    const Probe one = probe(files.at(35));
+    EXPECT_EQ(one.rate, 48000);
+    EXPECT_EQ(one.channels, 2);
+    EXPECT_EQ(one.bits, 16);
+    EXPECT_EQ(host.count(E::Error), 0);
+    EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files | QDir::Hidden).size(), 36);  // no temporary left
+}
+
+TEST_F(SayoraTest, SpeakToWaveFileReplacesAndMatchesTheTextLength) {
+    init();
+    host.put(M::Voice_Format, 22);
+    const QString file = scratch(QStringLiteral("out.wav"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old contents");
+    f.close();
+    // bDoEvents left out, False and True all write the same plain wave file.
+    ASSERT_EQ(host.call(M::SpeakToWaveFile, {Variant(QStringLiteral("One.")), Variant(file)}).longValue(), 0);
+    const double shortOne = probe(file).duration;
+    bool doEvents = true;
+    Variant byRef(doEvents);
+    ASSERT_EQ(host.call(M::SpeakToWaveFile, {Variant(kSentence + QLatin1Char(' ') + kSentence), Variant(file), Variant::byRef(&byRef)})
+                  .longValue(),
+              0);
+    const double longOne = probe(file).duration;
+    EXPECT_GT(longOne, 4 * shortOne);
+    EXPECT_GT(longOne, 3.0);
+    EXPECT_LT(longOne, 12.0);
+    EXPECT_EQ(host.count(E::Error), 0);
+    // Its events follow through the event loop: one stream, its words, then Done.
+    ASSERT_TRUE(waitFor(E::Done, 2));
+    EXPECT_EQ(host.count(E::Start), 2);
+    EXPECT_EQ(host.count(E::Word), 1 + 18);
+    EXPECT_FALSE(host.get(M::IsTTSSpeaking).result.boolValue());
+}
+
+TEST_F(SayoraTest, WordPositionsAreUtf16OffsetsInTheCallersText) {
+    init();
+    struct Case {
+        QString text;
+        int flags;
+        QStringList words;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("Grüße aus Köln, ça va? 😀 Ende"), 0,
+         {QStringLiteral("Grüße"), QStringLiteral("aus"), QStringLiteral("Köln"), QStringLiteral("ça"), QStringLiteral("va"),
+          QStringLiteral("Ende")}},
+        {QStringLiteral("<speak>Héllo <emphasis>brave</emphasis> new &amp; Tom & Jerry wörld</speak>"), 8,
+         {QStringLiteral("Héllo"), QStringLiteral("brave"), QStringLiteral("new"), QStringLiteral("&amp;"), QStringLiteral("Tom"),
+          QStringLiteral("&"), QStringLiteral("Jerry"), QStringLiteral("wörld")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        host.take();
+        host.put(M::Voice_Flags, c.flags);
+        ASSERT_EQ(host.call(M::SpeakToWaveFile, {Variant(c.text), Variant(scratch(QStringLiteral("w.wav")))}).longValue(), 0);
+        ASSERT_TRUE(waitFor(E::Done));
+        QStringList spoken;
+        for (const auto& e : host.eventsOf(E::Word)) spoken << c.text.mid(e.args.value(0).toInt(), e.args.value(1).toInt());
+        // Every word is found whole, also after a letter outside the basic plane. The engine
+        // reads the emoji as words of its own, the second of them at the blank after it.
+        for (const QString& w : c.words) EXPECT_TRUE(spoken.contains(w)) << w.toStdString() << " in " << spoken.join(u'|').toStdString();
+        for (const QString& s : spoken)
+            EXPECT_TRUE(c.words.contains(s) || s == QStringLiteral("😀") || s == QStringLiteral(" ")) << "[" << s.toStdString() << "]";
+    }
+}
+
+TEST_F(SayoraTest, BadInputRaisesErrorAndLeavesNoFile) {
+    init();
+    const QString dir = qvtest::scratchDir();
+    const QString readOnly = scratch(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+    const bool root = QFileInfo(readOnly).isWritable();  // permissions do not stop root
+    struct Case {
+        const char* name;
+        QString text;
+        int flags;
+        QString file;
+    };
+    const QString big(1024 * 1024, QLatin1Char('a'));
+    std::vector<Case> cases = {
+        {"empty text", QString(), 0, scratch(QStringLiteral("a.wav"))},
+        {"1 MB text", big, 0, scratch(QStringLiteral("b.wav"))},
+        {"malformed XML", QStringLiteral("<speak>Hello <emphasis>world</speak>"), 8, scratch(QStringLiteral("c.wav"))},
+        {"missing folder", QStringLiteral("Hello"), 0, scratch(QStringLiteral("missing/d.wav"))},
+    };
+    if (!root) cases.push_back({"read-only folder", QStringLiteral("Hello"), 0, readOnly + QStringLiteral("/e.wav")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.take();
+        host.put(M::Voice_Flags, c.flags);
+        const Call r = host.call(M::SpeakToWaveFile, {Variant(c.text), Variant(c.file)});
+        EXPECT_NE(r.longValue(), 0);
+        ASSERT_EQ(errors().size(), 1);
+        EXPECT_TRUE(errors()[0].startsWith(QStringLiteral("SpeakToWaveFile Error:"))) << errors()[0].toStdString();
+        EXPECT_EQ(host.eventsOf(E::Error)[0].args.value(0).toInt(), r.longValue());
+        if (c.text.isEmpty() || c.flags) continue;
+        // Speaking aloud refuses the same texts.
+    }
+    for (const auto& [text, flags] : {std::pair{big, 0}, std::pair{QStringLiteral("<a>b</c>"), 8}}) {
+        host.take();
+        host.put(M::Voice_Flags, flags | 1);
+        EXPECT_NE(host.call(M::Speak, {Variant(text)}).longValue(), 0);
+        ASSERT_EQ(errors().size(), 1);
+        EXPECT_TRUE(errors()[0].startsWith(QStringLiteral("Speak Error:")));
+        EXPECT_FALSE(host.get(M::IsTTSSpeaking).result.boolValue());
+    }
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ro")});
+    EXPECT_TRUE(QDir(readOnly).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
