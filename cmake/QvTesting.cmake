@@ -4,12 +4,14 @@ include(GoogleTest)
 
 set(QV_FIXTURES_DIR ${CMAKE_SOURCE_DIR}/tests/fixtures)
 
-# qv_add_test(NAME SOURCES src... [LIBS lib...] [GUI] [TIMEOUT s] [ENVIRONMENT VAR=value...] [DEFINITIONS def...])
-# GUI links the QApplication test main; otherwise a QCoreApplication one.
+# qv_add_test(NAME SOURCES src... [LIBS lib...] [GUI] [TIMEOUT s] [ENVIRONMENT VAR=value...] [DEFINITIONS def...]
+#             [DEPENDS target...])
+# GUI links the QApplication test main; otherwise a QCoreApplication one. DEPENDS names
+# targets the test runs (a program, a library it loads) that must be built first.
 # Discovery runs before each test run, not at build time, so a GUI test binary
 # never runs without its environment.
 function(qv_add_test name)
-  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(T "GUI" "TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;DEFINITIONS;DEPENDS" ${ARGN})
   if(QV_FUZZING)
     return()
   endif()
@@ -23,6 +25,9 @@ function(qv_add_test name)
     target_link_libraries(${name} PRIVATE qv_test_main_core)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS})
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
   target_compile_definitions(${name} PRIVATE
     QV_FIXTURES_DIR="${QV_FIXTURES_DIR}"
     QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

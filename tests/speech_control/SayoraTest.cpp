@@ -162,12 +162,16 @@ TEST_F(SayoraTest, BeforeInitTrappedMembersRaiseErrorAndOthersFailOrWork) {
         // No blank after the colon of the fixed text.
         EXPECT_EQ(ev[0].args.value(1).toString(),
                   QString::fromLatin1(c.text) + QStringLiteral("Object variable or With block variable not set"));
-        if (c.returnsNumber) EXPECT_EQ(r.longValue(), 91);
+        if (c.returnsNumber) {
+            EXPECT_EQ(r.longValue(), 91);
+        }
         if (c.id == M::GetVoices || c.id == M::GetOutputs) {
             EXPECT_EQ(r.result.type(), Variant::Type::Object);
             EXPECT_FALSE(r.result.toObject());
         }
-        if (c.id == M::GetVoicesX || c.id == M::GetOutputsX) EXPECT_EQ(r.longValue(), 0);
+        if (c.id == M::GetVoicesX || c.id == M::GetOutputsX) {
+            EXPECT_EQ(r.longValue(), 0);
+        }
     }
     EXPECT_FALSE(QFile::exists(QStringLiteral("/nonexistent/x.wav")));
 
