@@ -1,0 +1,68 @@
+// The encoder side of a conversion: a destination format that takes interleaved PCM frames.
+// The conversion, ripping and joining controls all write through this interface.
+#pragma once
+
+#include <QString>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace converter {
+
+enum class SampleType { U8, S16, S32, Float };
+
+struct PcmFormat {
+    int sampleRate = 0;
+    int channels = 0;
+    SampleType type = SampleType::S16;
+
+    int bytesPerSample() const {
+        switch (type) {
+        case SampleType::U8: return 1;
+        case SampleType::S16: return 2;
+        default: return 4;
+        }
+    }
+    int bytesPerFrame() const { return bytesPerSample() * channels; }
+    bool operator==(const PcmFormat&) const = default;
+};
+
+struct AudioTags {
+    QString title, artist, album, year, comment, genre, track;
+    bool isEmpty() const {
+        return title.isEmpty() && artist.isEmpty() && album.isEmpty() && year.isEmpty() && comment.isEmpty() &&
+               genre.isEmpty() && track.isEmpty();
+    }
+};
+
+// The text of the last system call's failure (errno), for error texts.
+inline QString systemErrorText(int error = errno) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+class AudioEncoder {
+public:
+    virtual ~AudioEncoder() = default;
+
+    // The PCM layout the encoder wants to be fed, given the source's layout.
+    virtual PcmFormat inputFormat(const PcmFormat& source) const = 0;
+
+    // Each call returns false on failure; errorText() then says why, in a sentence that
+    // can follow the file's name.
+    virtual bool open(const QString& path, const PcmFormat& format, const AudioTags& tags) = 0;
+    virtual bool write(const void* frames, int64_t frameCount) = 0;
+    // Flushes the encoder and closes the file. A failed or abandoned encoder is simply
+    // destroyed; the caller removes its file.
+    virtual bool finish() = 0;
+
+    QString errorText() const { return m_error; }
+
+protected:
+    bool fail(const QString& text) {
+        m_error = text;
+        return false;
+    }
+
+private:
+    QString m_error;
+};
+
+}  // namespace converter

@@ -1,0 +1,156 @@
+#include "controls/converter/ConversionJob.h"
+
+#include "controls/converter/AudioDecoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace converter {
+
+namespace {
+
+ConversionResult failed(int32_t code, const QString& text) { return {ConversionResult::Failed, code, text}; }
+
+}  // namespace
+
+TempOutput::~TempOutput() {
+    if (!m_temp.isEmpty()) ::unlink(QFile::encodeName(m_temp).constData());
+}
+
+bool TempOutput::create(const QString& dest, QString* error) {
+    const QFileInfo fi(dest);
+    const QString dir = fi.absolutePath();
+    if (!QFileInfo(dir).isDir()) {
+        *error = QStringLiteral("the folder %1 does not exist.").arg(QDir::toNativeSeparators(dir));
+        return false;
+    }
+    if (fi.isDir()) {
+        *error = QStringLiteral("a folder of that name is in the way.");
+        return false;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = QStringLiteral("%1/.%2.%3.part")
+                                 .arg(dir, fi.fileName())
+                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            m_temp = name;
+            m_dest = fi.absoluteFilePath();
+            return true;
+        }
+        if (errno != EEXIST) {
+            *error = QStringLiteral("the folder %1 cannot be written (%2).")
+                         .arg(QDir::toNativeSeparators(dir), systemErrorText());
+            return false;
+        }
+    }
+    *error = QStringLiteral("no temporary name is free in the folder.");
+    return false;
+}
+
+bool TempOutput::commit(QString* error) {
+    if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_dest).constData()) != 0) {
+        *error = QStringLiteral("the finished file cannot be put in place (%1).").arg(systemErrorText());
+        return false;
+    }
+    m_temp.clear();
+    return true;
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+ConversionResult runConversion(const ConversionRequest& req, const std::atomic<bool>& abort,
+                               const std::function<void(int)>& progress) {
+    const QString src = QDir::toNativeSeparators(req.source);
+    const QString dst = QDir::toNativeSeparators(req.dest);
+    auto sourceError = [&](const QString& cause) {
+        return failed(ErrorSource, QStringLiteral("Cannot read \"%1\": %2").arg(src, cause));
+    };
+    auto destError = [&](int32_t code, const QString& cause) {
+        return failed(code, QStringLiteral("Cannot write \"%1\": %2").arg(dst, cause));
+    };
+    if (req.source.isEmpty()) return failed(ErrorSource, QStringLiteral("Cannot convert: no source file was given."));
+    if (req.dest.isEmpty()) return failed(ErrorDestination, QStringLiteral("Cannot convert \"%1\": no destination file was given.").arg(src));
+    if (sameFile(req.source, req.dest))
+        return failed(ErrorSameFile,
+                      QStringLiteral("Cannot convert \"%1\": the source and the destination are the same file.").arg(src));
+    const QString optionProblem = checkSettings(req.settings);
+    if (!optionProblem.isEmpty()) return destError(ErrorOptions, optionProblem);
+    if (req.ranged && (req.rangeStart < 0 || req.rangeLength < 0))
+        return destError(ErrorOptions, QStringLiteral("the range %1 s + %2 s is out of range.")
+                                           .arg(req.rangeStart)
+                                           .arg(req.rangeLength));
+
+    AudioDecoder decoder;
+    if (!decoder.open(req.source)) return sourceError(decoder.errorText());
+    const PcmFormat source = decoder.sourceFormat();
+    int64_t startFrame = 0, frameCount = -1;
+    if (req.ranged) {
+        startFrame = int64_t(req.rangeStart) * source.sampleRate;
+        if (req.rangeLength > 0) frameCount = int64_t(req.rangeLength) * source.sampleRate;
+        const int64_t total = decoder.totalFrames();
+        if (total > 0 && startFrame >= total)
+            return sourceError(QStringLiteral("the range starts at %1 s, after the end of the audio (%2 s).")
+                                   .arg(req.rangeStart)
+                                   .arg(double(total) / source.sampleRate, 0, 'f', 1));
+    }
+
+    QString why;
+    std::unique_ptr<AudioEncoder> encoder = createEncoder(req.settings, &why);
+    if (!encoder) return destError(ErrorUnavailable, why);
+    TempOutput out;
+    if (!out.create(req.dest, &why)) return destError(ErrorDestination, why);
+    const PcmFormat format = encoder->inputFormat(source);
+    if (!encoder->open(out.path(), format, req.tags)) return destError(ErrorEncoding, encoder->errorText());
+
+    int64_t expected = frameCount;
+    if (expected < 0) {
+        const int64_t total = decoder.totalFrames();
+        expected = total > startFrame ? total - startFrame : -1;
+    }
+    int lastPercent = -1;
+    bool encodeFailed = false;
+    const bool decoded = decoder.decode(
+        format, startFrame, frameCount,
+        [&](const uint8_t* data, int64_t frames) {
+            if (abort.load(std::memory_order_relaxed)) return false;
+            if (!encoder->write(data, frames)) {
+                encodeFailed = true;
+                return false;
+            }
+            return true;
+        },
+        [&](int64_t done) {
+            if (expected <= 0 || !progress) return;
+            const int percent = int(std::min<int64_t>(99, done * 100 / expected));
+            if (percent != lastPercent) {
+                lastPercent = percent;
+                progress(percent);
+            }
+        });
+    if (abort.load()) return {ConversionResult::Aborted, 0, {}};
+    if (encodeFailed) return destError(ErrorEncoding, encoder->errorText());
+    if (!decoded) return sourceError(decoder.errorText());
+    if (!encoder->finish()) return destError(ErrorEncoding, encoder->errorText());
+    encoder.reset();
+    if (abort.load()) return {ConversionResult::Aborted, 0, {}};
+    if (!out.commit(&why)) return destError(ErrorDestination, why);
+    if (progress) progress(100);
+    return {};
+}
+
+}  // namespace converter

@@ -1,0 +1,118 @@
+#include "controls/converter/WavEncoder.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cerrno>
+#include <cstring>
+
+namespace converter {
+
+namespace {
+
+void putU32(QByteArray& b, quint32 v) {
+    char c[4];
+    qToLittleEndian(v, c);
+    b.append(c, 4);
+}
+void putU16(QByteArray& b, quint16 v) {
+    char c[2];
+    qToLittleEndian(v, c);
+    b.append(c, 2);
+}
+
+
+}  // namespace
+
+QByteArray riffInfoChunk(const AudioTags& tags) {
+    const std::pair<const char*, const QString*> items[] = {
+        {"INAM", &tags.title},   {"IART", &tags.artist}, {"IPRD", &tags.album}, {"ICRD", &tags.year},
+        {"ICMT", &tags.comment}, {"IGNR", &tags.genre},  {"IPRT", &tags.track},
+    };
+    QByteArray body("INFO");
+    for (const auto& [id, text] : items) {
+        if (text->isEmpty()) continue;
+        QByteArray value = text->toUtf8();
+        value.append('\0');
+        body.append(id, 4);
+        putU32(body, quint32(value.size()));
+        body.append(value);
+        if (value.size() & 1) body.append('\0');
+    }
+    if (body.size() == 4) return {};
+    QByteArray chunk("LIST");
+    putU32(chunk, quint32(body.size()));
+    return chunk + body;
+}
+
+WavEncoder::WavEncoder(const WavFormatParams& params) : m_params(params) {}
+
+WavEncoder::~WavEncoder() {
+    if (m_file) std::fclose(m_file);
+}
+
+QString WavEncoder::checkParams(const WavFormatParams& p) {
+    if (p.lSampleRate < 1000 || p.lSampleRate > 384000)
+        return QStringLiteral("the WAV sample rate %1 Hz is out of range (1000 to 384000).").arg(p.lSampleRate);
+    if (p.iChannels != 1 && p.iChannels != 2)
+        return QStringLiteral("the WAV channel count %1 is out of range (1 or 2).").arg(p.iChannels);
+    if (p.iBits != 8 && p.iBits != 16)
+        return QStringLiteral("the WAV sample size of %1 bits is not supported (8 or 16).").arg(p.iBits);
+    return {};
+}
+
+PcmFormat WavEncoder::inputFormat(const PcmFormat&) const {
+    return {m_params.lSampleRate, m_params.iChannels, m_params.iBits == 8 ? SampleType::U8 : SampleType::S16};
+}
+
+bool WavEncoder::open(const QString& path, const PcmFormat& format, const AudioTags& tags) {
+    m_format = format;
+    m_file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!m_file) return fail(QStringLiteral("the file cannot be created (%1).").arg(systemErrorText()));
+    std::setvbuf(m_file, nullptr, _IOFBF, 1 << 20);
+    const int bpf = format.bytesPerFrame();
+    QByteArray h("RIFF");
+    putU32(h, 0);  // patched by finish()
+    h.append("WAVEfmt ");
+    putU32(h, 16);
+    putU16(h, 1);
+    putU16(h, quint16(format.channels));
+    putU32(h, quint32(format.sampleRate));
+    putU32(h, quint32(format.sampleRate * bpf));
+    putU16(h, quint16(bpf));
+    putU16(h, quint16(format.bytesPerSample() * 8));
+    h.append(riffInfoChunk(tags));
+    h.append("data");
+    m_dataSizeOffset = h.size();
+    putU32(h, 0);
+    if (std::fwrite(h.constData(), 1, size_t(h.size()), m_file) != size_t(h.size()))
+        return fail(QStringLiteral("the file cannot be written (%1).").arg(systemErrorText()));
+    return true;
+}
+
+bool WavEncoder::write(const void* frames, int64_t frameCount) {
+    const size_t bytes = size_t(frameCount) * size_t(m_format.bytesPerFrame());
+    if (std::fwrite(frames, 1, bytes, m_file) != bytes)
+        return fail(QStringLiteral("the file cannot be written (%1).").arg(systemErrorText()));
+    m_dataBytes += bytes;
+    return true;
+}
+
+bool WavEncoder::finish() {
+    bool ok = true;
+    if (m_dataBytes & 1) ok = std::fputc(0, m_file) != EOF;
+    // Past 4 GiB the sizes cannot be told; all-ones marks them unknown.
+    const uint64_t riff = m_dataSizeOffset + 4 + m_dataBytes + (m_dataBytes & 1) - 8;
+    const quint32 riffSize = riff > 0xFFFFFFFFull ? 0xFFFFFFFFu : quint32(riff);
+    const quint32 dataSize = m_dataBytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : quint32(m_dataBytes);
+    char b[4];
+    qToLittleEndian(riffSize, b);
+    ok = ok && std::fseek(m_file, 4, SEEK_SET) == 0 && std::fwrite(b, 1, 4, m_file) == 4;
+    qToLittleEndian(dataSize, b);
+    ok = ok && std::fseek(m_file, m_dataSizeOffset, SEEK_SET) == 0 && std::fwrite(b, 1, 4, m_file) == 4;
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    if (!ok || !closed) return fail(QStringLiteral("the file cannot be written (%1).").arg(systemErrorText()));
+    return true;
+}
+
+}  // namespace converter

@@ -1,0 +1,153 @@
+#include "controls/converter/cAudioConverter.h"
+
+#include "controls/converter/AcmCodecs.h"
+#include "controls/converter/AudioDecoder.h"
+#include "controls/converter/FfmpegEncoder.h"
+
+#include <QMetaObject>
+
+using namespace converter;
+
+namespace {
+constexpr int32_t kAcmConvertibleOnly = 0x100000;
+}
+
+cAudioConverter::cAudioConverter(QObject* parent) : QObject(parent) {}
+
+cAudioConverter::~cAudioConverter() { stopJob(); }
+
+int32_t cAudioConverter::OpenFile(const QString& fileName) {
+    auto dec = std::make_unique<AudioDecoder>();
+    if (!dec->open(fileName)) {
+        m_open.reset();
+        return ErrorSource;
+    }
+    m_open = std::move(dec);
+    return 0;
+}
+
+void cAudioConverter::CloseFile() { m_open.reset(); }
+
+int32_t cAudioConverter::Duration() const { return m_open ? int32_t(m_open->durationMs()) : 0; }
+int32_t cAudioConverter::SampleRate() const { return m_open ? m_open->sourceFormat().sampleRate : 0; }
+int32_t cAudioConverter::Channels() const { return m_open ? m_open->sourceFormat().channels : 0; }
+int32_t cAudioConverter::BitsPerSample() const { return m_open ? m_open->bitsPerSample() : 0; }
+
+int32_t cAudioConverter::ReadTags(const QString& fileName) {
+    bool ok = false;
+    m_tags = readTags(fileName, &ok);
+    return ok ? 0 : ErrorSource;
+}
+
+QTime cAudioConverter::SecondsToTime(int32_t seconds) {
+    return QTime(0, 0).addSecs(std::max(0, seconds));
+}
+
+void cAudioConverter::setSourceFile(const QString& path) {
+    m_request.source = path;
+    m_request.ranged = false;
+    m_request.rangeStart = 0;
+    m_request.rangeLength = 0;
+}
+
+void cAudioConverter::setRangeStart(int32_t seconds) {
+    m_request.rangeStart = seconds;
+    m_request.ranged = true;
+}
+
+void cAudioConverter::setRangeLength(int32_t seconds) {
+    m_request.rangeLength = seconds;
+    m_request.ranged = true;
+}
+
+void cAudioConverter::SetACMOptions(const QString& tagName, const QString& formatName) {
+    m_request.settings.acmTag = tagName;
+    m_request.settings.acmFormat = formatName;
+}
+
+int32_t cAudioConverter::StartConversion() {
+    if (m_running) return -1;
+    if (m_worker.joinable()) m_worker.join();
+    m_running = true;
+    m_abort = false;
+    const quint64 generation = ++m_generation;
+    ConversionRequest request = m_request;
+    request.tags = m_tags;
+    m_worker = std::thread([this, generation, request] {
+        const ConversionResult result = runConversion(request, m_abort, [this, generation](int percent) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, generation, percent] {
+                    if (generation == m_generation && m_running) emit Progress(percent);
+                },
+                Qt::QueuedConnection);
+        });
+        QMetaObject::invokeMethod(
+            this, [this, generation, result] { jobFinished(generation, result); }, Qt::QueuedConnection);
+    });
+    return 0;
+}
+
+void cAudioConverter::jobFinished(quint64 generation, const ConversionResult& result) {
+    if (generation != m_generation || !m_running) return;
+    if (m_worker.joinable()) m_worker.join();
+    m_running = false;
+    switch (result.outcome) {
+    case ConversionResult::Done: emit Done(); break;
+    case ConversionResult::Aborted: emit Aborted(); break;
+    case ConversionResult::Failed: emit Error(result.code, result.text); break;
+    }
+}
+
+void cAudioConverter::AbortConversion() {
+    if (m_running) m_abort = true;
+}
+
+void cAudioConverter::stopJob() {
+    m_abort = true;
+    if (m_worker.joinable()) m_worker.join();
+    m_running = false;
+    ++m_generation;  // whatever the stopped job still had queued is dropped
+}
+
+void cAudioConverter::DeInit() {
+    stopJob();
+    CloseFile();
+}
+
+int32_t cAudioConverter::EnumACMTags(int32_t, int32_t sampleRate, int32_t channels, int32_t bitsPerSample,
+                                     int32_t flags) {
+    int32_t count = 0;
+    for (const AcmTag& tag : acmTags()) {
+        if ((flags & kAcmConvertibleOnly) && !acmTagAccepts(tag, sampleRate, channels, bitsPerSample)) continue;
+        ++count;
+        emit ACMTagFound(tag.name);
+    }
+    return count;
+}
+
+int32_t cAudioConverter::EnumACMFormats(const QString& tagName) {
+    const AcmTag* tag = findAcmTag(tagName);
+    if (!tag) return 0;
+    for (const AcmFormat& f : tag->formats) emit ACMFormatFound(f.name);
+    return int32_t(tag->formats.size());
+}
+
+int32_t cAudioConverter::WMACodecCount() const { return int32_t(wmaCodecs().size()); }
+
+QString cAudioConverter::WMACodecName(int32_t codec) const {
+    const auto& codecs = wmaCodecs();
+    return codec >= 0 && codec < codecs.size() ? codecs[codec].name : QString();
+}
+
+int32_t cAudioConverter::WMAFormatCount(int32_t codec) const {
+    const auto& codecs = wmaCodecs();
+    return codec >= 0 && codec < codecs.size() ? int32_t(codecs[codec].formats.size()) : 0;
+}
+
+QString cAudioConverter::WMAFormatName(int32_t codec, int32_t format) const {
+    const auto& codecs = wmaCodecs();
+    if (codec < 0 || codec >= codecs.size()) return {};
+    const auto& formats = codecs[codec].formats;
+    return format >= 0 && format < formats.size() ? formats[format].name : QString();
+}

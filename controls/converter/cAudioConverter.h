@@ -1,0 +1,108 @@
+// The conversion control: reads an audio file's length, format and tags, and converts one
+// file (whole or a time range) into WAV, ACM WAV, MP3, WMA, OGG or APE on a worker thread.
+// Its events arrive on the thread that owns it, never from inside the call that started
+// the job (the ACM enumerations excepted, which report before they return).
+#pragma once
+
+#include "controls/converter/ConversionJob.h"
+#include "controls/converter/FormatParams.h"
+
+#include <QObject>
+#include <QString>
+#include <QTime>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace converter {
+class AudioDecoder;
+}
+
+class cAudioConverter : public QObject {
+    Q_OBJECT
+public:
+    explicit cAudioConverter(QObject* parent = nullptr);
+    ~cAudioConverter() override;
+
+    // Reading a file.
+    int32_t OpenFile(const QString& fileName);  // 0 when opened
+    void CloseFile();
+    int32_t Duration() const;  // milliseconds
+    int32_t SampleRate() const;
+    int32_t Channels() const;
+    int32_t BitsPerSample() const;
+    int32_t ReadTags(const QString& fileName);  // 0 when the file could be read
+    static QTime SecondsToTime(int32_t seconds);
+
+    QString TagTitle() const { return m_tags.title; }
+    QString TagArtist() const { return m_tags.artist; }
+    QString TagAlbum() const { return m_tags.album; }
+    QString TagYear() const { return m_tags.year; }
+    QString TagComment() const { return m_tags.comment; }
+    QString TagGenre() const { return m_tags.genre; }
+    QString TagTrack() const { return m_tags.track; }
+    void setTagTitle(const QString& v) { m_tags.title = v; }
+    void setTagArtist(const QString& v) { m_tags.artist = v; }
+    void setTagAlbum(const QString& v) { m_tags.album = v; }
+    void setTagYear(const QString& v) { m_tags.year = v; }
+    void setTagComment(const QString& v) { m_tags.comment = v; }
+    void setTagGenre(const QString& v) { m_tags.genre = v; }
+    void setTagTrack(const QString& v) { m_tags.track = v; }
+
+    // A conversion.
+    QString SourceFile() const { return m_request.source; }
+    void setSourceFile(const QString& path);  // also drops the range: a new file converts whole
+    QString DestFile() const { return m_request.dest; }
+    void setDestFile(const QString& path) { m_request.dest = path; }
+    int32_t DestFormat() const { return m_request.settings.destFormat; }
+    void setDestFormat(int32_t format) { m_request.settings.destFormat = format; }
+    int32_t RangeStart() const { return m_request.rangeStart; }
+    void setRangeStart(int32_t seconds);
+    int32_t RangeLength() const { return m_request.rangeLength; }
+    void setRangeLength(int32_t seconds);
+
+    void SetWAVOptions(const WavFormatParams& params) { m_request.settings.wav = params; }
+    void SetACMOptions(const QString& tagName, const QString& formatName);
+    void SetMP3Options(const Mp3FormatParams& params) { m_request.settings.mp3 = params; }
+    void SetWMAOptions(const WmaFormatParams& params) { m_request.settings.wma = params; }
+    void SetOGGOptions(const OggFormatParams& params) { m_request.settings.ogg = params; }
+    void SetAPEOptions(const int32_t& level) { m_request.settings.apeLevel = level; }
+
+    // Starts the job and returns at once: 0 when started, -1 while another job still runs.
+    int32_t StartConversion();
+    void AbortConversion();
+    bool IsConverting() const { return m_running; }
+
+    // ACM codecs: raise ACMTagFound / ACMFormatFound for each entry before returning the count.
+    int32_t EnumACMTags(int32_t formatTag, int32_t sampleRate, int32_t channels, int32_t bitsPerSample, int32_t flags);
+    int32_t EnumACMFormats(const QString& tagName);
+
+    // WMA codecs and their formats; indexes from 0.
+    int32_t WMACodecCount() const;
+    QString WMACodecName(int32_t codec) const;
+    int32_t WMAFormatCount(int32_t codec) const;
+    QString WMAFormatName(int32_t codec, int32_t format) const;
+
+    // Stops any job (without its events), closes the file; the control can be used again.
+    void DeInit();
+
+signals:
+    void Progress(int32_t percent);
+    void Done();
+    void Aborted();
+    void Error(int32_t code, const QString& text);
+    void ACMTagFound(const QString& name);
+    void ACMFormatFound(const QString& name);
+
+private:
+    void stopJob();
+    void jobFinished(quint64 generation, const converter::ConversionResult& result);
+
+    std::unique_ptr<converter::AudioDecoder> m_open;
+    converter::AudioTags m_tags;
+    converter::ConversionRequest m_request;
+    std::thread m_worker;
+    std::atomic<bool> m_abort{false};
+    bool m_running = false;
+    quint64 m_generation = 0;
+};
