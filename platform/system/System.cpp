@@ -82,4 +82,9 @@ std::optional<uint32_t> fileAttributes(const QString& path) {
     return a;
 }
 
+bool isNormalFile(const QString& path) {
+    const auto a = fileAttributes(path);
+    return a && !(*a & (AttrDirectory | AttrHidden | AttrSystem));
+}
+
 }  // namespace platform::system

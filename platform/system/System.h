@@ -40,5 +40,7 @@ enum FileAttribute : uint32_t {
 };
 // The attributes of an existing path (links are followed); empty when it cannot be read.
 std::optional<uint32_t> fileAttributes(const QString& path);
+// A file that exists and is neither a folder, hidden nor special.
+bool isNormalFile(const QString& path);
 
 }  // namespace platform::system

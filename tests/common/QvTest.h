@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -32,5 +33,15 @@ struct RunResult {
 };
 RunResult run(const QString& program, const QStringList& args, int timeoutMs = 60000,
               const QString& workingDir = QString());
+
+// A whole file's bytes ("<missing>" when it cannot be read), and writing one (false on failure).
+inline QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+inline bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
 
 }  // namespace qvtest

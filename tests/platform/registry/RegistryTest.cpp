@@ -15,16 +15,7 @@ namespace {
 
 QString hivePath(Hive h) { return qvtest::registryDir() + u'/' + reg::hiveName(h) + QStringLiteral(".reg"); }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 const std::vector<std::pair<QString, Value>>& everyType() {
     static const std::vector<std::pair<QString, Value>> values{
@@ -91,7 +82,7 @@ TEST(Registry, ReadsTheExportFormat) {
     QByteArray utf16("\xff\xfe");
     for (QChar c : text) utf16.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
     const QString file = qvtest::scratchDir() + QStringLiteral("/in.reg");
-    writeAll(file, utf16);
+    ASSERT_TRUE(qvtest::writeFile(file, utf16));
     reg::importFile(file);
     const QString k = QStringLiteral("SOFTWARE\\Test");
     EXPECT_EQ(reg::queryValue(Hive::LocalMachine, k, QString()), Value::string(QStringLiteral("def")));
@@ -141,13 +132,13 @@ TEST(Registry, AHiveChangedOnDiskIsReadAgain) {
     ASSERT_TRUE(reg::createKey(Hive::CurrentUser, QStringLiteral("Software\\X")));
     ASSERT_TRUE(reg::setValue(Hive::CurrentUser, QStringLiteral("Software\\X"), QStringLiteral("v"), Value::string(QStringLiteral("aa"))));
     // Rewritten in place, same size.
-    QByteArray bytes = readAll(hivePath(Hive::CurrentUser));
+    QByteArray bytes = qvtest::readFile(hivePath(Hive::CurrentUser));
     bytes.replace("\"aa\"", "\"bb\"");
-    writeAll(hivePath(Hive::CurrentUser), bytes);
+    ASSERT_TRUE(qvtest::writeFile(hivePath(Hive::CurrentUser), bytes));
     EXPECT_EQ(reg::queryValue(Hive::CurrentUser, QStringLiteral("Software\\X"), QStringLiteral("v")), Value::string(QStringLiteral("bb")));
     // Written by another process: our next write keeps its value.
     const QString file = qvtest::scratchDir() + QStringLiteral("/o.reg");
-    writeAll(file, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\X]\r\n\"other\"=dword:00000007\r\n");
+    ASSERT_TRUE(qvtest::writeFile(file, "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\X]\r\n\"other\"=dword:00000007\r\n"));
     const auto r = qvtest::run(QStringLiteral(QV_BINARY_DIR "/tools/qvreg/qvreg"), {QStringLiteral("import"), file});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     ASSERT_TRUE(reg::setValue(Hive::CurrentUser, QStringLiteral("Software\\X"), QStringLiteral("mine"), Value::fromDWord(1)));
@@ -189,7 +180,7 @@ TEST(Registry, CorruptHiveIsRefusedAndLeftAlone) {
         SCOPED_TRACE(c.name);
         const QString path = hivePath(Hive::CurrentUser);
         QDir().mkpath(qvtest::registryDir());
-        writeAll(path, c.bytes);
+        ASSERT_TRUE(qvtest::writeFile(path, c.bytes));
         const auto expectError = [&](const std::function<void()>& f) {
             try {
                 f();
@@ -207,7 +198,7 @@ TEST(Registry, CorruptHiveIsRefusedAndLeftAlone) {
         const auto r = qvtest::run(QStringLiteral(QV_BINARY_DIR "/tools/qvreg/qvreg"), {QStringLiteral("query"), QStringLiteral("HKCU\\A")});
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_TRUE(r.err.contains(path.toUtf8())) << r.err.toStdString();
-        EXPECT_EQ(readAll(path), c.bytes);
+        EXPECT_EQ(qvtest::readFile(path), c.bytes);
         EXPECT_EQ(QDir(qvtest::registryDir()).entryList(QDir::Files), (QStringList{QStringLiteral("HKEY_CURRENT_USER.reg"), QStringLiteral("HKEY_CURRENT_USER.reg.lock")}));
         QFile::remove(path);
     }

@@ -15,18 +15,6 @@
 namespace sys = platform::system;
 namespace reg = platform::registry;
 
-namespace {
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-}  // namespace
-
 TEST(System, ProgramFolderFollowsTheEnvironment) {
     EXPECT_EQ(sys::programFolder(), qvtest::homeDir());
     const QByteArray saved = qgetenv("QUILLVOX_HOME");
@@ -39,7 +27,7 @@ TEST(System, FileTimesCountFrom1601) {
     EXPECT_EQ(sys::fileTimeFromMSecsSinceEpoch(0), 116444736000000000ULL);
     EXPECT_EQ(sys::msecsSinceEpochFromFileTime(116444736000000000ULL + 12340000), 1234);
     const QString file = qvtest::scratchDir() + QStringLiteral("/f");
-    writeAll(file, "x");
+    ASSERT_TRUE(qvtest::writeFile(file, "x"));
     const QDateTime written = QDateTime::fromString(QStringLiteral("2020-05-17T10:11:12Z"), Qt::ISODate);
     {
         QFile f(file);
@@ -69,9 +57,9 @@ TEST(System, TempFileNamesAreNewFiles) {
 
 TEST(System, FileAttributes) {
     const QString d = qvtest::scratchDir();
-    writeAll(d + QStringLiteral("/plain"), "x");
-    writeAll(d + QStringLiteral("/.hidden"), "x");
-    writeAll(d + QStringLiteral("/ro"), "x");
+    ASSERT_TRUE(qvtest::writeFile(d + QStringLiteral("/plain"), "x"));
+    ASSERT_TRUE(qvtest::writeFile(d + QStringLiteral("/.hidden"), "x"));
+    ASSERT_TRUE(qvtest::writeFile(d + QStringLiteral("/ro"), "x"));
     QFile::setPermissions(d + QStringLiteral("/ro"), QFile::ReadOwner);
     ASSERT_EQ(::mkfifo(QFile::encodeName(d + QStringLiteral("/fifo")).constData(), 0644), 0);
     EXPECT_EQ(sys::fileAttributes(d + QStringLiteral("/plain")), sys::AttrArchive);
@@ -95,7 +83,7 @@ TEST(Autostart, CommandLinesSurviveTheEntryExactly) {
     EXPECT_EQ(sys::autostartFile(QStringLiteral("App")),
               QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/autostart/App.desktop"));
     ASSERT_TRUE(sys::setAutostart(QStringLiteral("App"), QStringLiteral("\"/opt/Quill vox/quillvox\" -st")));
-    const QByteArray entry = readAll(sys::autostartFile(QStringLiteral("App")));
+    const QByteArray entry = qvtest::readFile(sys::autostartFile(QStringLiteral("App")));
     EXPECT_TRUE(entry.startsWith("[Desktop Entry]\n")) << entry.toStdString();
     EXPECT_TRUE(entry.contains("\nType=Application\n")) << entry.toStdString();
     EXPECT_TRUE(entry.contains("\nExec=\"/opt/Quill vox/quillvox\" -st\n")) << entry.toStdString();
@@ -107,9 +95,9 @@ TEST(Autostart, CommandLinesSurviveTheEntryExactly) {
 
 TEST(Autostart, EntriesOfOtherProgramsAreReadFromTheirExecLine) {
     QDir().mkpath(sys::autostartFolder());
-    writeAll(sys::autostartFolder() + QStringLiteral("/other.desktop"),
-             "[Desktop Entry]\nType=Application\nName=Other\nExec=\"/usr/bin/my prog\" --flag %U\n");
-    writeAll(sys::autostartFolder() + QStringLiteral("/off.desktop"), "[Desktop Entry]\nExec=off\nHidden=true\n");
+    ASSERT_TRUE(qvtest::writeFile(sys::autostartFolder() + QStringLiteral("/other.desktop"),
+             "[Desktop Entry]\nType=Application\nName=Other\nExec=\"/usr/bin/my prog\" --flag %U\n"));
+    ASSERT_TRUE(qvtest::writeFile(sys::autostartFolder() + QStringLiteral("/off.desktop"), "[Desktop Entry]\nExec=off\nHidden=true\n"));
     EXPECT_EQ(sys::autostartCommand(QStringLiteral("other")), QStringLiteral("\"/usr/bin/my prog\" --flag"));
     EXPECT_FALSE(sys::autostartCommand(QStringLiteral("off")));
     EXPECT_EQ(sys::autostartNames(), QStringList{QStringLiteral("other")});

@@ -1,0 +1,76 @@
+#include "main/core/FileCopyClass.h"
+
+#include "platform/Error.h"
+#include "platform/system/System.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTime>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace {
+
+double secondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa{}, sb{};
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+void FileCopyClass::Copy(const QString& sourcePath, const QString& destinationPath) {
+    using namespace platform::system;
+    const qint64 chunk = CacheSize > 0 ? CacheSize : 32000;
+    if (!isNormalFile(sourcePath)) {
+        Sucessfull = false;
+        return;
+    }
+    const auto fail = [&](const QString& why) {
+        Sucessfull = false;
+        throw platform::StepError(QStringLiteral("Cannot copy %1 to %2: %3").arg(sourcePath, destinationPath, why));
+    };
+    if (sameFile(sourcePath, destinationPath)) fail(QStringLiteral("the destination is the source itself"));
+
+    const double start = secondsSinceMidnight();
+    QFile source(sourcePath);
+    if (!source.open(QIODevice::ReadOnly)) fail(source.errorString());
+    QSaveFile destination(destinationPath);
+    if (!destination.open(QIODevice::WriteOnly)) fail(destination.errorString());
+    const qint64 length = source.size();
+    const auto writeAll = [&](const QByteArray& bytes) {
+        if (destination.write(bytes) != bytes.size()) fail(destination.errorString());
+    };
+
+    if (length < chunk) {
+        const QByteArray all = source.readAll();
+        if (all.size() != length) fail(source.errorString());
+        writeAll(all);
+    } else {
+        qint64 n = chunk, read = 0, written = 0;
+        QByteArray pending;
+        while (read < length) {
+            const QByteArray part = source.read(n);
+            if (part.size() != n) fail(source.errorString());
+            read += n;
+            pending += part;
+            if (pending.size() >= 2 * chunk) {
+                writeAll(pending);
+                written += pending.size();
+                pending.clear();
+            }
+            PercentREady = int16_t(std::lround(100.0 * double(written) / double(length)));
+            QCoreApplication::processEvents();
+            if (length - read < n) n = length - read;
+        }
+        if (!pending.isEmpty()) writeAll(pending);
+    }
+    source.close();
+    if (!destination.commit()) fail(destination.errorString());
+    Sucessfull = true;
+    SecondsTaken = int32_t(std::nearbyint(secondsSinceMidnight() - start));
+}

@@ -1,0 +1,20 @@
+// Copies one file in chunks, letting the event loop run after every chunk and publishing how
+// far it has got. The copy goes to a temporary file beside the destination, which replaces
+// the destination only when the whole copy succeeded.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class FileCopyClass {
+public:
+    int32_t SecondsTaken = 0;   // whole seconds that the last finished copy took
+    bool Sucessfull = false;    // true after a finished copy, false after a failed one
+    int16_t PercentREady = 0;   // share of the source written so far, 0 to 100
+    int32_t CacheSize = 0;      // chunk size in bytes; 0 means 32000
+
+    // A missing source (or a hidden or special one), a destination that is the source itself,
+    // or any read or write failure sets Sucessfull to false and leaves the destination as it
+    // was; all but the missing source also throw platform::StepError.
+    void Copy(const QString& sourcePath, const QString& destinationPath);
+};
