@@ -163,6 +163,8 @@ Status DataWriter::write(ImageStream* stream) {
         burn::burn_write_opts_set_multi(opts, keepOpen);
         burn::burn_write_opts_set_underrun_proof(opts, 1);
         burn::burn_write_opts_set_simulate(opts, 0);
+        // An image file is written like any other file: the system flushes it in its own time.
+        if (m_recorder->isImageRecorder()) burn::burn_write_opts_set_stdio_fsync(opts, -1);
         char reasons[BURN_REASONS_LEN] = {};
         if (burn::burn_write_opts_auto_write_type(opts, disc, reasons, 0) == burn::BURN_WRITE_NONE) {
             status = kMediumNotWritable;

@@ -375,7 +375,10 @@ TEST_F(Discorra, TreesThatCannotBeReadEndInTheirErrorLines) {
         QByteArray path;
         QByteArray description;
     };
-    QList<Row> rows = {{loop, "  Returned 80070781: Too many levels of symbolic links.\n\n"}, {absent, kDescNoFile}};
+    writeFile(m_src + "/plain.txt", "not a folder");
+    QList<Row> rows = {{loop, "  Returned 80070781: Too many levels of symbolic links.\n\n"},
+                       {absent, kDescNoFile},
+                       {(m_src + "/plain.txt").toUtf8(), "  Returned 80070003: Not a directory.\n\n"}};
     if (::geteuid() != 0) {
         writeFile(m_src + "/locked/secret.txt", "x");
         ::chmod((m_src + "/locked/secret.txt").toUtf8().constData(), 0);
