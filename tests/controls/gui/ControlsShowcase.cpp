@@ -8,6 +8,8 @@
 #include "controls/gui/cToolbar.h"
 #include "controls/gui/cTreeView.h"
 #include "controls/gui/cValueControls.h"
+#include "platform/ui/widgets/Fonts.h"
+#include "platform/ui/widgets/Icons.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,11 +24,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) return 2;
 
-    cImageList icons;
-    for (auto sp : {QStyle::SP_MediaPlay, QStyle::SP_MediaPause, QStyle::SP_MediaStop, QStyle::SP_DirIcon,
-                    QStyle::SP_FileIcon, QStyle::SP_DialogYesButton, QStyle::SP_DialogNoButton,
-                    QStyle::SP_DriveCDIcon, QStyle::SP_ComputerIcon, QStyle::SP_MessageBoxInformation})
-        icons.Add(app.style()->standardIcon(sp));
+    platform::ui::LoadProgramFonts();
+    app.setFont(QFont(QStringLiteral("Tahoma"), 8));
+    // The program's menu pictures by their numbers, and the grid's marks.
+    cImageList icons, marks;
+    for (int n : {38, 16, 14, 17, 42, 2, 3, 71, 9, 47}) icons.Add(platform::ui::ImageListIcons("imgMenu").value(n));
+    for (const QIcon& i : platform::ui::ImageListIcons("imgGrid")) marks.Add(i);
 
     QWidget form;
     form.setWindowTitle(QStringLiteral("Controls"));
@@ -65,26 +68,26 @@ int main(int argc, char** argv) {
     tree.Nodes().Add(cds, tvwChild, "##CDD:", "D:", 7);
     cds->setExpanded(true);
 
-    cGrid grid(&form);
-    grid.Move(2800, 1200, 9000, 4200);
-    grid.setImageList(&icons);
-    grid.setGridLines(true);
-    grid.AddColumn("Inc", "Inc", 0, -1, 30);
-    grid.AddColumn("Type", "Type", 0, -1, 40);
-    grid.AddColumn("Item Name", "Item Name", 0, -1, 250);
-    grid.AddColumn("Range", "Range", 0, -1, 150);
-    grid.AddColumn("COL_FILE", "COL_FILE", 0, -1, -1, false);
+    cGrid table(&form);
+    table.Move(2800, 1200, 9000, 4200);
+    table.setImageList(&marks);
+    table.setGridLines(true);
+    table.AddColumn("Inc", "Inc", 0, -1, 30);
+    table.AddColumn("Type", "Type", 0, -1, 40);
+    table.AddColumn("Item Name", "Item Name", 0, -1, 250);
+    table.AddColumn("Range", "Range", 0, -1, 150);
+    table.AddColumn("COL_FILE", "COL_FILE", 0, -1, -1, false);
     for (int r = 1; r <= 6; ++r) {
-        grid.CellDetails(r, 1, QVariant(), 0x40020, r == 3 ? 6 : 5);
-        grid.CellDetails(r, 2, QString(), 0x40020, 4);
-        grid.CellDetails(r, 3, QStringLiteral("Track%1.mp3").arg(r, 2, 10, QLatin1Char('0')));
-        grid.CellDetails(r, 4, r == 2 ? QStringLiteral("00:01:30 - 00:02:00") : QStringLiteral("All"));
-        grid.CellDetails(r, 5, QStringLiteral("/music/%1.mp3").arg(r));
+        table.CellDetails(r, 1, QVariant(), 0x40020, r == 3 ? 0 : 1);
+        table.CellDetails(r, 2, QString(), 0x40020, r == 6 ? 4 : 3);
+        table.CellDetails(r, 3, QStringLiteral("Track%1.mp3").arg(r, 2, 10, QLatin1Char('0')));
+        table.CellDetails(r, 4, r == 2 ? QStringLiteral("00:01:30 - 00:02:00") : QStringLiteral("All"));
+        table.CellDetails(r, 5, QStringLiteral("/music/%1.mp3").arg(r));
     }
     StdFont bold;
     bold.Bold = true;
-    for (int c = 1; c <= grid.Columns(); ++c) grid.setCellFont(2, c, bold);
-    grid.setSelectedRow(4);
+    for (int c = 1; c <= table.Columns(); ++c) table.setCellFont(2, c, bold);
+    table.setSelectedRow(4);
 
     cTabControl tabs(&form);
     tabs.Move(0, 5500, 6000, 2400);

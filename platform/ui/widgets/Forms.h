@@ -1,0 +1,73 @@
+// The window registry: each form is a single global instance, created on first use
+// ("loaded"), shown modal or modeless, hidden, and unloaded (closed and destroyed).
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+namespace platform::ui {
+
+// VB-style Show modes.
+enum FormShowMode : int { vbModeless = 0, vbModal = 1 };
+
+class FormRegistry {
+public:
+    // The loaded forms, in the order they were loaded.
+    static QList<QWidget*> loaded();
+    // Unloads every loaded form but `except`, the most recently loaded first. A form that
+    // refuses to unload stays loaded. Returns the number of forms still loaded (except included).
+    static int UnloadAll(QWidget* except = nullptr);
+
+    static void add(QWidget* form, std::function<bool()> unload);
+    static void remove(QWidget* form);
+};
+
+// Shows a window modally to the application and returns when it is hidden or destroyed.
+// A QDialog runs through exec() and its result is returned; other windows give 0.
+int ShowModal(QWidget* window, QWidget* owner = nullptr);
+
+// Closes a window through its close event; true when it accepted and is gone (deleted later).
+bool UnloadWindow(QWidget* window);
+
+template <class T>
+class Form {
+public:
+    T* Load() {
+        if (!m_form) {
+            m_form = new T();
+            FormRegistry::add(m_form, [this] { return Unload(); });
+        }
+        return m_form;
+    }
+    T* operator->() { return Load(); }
+    T& operator*() { return *Load(); }
+    bool IsLoaded() const { return !m_form.isNull(); }
+    T* get() const { return m_form; }
+
+    // Returns ShowModal's result for a modal show, 0 otherwise.
+    int Show(int mode = vbModeless, QWidget* owner = nullptr) {
+        T* f = Load();
+        if (mode == vbModal) return ShowModal(f, owner);
+        if (owner && f->parentWidget() != owner) f->setParent(owner, f->windowFlags() | Qt::Window);
+        f->show();
+        return 0;
+    }
+    void Hide() {
+        if (m_form) m_form->hide();
+    }
+    // False when the form refused to close; it then stays loaded.
+    bool Unload() {
+        if (!m_form) return true;
+        T* f = m_form;
+        if (!UnloadWindow(f)) return false;
+        m_form = nullptr;
+        return true;
+    }
+
+private:
+    QPointer<T> m_form;
+};
+
+}  // namespace platform::ui
