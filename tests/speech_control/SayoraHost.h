@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <vector>
 
 namespace sayoratest {
@@ -31,6 +32,7 @@ struct Call {
 class Sink final : public Dispatch, public RefCounted {
 public:
     std::vector<Event> events;
+    std::function<void(const Event&)> onEvent;  // a host's handler
 
     HResult queryInterface(const Guid& iid, void** out) override {
         if (iid == Sayora::kIidSayoraEvents || iid == Dispatch::iid() || iid == Unknown::iid()) {
@@ -51,6 +53,7 @@ public:
             e.args << (a.type() == Variant::Type::String ? QVariant(a.stringValue()) : QVariant(a.longValue()));
         }
         events.push_back(e);
+        if (onEvent) onEvent(e);
         return kOk;
     }
 };

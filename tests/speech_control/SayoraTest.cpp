@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -87,8 +88,12 @@ const QString kSentence = QStringLiteral("The quick brown fox jumps over the laz
 
 }  // namespace
 
-TEST_F(SayoraTest, RegistrationNamesTheLibraryAndIsUndone) {
+// Registration as the install step does it, with qvreg; then creation as a host does it.
+TEST(SayoraRegistration, QvregRegistersTheLibraryAndUndoesIt) {
     namespace reg = platform::registry;
+    const QString qvreg = QStringLiteral(QV_BINARY_DIR "/tools/qvreg/qvreg");
+    auto run = qvtest::run(qvreg, {QStringLiteral("regsvr"), ocxPath()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const auto hive = reg::Hive::ClassesRoot;
     const QString clsid = guidText(Sayora::kClsidSayora);
     EXPECT_EQ(reg::queryValue(hive, QStringLiteral("Sayora_ActiveX.cSayora\\Clsid"), QString())->text, clsid);
@@ -121,12 +126,18 @@ TEST_F(SayoraTest, RegistrationNamesTheLibraryAndIsUndone) {
     EXPECT_EQ(byClsid->idOfName(QStringLiteral("speaktowavefile"), &id), kOk);
     EXPECT_EQ(id, M::SpeakToWaveFile);
 
-    ASSERT_EQ(registerServer(ocxPath(), true, &error), kOk) << error.toStdString();
+    byClsid = {};
+    control = {};
+    run = qvtest::run(qvreg, {QStringLiteral("regsvr"), QStringLiteral("/u"), ocxPath()});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(reg::keyExists(hive, key));
     EXPECT_FALSE(reg::keyExists(hive, QStringLiteral("Sayora_ActiveX.cSayora")));
     EXPECT_FALSE(reg::keyExists(hive, QStringLiteral("TypeLib\\") + guidText(Sayora::kLibidSayora)));
     void* none = nullptr;
     EXPECT_EQ(createInstance(QStringLiteral("Sayora_ActiveX.cSayora"), Dispatch::iid(), &none), kClassNotRegistered);
+    run = qvtest::run(qvreg, {QStringLiteral("regsvr"), qvtest::scratchDir() + QStringLiteral("/none.ocx")});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains("none.ocx"));
 }
 
 TEST_F(SayoraTest, BeforeInitTrappedMembersRaiseErrorAndOthersFailOrWork) {
@@ -411,4 +422,152 @@ TEST_F(SayoraTest, BadInputRaisesErrorAndLeavesNoFile) {
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ro")});
     EXPECT_TRUE(QDir(readOnly).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+namespace {
+
+struct State {
+    bool speaking;
+    bool paused;
+    bool operator==(const State&) const = default;
+};
+
+void PrintTo(const State& s, std::ostream* os) { *os << "(" << s.speaking << ", " << s.paused << ")"; }
+
+const QString kLongText = QStringLiteral(
+    "This is a long text that keeps the voice busy for a good while, so that it can be paused, resumed and "
+    "stopped in the middle of a sentence, long before it would end on its own accord.");
+
+}  // namespace
+
+TEST_F(SayoraTest, StateTableFollowsSpeakPauseAndStop) {
+    const auto state = [&] {
+        return State{host.get(M::IsTTSSpeaking).result.boolValue(), host.get(M::IsTTSPause).result.boolValue()};
+    };
+    init();
+    host.put(M::Voice_Output, 0);
+    host.put(M::Voice_Format, 22);
+    host.put(M::Voice_Flags, 1 | 2);
+    EXPECT_EQ(state(), (State{false, false}));
+
+    // idle -> paused while idle (SpeakPause without an argument pauses); pausing again keeps it.
+    EXPECT_EQ(host.call(M::SpeakPause).longValue(), 0);
+    EXPECT_EQ(state(), (State{false, true}));
+    host.call(M::SpeakPause, {Variant(true)});
+    EXPECT_EQ(state(), (State{false, true}));
+    // An empty text changes nothing, also while paused.
+    EXPECT_EQ(host.call(M::Speak, {Variant(QString())}).longValue(), 0);
+    EXPECT_EQ(state(), (State{false, true}));
+    // paused while idle -> speaking: the text is spoken and the voice resumed.
+    EXPECT_EQ(host.call(M::Speak, {Variant(QStringLiteral("Yes."))}).longValue(), 0);
+    EXPECT_EQ(state(), (State{true, false}));
+    ASSERT_TRUE(waitFor(E::Done));
+    EXPECT_EQ(host.count(E::Start), 1);
+    EXPECT_EQ(state(), (State{false, false}));
+    // idle -> idle on resume.
+    bool no = false;
+    Variant noRef(no);
+    host.call(M::SpeakPause, {Variant::byRef(&noRef)});
+    EXPECT_EQ(state(), (State{false, false}));
+
+    // speaking -> paused in a speech; a Start arriving while paused keeps the pause.
+    host.take();
+    host.call(M::Speak, {Variant(kLongText)});
+    host.call(M::SpeakPause, {Variant(true)});
+    EXPECT_EQ(state(), (State{true, true}));
+    ASSERT_TRUE(waitFor(E::Start));
+    EXPECT_EQ(state(), (State{true, true}));
+    // A text given while paused in a speech only resumes it.
+    host.call(M::Speak, {Variant(QStringLiteral("Other."))});
+    EXPECT_EQ(state(), (State{true, false}));
+    ASSERT_TRUE(waitFor(E::Word, 2));
+    // SpeakStop from anywhere -> idle; the speech ends, and the other text was never spoken.
+    EXPECT_EQ(host.call(M::SpeakStop).longValue(), 0);
+    EXPECT_EQ(state(), (State{false, false}));
+    ASSERT_TRUE(waitFor(E::Done));
+    QTest::qWait(200);
+    EXPECT_EQ(host.count(E::Start), 1);
+    EXPECT_EQ(host.count(E::Done), 1);
+    EXPECT_EQ(state(), (State{false, false}));
+    EXPECT_EQ(host.call(M::SpeakStop).longValue(), 0);  // while idle
+    EXPECT_EQ(state(), (State{false, false}));
+    // A second Init resets the flags.
+    host.call(M::SpeakPause);
+    init();
+    EXPECT_EQ(state(), (State{false, false}));
+    EXPECT_EQ(host.count(E::Error), 0);
+}
+
+TEST_F(SayoraTest, PauseHoldsAndStopEndsSpeechMidway) {
+    init();
+    host.put(M::Voice_Flags, 1);
+    host.call(M::Speak, {Variant(kLongText)});
+    ASSERT_TRUE(waitFor(E::Word, 3));
+    host.call(M::SpeakPause, {Variant(true)});
+    QTest::qWait(100);  // words already on their way still arrive
+    const int atPause = host.count(E::Word);
+    QTest::qWait(500);
+    EXPECT_EQ(host.count(E::Word), atPause);
+    host.call(M::SpeakPause, {Variant(false)});
+    ASSERT_TRUE(waitFor(E::Word, atPause + 2));
+    host.call(M::SpeakStop);
+    ASSERT_TRUE(waitFor(E::Done, 1, 2000));
+    const int atStop = host.count(E::Word);
+    QTest::qWait(300);
+    EXPECT_EQ(host.count(E::Word), atStop);
+    EXPECT_LT(atStop, 30);  // the text has 35 words
+    EXPECT_FALSE(host.get(M::IsTTSSpeaking).result.boolValue());
+    // Words arrive in order, each a word of the text.
+    int last = -1;
+    for (const auto& e : host.eventsOf(E::Word)) {
+        EXPECT_GT(e.args.value(0).toInt(), last);
+        last = e.args.value(0).toInt();
+        EXPECT_FALSE(kLongText.mid(last, e.args.value(1).toInt()).contains(QLatin1Char(' ')));
+    }
+}
+
+TEST_F(SayoraTest, AfterAWaveFileTheOutputIsChosenAgainToSpeakAloud) {
+    init();
+    ASSERT_EQ(host.call(M::SpeakToWaveFile, {Variant(QStringLiteral("File.")), Variant(scratch(QStringLiteral("a.wav")))})
+                  .longValue(),
+              0);
+    ASSERT_TRUE(waitFor(E::Done));
+    host.take();
+    // The voice still speaks into the closed file.
+    EXPECT_NE(host.call(M::Speak, {Variant(QStringLiteral("Aloud."))}).longValue(), 0);
+    ASSERT_EQ(errors().size(), 1);
+    EXPECT_TRUE(errors()[0].startsWith(QStringLiteral("Speak Error:")));
+    host.take();
+    host.put(M::Voice_Output, 0);
+    host.put(M::Voice_Format, 18);
+    // With flags 0 the call returns when the text has been spoken.
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(host.call(M::Speak, {Variant(QStringLiteral("Aloud again."))}).longValue(), 0);
+    EXPECT_GT(t.elapsed(), 500);
+    EXPECT_TRUE(host.get(M::IsTTSSpeaking).result.boolValue());
+    ASSERT_TRUE(waitFor(E::Done));
+    EXPECT_EQ(host.count(E::Word), 2);
+    EXPECT_FALSE(host.get(M::IsTTSSpeaking).result.boolValue());
+    EXPECT_EQ(host.count(E::Error), 0);
+}
+
+// Released from inside one of its events, as a window that unloads there would.
+TEST_F(SayoraTest, HostMayDeInitAndReleaseInsideAnEvent) {
+    init();
+    host.put(M::Voice_Flags, 1);
+    bool released = false;
+    host.sink->onEvent = [&](const Event& e) {
+        if (e.id != E::Word || released) return;
+        released = true;
+        EXPECT_EQ(host.call(M::DeInit).longValue(), 0);
+        host.point->unadvise(host.cookie);
+        host.point = {};
+        host.control = {};
+    };
+    host.call(M::Speak, {Variant(QStringLiteral("Bye now."))});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 5000));
+    QTest::qWait(100);
+    EXPECT_EQ(host.count(E::Done), 0);  // its sink was gone before the speech ended
+    freeUnusedLibraries();
 }

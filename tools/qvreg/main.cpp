@@ -3,6 +3,8 @@
 //   qvreg export KEY
 //   qvreg query KEY [VALUE]
 //   qvreg delete KEY [VALUE]
+//   qvreg regsvr [/u] LIBRARY   (runs the control library's DllRegisterServer, or DllUnregisterServer)
+#include "platform/com/Registration.h"
 #include "platform/registry/Registry.h"
 
 #include <QCoreApplication>
@@ -27,7 +29,8 @@ int usage() {
             "usage: qvreg import [--keep-existing] FILE.reg\n"
             "       qvreg export KEY\n"
             "       qvreg query KEY [VALUE]\n"
-            "       qvreg delete KEY [VALUE]\n");
+            "       qvreg delete KEY [VALUE]\n"
+            "       qvreg regsvr [/u] LIBRARY\n");
     return 2;
 }
 
@@ -65,6 +68,14 @@ int run(const QStringList& args) {
         const bool keep = rest.removeAll(QStringLiteral("--keep-existing")) > 0;
         if (rest.size() != 1) return usage();
         reg::importFile(rest[0], keep);
+        return 0;
+    }
+    if (cmd == QLatin1String("regsvr")) {
+        QStringList rest = args.mid(1);
+        const bool unregister = rest.removeAll(QStringLiteral("/u")) + rest.removeAll(QStringLiteral("/U")) > 0;
+        if (rest.size() != 1) return usage();
+        QString error;
+        if (platform::com::failed(platform::com::registerServer(rest[0], unregister, &error))) return fail(error);
         return 0;
     }
     if (args.size() < 2) return usage();
