@@ -110,6 +110,11 @@ bool FfmpegEncoder::open(const QString& path, const PcmFormat& format, const Aud
     d->frame = av_frame_alloc();
     d->pkt = av_packet_alloc();
     if (!d->frame || !d->pkt) return fail(QStringLiteral("out of memory."));
+    if (m_target.primingSamples > 0) {
+        const std::vector<uint8_t> silence(size_t(m_target.primingSamples) * format.bytesPerFrame(),
+                                           format.type == SampleType::U8 ? 0x80 : 0);
+        return write(silence.data(), m_target.primingSamples);
+    }
     return true;
 }
 
@@ -234,7 +239,9 @@ QString checkWmaParams(const WmaFormatParams& p) {
 FfmpegTarget wmaTarget(const WmaFormatParams& p) {
     const WmaCodec& codec = wmaCodecs()[p.lCodec];
     const WmaFormat& f = codec.formats[p.lFormat];
-    return {codec.codecId, "asf", f.sampleRate, f.channels, f.bitRate, true};
+    // WMA decoders drop the first 2048-sample block: prime it with silence so that the
+    // audio comes back whole and in place.
+    return {codec.codecId, "asf", f.sampleRate, f.channels, f.bitRate, true, 2048};
 }
 
 }  // namespace converter

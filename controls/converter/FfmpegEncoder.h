@@ -17,6 +17,8 @@ struct FfmpegTarget {
     int channels = 2;
     int64_t bitRate = 0;
     bool asf = false;  // sets the ASF packet size from the codec's block size
+    // Silence fed ahead of the audio, for codecs whose decoders drop the first block.
+    int primingSamples = 0;
 };
 
 class FfmpegEncoder : public AudioEncoder {

@@ -30,7 +30,7 @@ QString tone(const QString& name, double seconds, int rate, int channels, const 
     return path;
 }
 
-Probe probe(const QString& path) {
+Probe probe(const QString& path, bool decode) {
     Probe p;
     const auto r = qvtest::run(QStringLiteral("ffprobe"),
                                {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_format"),
@@ -55,6 +55,8 @@ Probe probe(const QString& path) {
     p.bitRate = stream.value(QStringLiteral("bit_rate")).toString().toLongLong();
     for (const QJsonObject& o : {format.value(QStringLiteral("tags")).toObject(), stream.value(QStringLiteral("tags")).toObject()})
         for (auto it = o.begin(); it != o.end(); ++it) p.tags.insert(it.key().toLower(), it.value());
+    if (decode && p.sampleRate > 0 && p.channels > 0)
+        p.decoded = double(decodePcm(path).size()) / (2.0 * p.channels * p.sampleRate);
     return p;
 }
 
@@ -64,12 +66,6 @@ QByteArray decodePcm(const QString& path) {
                                                           QStringLiteral("s16le"), QStringLiteral("-")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return r.out;
-}
-
-double decodedSeconds(const QString& path) {
-    const Probe p = probe(path);
-    if (!p.ok || p.sampleRate <= 0 || p.channels <= 0) return -1;
-    return double(decodePcm(path).size()) / (2.0 * p.channels * p.sampleRate);
 }
 
 void record(cAudioConverter& c, Outcome& o, QObject* context) {

@@ -26,13 +26,12 @@ struct Probe {
     int64_t durationTs = -1;  // stream duration in its time base, when known
     int64_t bitRate = 0;
     QJsonObject tags;       // container and stream tags, keys lower-cased
+    double decoded = -1;    // seconds that ffmpeg decodes, when asked for
 };
-Probe probe(const QString& path);
+Probe probe(const QString& path, bool decode = false);
 
 // Decodes a file to raw 16-bit interleaved PCM at its own rate with ffmpeg.
 QByteArray decodePcm(const QString& path);
-// The length of what ffmpeg decodes from the file, in seconds.
-double decodedSeconds(const QString& path);
 
 struct Outcome {
     QStringList events;  // "Progress 12", "Done", "Aborted", "Error 3"

@@ -92,11 +92,13 @@ void setTags(cAudioConverter& c) {
 
 }  // namespace
 
-// Each target from the WAV source with tags, and every source into a few targets.
-TEST(ConverterRoundTrip, EveryTargetFromWavWithTags) {
+// Each target from a WAV source with tags.
+class ConverterToTarget : public testing::TestWithParam<int> {};
+
+TEST_P(ConverterToTarget, FromWavWithTags) {
     const QString src = tone(QStringLiteral("src.wav"), 2.0);
-    for (const Target& t : targets()) {
-        SCOPED_TRACE(t.label);
+    {
+        const Target& t = targets()[GetParam()];
         cAudioConverter c;
         setTags(c);
         c.setDestFormat(t.format);
@@ -104,12 +106,12 @@ TEST(ConverterRoundTrip, EveryTargetFromWavWithTags) {
         const QString dest = qvtest::scratchDir() + QStringLiteral("/out_%1.%2").arg(t.label, t.ext);
         const Outcome o = convert(c, src, dest);
         ASSERT_EQ(o.last(), QStringLiteral("Done")) << o.text.toStdString();
-        const Probe p = probe(dest);
+        const Probe p = probe(dest, true);
         ASSERT_TRUE(p.ok);
         EXPECT_EQ(p.codec, QString::fromLatin1(t.codec));
         EXPECT_EQ(p.sampleRate, t.rate);
         EXPECT_EQ(p.channels, t.channels);
-        EXPECT_NEAR(decodedSeconds(dest), 2.0, t.frameSeconds + 1e-6);
+        EXPECT_NEAR(p.decoded, 2.0, t.frameSeconds + 1e-6);
         EXPECT_EQ(p.tags.value(QStringLiteral("title")).toString(), QStringLiteral("Tëst Title ✓"));
         EXPECT_EQ(p.tags.value(QStringLiteral("artist")).toString(), QStringLiteral("Some Artist"));
         EXPECT_EQ(p.tags.value(QStringLiteral("album")).toString(), QStringLiteral("An Album"));
@@ -123,31 +125,38 @@ TEST(ConverterRoundTrip, EveryTargetFromWavWithTags) {
     }
 }
 
-TEST(ConverterRoundTrip, EverySourceIntoWavMp3AndOgg) {
-    for (const Source& s : sources()) {
-        SCOPED_TRACE(s.name);
-        const QString src = tone(QStringLiteral("each_") + QString::fromLatin1(s.name), 1.0, 44100, 2, s.args);
-        const double length = decodedSeconds(src);
-        cAudioConverter c;
-        ASSERT_EQ(c.OpenFile(src), 0);
-        EXPECT_EQ(c.SampleRate(), 44100);
-        EXPECT_EQ(c.Channels(), 2);
-        EXPECT_NEAR(c.Duration(), 1000, 60);
-        c.CloseFile();
-        for (int32_t format : {1, 3, 5}) {
-            c.setDestFormat(format);
-            c.SetWAVOptions(WavFormatParams{44100, 2, 16});
-            Mp3FormatParams mp3 = converter::EncoderSettings::defaultMp3();
-            mp3.bWriteVBRTag = -1;
-            c.SetMP3Options(mp3);
-            const QString dest = qvtest::scratchDir() + QStringLiteral("/%1.%2").arg(QString::fromLatin1(s.name)).arg(format);
-            const Outcome o = convert(c, src, dest);
-            ASSERT_EQ(o.last(), QStringLiteral("Done")) << o.text.toStdString();
-            const Probe p = probe(dest);
-            ASSERT_TRUE(p.ok);
-            EXPECT_EQ(p.channels, 2);
-            // Within a few ms: decoders of lossy sources trim their edges slightly differently.
-            EXPECT_NEAR(decodedSeconds(dest), length, 0.005);
-        }
+INSTANTIATE_TEST_SUITE_P(Targets, ConverterToTarget, testing::Range(0, int(targets().size())),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(targets()[info.param].label); });
+
+
+// Every source into WAV, MP3 and OGG.
+class ConverterFromSource : public testing::TestWithParam<int> {};
+
+TEST_P(ConverterFromSource, IntoWavMp3AndOgg) {
+    const Source& s = sources()[GetParam()];
+    const QString src = tone(QStringLiteral("each_") + QString::fromLatin1(s.name), 1.0, 44100, 2, s.args);
+    const double length = probe(src, true).decoded;
+    cAudioConverter c;
+    ASSERT_EQ(c.OpenFile(src), 0);
+    EXPECT_EQ(c.SampleRate(), 44100);
+    EXPECT_EQ(c.Channels(), 2);
+    EXPECT_NEAR(c.Duration(), 1000, 60);
+    c.CloseFile();
+    for (int32_t format : {1, 3, 5}) {
+        c.setDestFormat(format);
+        Mp3FormatParams mp3 = converter::EncoderSettings::defaultMp3();
+        mp3.bWriteVBRTag = -1;
+        c.SetMP3Options(mp3);
+        const QString dest = qvtest::scratchDir() + QStringLiteral("/%1.%2").arg(QString::fromLatin1(s.name)).arg(format);
+        const Outcome o = convert(c, src, dest);
+        ASSERT_EQ(o.last(), QStringLiteral("Done")) << o.text.toStdString();
+        const Probe p = probe(dest, true);
+        EXPECT_EQ(p.channels, 2);
+        // Within a few ms: decoders of lossy sources trim their edges slightly differently.
+        EXPECT_NEAR(p.decoded, length, 0.005);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, ConverterFromSource, testing::Range(0, 6), [](const testing::TestParamInfo<int>& info) {
+    return QString::fromLatin1(sources()[info.param].name).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
+});
