@@ -1,0 +1,396 @@
+#include "controls/converter/ape/ApeEncoder.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
+#include <vector>
+
+#include "controls/converter/ape/ApeCoding.h"
+#include "controls/converter/ape/ApeTag.h"
+
+namespace ape {
+
+using detail::NNFilter;
+using detail::Predictor;
+using detail::RangeEncoder;
+using detail::ResidualCoder;
+
+namespace {
+
+constexpr quint16 kFileVersion = 3990;
+constexpr quint32 kDescriptorBytes = 52;
+constexpr quint32 kHeaderBytes = 24;
+constexpr quint16 kCreateWavHeader = 32;  // readers make the WAV header; none is stored
+
+constexpr quint32 kMonoSilence = 1;
+constexpr quint32 kStereoSilence = 3;
+constexpr quint32 kPseudoStereo = 4;
+
+// Which compression levels this encoder builds, Fast first.
+constexpr bool kBuilt[5] = {true, true, true, true, true};
+
+struct FilterSpec {
+    int order;
+    int fracBits;
+};
+// Filters of each level, in the order a reader applies them.
+const std::vector<FilterSpec>& filterSpecs(int compression) {
+    static const std::vector<FilterSpec> specs[5] = {
+        {},
+        {{16, 11}},
+        {{64, 11}},
+        {{32, 10}, {256, 13}},
+        {{16, 11}, {256, 13}, {1280, 15}},
+    };
+    return specs[compression / 1000 - 1];
+}
+
+void putLe16(QByteArray& out, quint16 v) {
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+void putLe32(QByteArray& out, quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+void putBe32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
+}
+
+}  // namespace
+
+int compressionForLevel(int32_t level) {
+    int index = std::clamp<int32_t>(level, 0, 4);
+    while (index > 0 && !kBuilt[index]) --index;
+    return (index + 1) * 1000;
+}
+
+bool isCompressionBuilt(int compression) {
+    if (compression % 1000 != 0 || compression < kFast || compression > kInsane) return false;
+    return kBuilt[compression / 1000 - 1];
+}
+
+uint32_t blocksPerFrame(int compression) {
+    if (compression >= kInsane) return 73728 * 16;
+    if (compression >= kExtraHigh) return 73728 * 4;
+    return 73728;
+}
+
+struct Encoder::Impl {
+    QFile file;
+    QString error;
+    bool isOpen = false;
+
+    PcmFormat format;
+    int compression = kFast;
+    int bytesPerSample = 2;
+    int blockAlign = 4;
+    uint32_t frameBlocks = 73728;
+
+    // The frame being filled, one array per channel, and the CRC of its PCM bytes.
+    std::vector<int32_t> samples[2];
+    uint32_t fill = 0;
+    uint32_t crc = 0xFFFFFFFFu;
+    QByteArray partial;  // bytes of an incomplete sample frame carried to the next write
+    int64_t totalSamples = 0;
+
+    // Coding state, reset at the start of every frame.
+    Predictor predictor[2];
+    std::vector<NNFilter> filters[2];
+    ResidualCoder residual[2];
+    std::vector<int32_t> work[2];
+    std::vector<uint8_t> frameBytes;
+
+    // Output: frames form one stream of 32-bit words stored little-endian.
+    int64_t dataStart = 0;
+    uint32_t reservedFrames = 0;
+    std::vector<uint32_t> frameOffsets;  // from the first frame
+    uint64_t streamBytes = 0;
+    uint32_t lastFrameBlocks = 0;
+    uint8_t word[4] = {};
+    int wordFill = 0;
+    QByteArray pending;  // file bytes not yet written
+    QCryptographicHash md5{QCryptographicHash::Md5};
+
+    bool fail(const QString& message) {
+        if (error.isEmpty()) error = message;
+        return false;
+    }
+    bool fileFail(const QString& what) { return fail(what + ": " + file.errorString()); }
+
+    bool flushPending() {
+        if (pending.isEmpty()) return true;
+        md5.addData(pending);
+        const bool ok = file.write(pending) == pending.size();
+        pending.clear();
+        return ok || fileFail(QStringLiteral("Cannot write the APE file"));
+    }
+
+    void emitStreamByte(uint8_t b) {
+        word[wordFill++] = b;
+        if (wordFill == 4) {
+            const char swapped[4] = {char(word[3]), char(word[2]), char(word[1]), char(word[0])};
+            pending.append(swapped, 4);
+            wordFill = 0;
+        }
+    }
+
+    void takeSamples(const uint8_t* p, uint32_t count) {
+        crc = detail::crc32Update(crc, p, size_t(count) * blockAlign);
+        for (uint32_t i = 0; i < count; ++i) {
+            for (int c = 0; c < format.channels; ++c) {
+                int32_t v;
+                switch (bytesPerSample) {
+                case 1: v = int32_t(p[0]) - 128; break;
+                case 2: v = int16_t(uint16_t(p[0] | (p[1] << 8))); break;
+                default: v = int32_t(uint32_t(p[0] << 8 | p[1] << 16 | p[2] << 24)) >> 8; break;
+                }
+                samples[c][fill + i] = v;
+                p += bytesPerSample;
+            }
+        }
+        fill += count;
+        totalSamples += count;
+    }
+
+    void encodeFrame();
+    bool endFrame() {
+        encodeFrame();
+        return pending.size() < (1 << 20) || flushPending();
+    }
+    bool relocateFrames(uint32_t frames);
+};
+
+void Encoder::Impl::encodeFrame() {
+    const uint32_t count = fill;
+    const bool stereo = format.channels == 2;
+    const int32_t* left = samples[0].data();
+    const int32_t* right = samples[1].data();
+
+    uint32_t flags = 0;
+    if (std::all_of(left, left + count, [](int32_t v) { return v == 0; }) &&
+        (!stereo || std::all_of(right, right + count, [](int32_t v) { return v == 0; }))) {
+        flags = stereo ? kStereoSilence : kMonoSilence;
+    } else if (stereo && std::equal(left, left + count, right)) {
+        flags = kPseudoStereo;
+    }
+
+    frameBytes.clear();
+    const uint32_t storedCrc = ~crc >> 1;
+    putBe32(frameBytes, flags ? storedCrc | 0x80000000u : storedCrc);
+    if (flags) putBe32(frameBytes, flags);
+
+    RangeEncoder rc(frameBytes);
+    const auto& specs = filterSpecs(compression);
+    for (int c = 0; c < 2; ++c) {
+        predictor[c].reset();
+        residual[c].reset();
+        for (auto& f : filters[c]) f.reset();
+    }
+
+    if (flags == kMonoSilence || flags == kStereoSilence) {
+        // Nothing to code: readers output silence.
+    } else if (!stereo || flags == kPseudoStereo) {
+        int32_t* w = work[0].data();
+        for (uint32_t i = 0; i < count; ++i) w[i] = predictor[0].encodeMono(left[i]);
+        for (size_t k = specs.size(); k-- > 0;) filters[0][k].encode(w, int(count));
+        for (uint32_t i = 0; i < count; ++i) residual[0].encode(rc, w[i]);
+    } else {
+        int32_t* w0 = work[0].data();
+        int32_t* w1 = work[1].data();
+        for (uint32_t i = 0; i < count; ++i) {
+            // Side and mid, the way readers undo them.
+            const int32_t side = right[i] - left[i];
+            const int32_t mid = left[i] + side / 2;
+            w0[i] = predictor[0].encodeStereo(side, predictor[1].filterA());
+            w1[i] = predictor[1].encodeStereo(mid, predictor[0].filterA());
+        }
+        for (size_t k = specs.size(); k-- > 0;) {
+            filters[0][k].encode(w0, int(count));
+            filters[1][k].encode(w1, int(count));
+        }
+        for (uint32_t i = 0; i < count; ++i) {
+            residual[0].encode(rc, w0[i]);
+            residual[1].encode(rc, w1[i]);
+        }
+    }
+    rc.finish();
+
+    frameOffsets.push_back(static_cast<uint32_t>(streamBytes));
+    for (uint8_t b : frameBytes) emitStreamByte(b);
+    streamBytes += frameBytes.size();
+    lastFrameBlocks = count;
+    fill = 0;
+    crc = 0xFFFFFFFFu;
+}
+
+// Makes room for a longer seek table than was reserved by moving the frames up.
+bool Encoder::Impl::relocateFrames(uint32_t frames) {
+    const int64_t shift = int64_t(frames - reservedFrames) * 4;
+    const int64_t end = file.size();
+    constexpr int64_t kChunk = 1 << 20;
+    for (int64_t stop = end; stop > dataStart;) {
+        const int64_t start = std::max(dataStart, stop - kChunk);
+        if (!file.seek(start)) return fileFail(QStringLiteral("Cannot seek in the APE file"));
+        const QByteArray chunk = file.read(stop - start);
+        if (chunk.size() != stop - start) return fileFail(QStringLiteral("Cannot read back the APE file"));
+        if (!file.seek(start + shift) || file.write(chunk) != chunk.size())
+            return fileFail(QStringLiteral("Cannot write the APE file"));
+        stop = start;
+    }
+    dataStart += shift;
+    reservedFrames = frames;
+    return true;
+}
+
+Encoder::Encoder() : d(std::make_unique<Impl>()) {}
+
+Encoder::~Encoder() {
+    if (d->isOpen) abort();
+}
+
+bool Encoder::open(const QString& path, const PcmFormat& format, int compression, int64_t expectedSamples) {
+    if (d->isOpen) abort();
+    d = std::make_unique<Impl>();
+    if (format.channels != 1 && format.channels != 2)
+        return d->fail(QStringLiteral("APE files hold mono or stereo audio only"));
+    if (format.bitsPerSample != 8 && format.bitsPerSample != 16 && format.bitsPerSample != 24)
+        return d->fail(QStringLiteral("APE encoding takes 8, 16 or 24 bits per sample"));
+    if (format.sampleRate <= 0) return d->fail(QStringLiteral("Invalid sample rate"));
+    if (!isCompressionBuilt(compression)) return d->fail(QStringLiteral("Unknown APE compression level"));
+
+    // With 24-bit samples, the filters of the higher levels reach sums where readers in use
+    // round differently (32 or 64 bits), and so decode different audio: such files are
+    // written at Fast, which every reader decodes alike.
+    if (format.bitsPerSample == 24) compression = kFast;
+
+    d->format = format;
+    d->compression = compression;
+    d->bytesPerSample = format.bitsPerSample / 8;
+    d->blockAlign = d->bytesPerSample * format.channels;
+    d->frameBlocks = blocksPerFrame(compression);
+    for (int c = 0; c < 2; ++c) {
+        d->samples[c].assign(d->frameBlocks, 0);
+        d->work[c].assign(d->frameBlocks, 0);
+        for (const auto& spec : filterSpecs(compression)) d->filters[c].emplace_back(spec.order, spec.fracBits);
+    }
+
+    d->reservedFrames = expectedSamples > 0 ? uint32_t((expectedSamples + d->frameBlocks - 1) / d->frameBlocks) : 1;
+    d->dataStart = kDescriptorBytes + kHeaderBytes + 4 * int64_t(d->reservedFrames);
+
+    d->file.setFileName(path);
+    if (!d->file.open(QIODevice::ReadWrite | QIODevice::Truncate))
+        return d->fileFail(QStringLiteral("Cannot create the APE file"));
+    d->isOpen = true;
+    if (!d->file.seek(d->dataStart)) {
+        abort();
+        return false;
+    }
+    return true;
+}
+
+bool Encoder::write(const char* data, int64_t size) {
+    if (!d->isOpen) return d->fail(QStringLiteral("The APE file is not open"));
+    auto* p = reinterpret_cast<const uint8_t*>(data);
+    const int64_t align = d->blockAlign;
+
+    if (!d->partial.isEmpty()) {
+        const int64_t need = std::min<int64_t>(align - d->partial.size(), size);
+        d->partial.append(data, int(need));
+        p += need;
+        size -= need;
+        if (d->partial.size() < align) return true;
+        d->takeSamples(reinterpret_cast<const uint8_t*>(d->partial.constData()), 1);
+        d->partial.clear();
+        if (d->fill == d->frameBlocks && !d->endFrame()) return false;
+    }
+    while (size >= align) {
+        const uint32_t n = uint32_t(std::min<int64_t>(size / align, d->frameBlocks - d->fill));
+        d->takeSamples(p, n);
+        p += int64_t(n) * align;
+        size -= int64_t(n) * align;
+        if (d->fill == d->frameBlocks && !d->endFrame()) return false;
+    }
+    if (size > 0) d->partial.append(reinterpret_cast<const char*>(p), int(size));
+    return true;
+}
+
+bool Encoder::finish(const Tags& tags) {
+    if (!d->isOpen) return d->fail(QStringLiteral("The APE file is not open"));
+    Impl& s = *d;
+    if (s.fill > 0) s.encodeFrame();
+    if (s.wordFill > 0)
+        while (s.wordFill != 0) s.emitStreamByte(0);
+    const uint64_t frameDataBytes = (s.streamBytes + 3) & ~uint64_t(3);
+    if (!s.flushPending()) {
+        abort();
+        return false;
+    }
+
+    const uint32_t frames = uint32_t(s.frameOffsets.size());
+    if (frames > s.reservedFrames && !s.relocateFrames(frames)) {
+        abort();
+        return false;
+    }
+
+    QByteArray header;
+    putLe16(header, quint16(s.compression));
+    putLe16(header, kCreateWavHeader);
+    putLe32(header, s.frameBlocks);
+    putLe32(header, frames ? s.lastFrameBlocks : 0);
+    putLe32(header, frames);
+    putLe16(header, quint16(s.format.bitsPerSample));
+    putLe16(header, quint16(s.format.channels));
+    putLe32(header, quint32(s.format.sampleRate));
+
+    QByteArray seekTable;
+    for (uint32_t i = 0; i < s.reservedFrames; ++i)
+        putLe32(seekTable, i < frames ? quint32(s.dataStart + s.frameOffsets[i]) : 0);
+
+    // The checksum covers the frames (already added as written), then the header and seek table.
+    s.md5.addData(header);
+    s.md5.addData(seekTable);
+    const QByteArray digest = s.md5.result();
+
+    QByteArray descriptor("MAC ");
+    putLe16(descriptor, kFileVersion);
+    putLe16(descriptor, 0);
+    putLe32(descriptor, kDescriptorBytes);
+    putLe32(descriptor, kHeaderBytes);
+    putLe32(descriptor, quint32(seekTable.size()));
+    putLe32(descriptor, 0);  // no stored WAV header
+    putLe32(descriptor, quint32(frameDataBytes));
+    putLe32(descriptor, quint32(frameDataBytes >> 32));
+    putLe32(descriptor, 0);  // no WAV trailer
+    descriptor.append(digest);
+
+    const QByteArray tag = buildTag(tags);
+    bool ok = s.file.seek(s.dataStart + int64_t(frameDataBytes)) && s.file.write(tag) == tag.size() &&
+              s.file.resize(s.dataStart + int64_t(frameDataBytes) + tag.size()) && s.file.seek(0) &&
+              s.file.write(descriptor + header + seekTable) == descriptor.size() + header.size() + seekTable.size() &&
+              s.file.flush();
+    if (!ok) {
+        s.fileFail(QStringLiteral("Cannot write the APE file"));
+        abort();
+        return false;
+    }
+    s.file.close();
+    s.isOpen = false;
+    return true;
+}
+
+void Encoder::abort() {
+    if (!d->isOpen) return;
+    d->file.close();
+    d->file.remove();
+    d->isOpen = false;
+}
+
+QString Encoder::errorString() const { return d->error; }
+int Encoder::compression() const { return d->compression; }
+int64_t Encoder::samplesWritten() const { return d->totalSamples; }
+
+}  // namespace ape

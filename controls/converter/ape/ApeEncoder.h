@@ -1,0 +1,71 @@
+// Streaming encoder for lossless APE files (file version 3.99), with an APEv2 tag at the end.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace ape {
+
+// Compression levels as the file format numbers them.
+enum Compression : int {
+    kFast = 1000,
+    kNormal = 2000,
+    kHigh = 3000,
+    kExtraHigh = 4000,
+    kInsane = 5000,
+};
+
+// The level the user picks is a list position: 0 "Fast", 1 "Normal", 2 "High", 3 "Extra high",
+// 4 "Slow". Positions outside the list are clamped; a level this encoder does not build falls
+// back to the nearest lower one that it does.
+int compressionForLevel(int32_t level);
+bool isCompressionBuilt(int compression);
+
+struct PcmFormat {
+    int sampleRate = 44100;
+    int channels = 2;        // 1 or 2
+    int bitsPerSample = 16;  // 8 (unsigned), 16 or 24 (signed, little-endian)
+};
+
+// The seven tag texts; empty ones are left out of the file.
+struct Tags {
+    QString title;
+    QString artist;
+    QString album;
+    QString year;
+    QString comment;
+    QString track;
+    QString genre;
+};
+
+// Sample count per channel that one frame holds at a compression level.
+uint32_t blocksPerFrame(int compression);
+
+class Encoder {
+public:
+    Encoder();
+    ~Encoder();  // an unfinished file is removed
+    Encoder(const Encoder&) = delete;
+    Encoder& operator=(const Encoder&) = delete;
+
+    // Creates or replaces `path`. `expectedSamples` (per channel, -1 when unknown) sizes the seek
+    // table up front; a wrong guess costs one extra pass over the file at the end.
+    bool open(const QString& path, const PcmFormat& format, int compression, int64_t expectedSamples = -1);
+    // Interleaved PCM laid out as in a WAV data chunk; any byte count.
+    bool write(const char* data, int64_t size);
+    // Encodes what is left, writes the header and the tag, and closes the file.
+    bool finish(const Tags& tags = Tags());
+    // Closes and removes the file.
+    void abort();
+
+    QString errorString() const;
+    int compression() const;
+    int64_t samplesWritten() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+}  // namespace ape
