@@ -2,7 +2,9 @@
 
 #include "platform/Error.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,25 +60,41 @@ bool RawFile::open(const QString& path, bool forWriting) {
         return false;
     }
     m_fd = ::open(native.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-    if (m_fd < 0) return false;
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(m_fd);
-        m_fd = -1;
-        errno = err;
-        return false;
-    }
+    return m_fd >= 0;
+}
+
+// A small file is known whole after its first read; only a larger one needs asking its size.
+bool RawFile::readHead() {
+    if (m_headLen >= 0) return true;
+    const int64_t n = readDirect(0, m_head, kHead);
+    if (n < 0) return false;
+    m_headLen = n;
+    if (n < kHead) m_size = n;
     return true;
 }
 
-int64_t RawFile::size() const {
-    struct stat st {};
-    if (::fstat(m_fd, &st) != 0) return -1;
-    return st.st_size;
+int64_t RawFile::size() {
+    if (m_size >= 0) return m_size;
+    if (!readHead()) return -1;
+    if (m_size < 0) {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) return -1;
+        m_size = st.st_size;
+    }
+    return m_size;
 }
 
-int64_t RawFile::readAt(int64_t offset, char* buffer, int64_t len) const {
+int64_t RawFile::readAt(int64_t offset, char* buffer, int64_t len) {
+    if (offset >= 0 && offset + len <= kHead) {
+        if (!readHead()) return -1;
+        const int64_t n = std::max<int64_t>(0, std::min<int64_t>(len, m_headLen - offset));
+        if (n > 0) std::memcpy(buffer, m_head + offset, size_t(n));
+        return n;
+    }
+    return readDirect(offset, buffer, len);
+}
+
+int64_t RawFile::readDirect(int64_t offset, char* buffer, int64_t len) const {
     int64_t done = 0;
     while (done < len) {
         const ssize_t n = ::pread(m_fd, buffer + done, size_t(len - done), off_t(offset + done));
@@ -84,13 +102,13 @@ int64_t RawFile::readAt(int64_t offset, char* buffer, int64_t len) const {
             if (errno == EINTR) continue;
             return -1;
         }
-        if (n == 0) break;
         done += n;
+        if (n == 0 || done < len) break;  // the end of the file
     }
     return done;
 }
 
-QByteArray RawFile::readAt(int64_t offset, int64_t len) const {
+QByteArray RawFile::readAt(int64_t offset, int64_t len) {
     QByteArray out(qsizetype(len), '\0');
     const int64_t n = readAt(offset, out.data(), len);
     out.truncate(qsizetype(n < 0 ? 0 : n));
@@ -98,6 +116,8 @@ QByteArray RawFile::readAt(int64_t offset, int64_t len) const {
 }
 
 bool RawFile::writeAt(int64_t offset, const char* data, int64_t len) {
+    m_headLen = -1;
+    m_size = -1;
     int64_t done = 0;
     while (done < len) {
         const ssize_t n = ::pwrite(m_fd, data + done, size_t(len - done), off_t(offset + done));

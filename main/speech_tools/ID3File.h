@@ -22,6 +22,8 @@ QString errorSource(const char* className);
 [[noreturn]] void raiseNotAnMP3File(const QString& path, const char* className);
 
 // An open file, closed when it goes out of scope. Every call keeps errno on failure.
+// Reads near the start are served from one read of the file's first bytes, where a tag
+// and the audio right after it usually lie.
 class RawFile {
 public:
     RawFile() = default;
@@ -30,20 +32,26 @@ public:
     ~RawFile();
 
     bool open(const QString& path, bool forWriting);
-    int64_t size() const;  // -1 on failure
+    int64_t size();  // -1 on failure
     // Reads up to len bytes at offset; returns the count read (short at the end), -1 on failure.
-    int64_t readAt(int64_t offset, char* buffer, int64_t len) const;
-    QByteArray readAt(int64_t offset, int64_t len) const;
+    int64_t readAt(int64_t offset, char* buffer, int64_t len);
+    QByteArray readAt(int64_t offset, int64_t len);
     bool writeAt(int64_t offset, const char* data, int64_t len);
     bool close();
     int fd() const { return m_fd; }
 
 private:
+    static constexpr int64_t kHead = 16384;
+    int64_t readDirect(int64_t offset, char* buffer, int64_t len) const;
+    bool readHead();
+
     int m_fd = -1;
+    int64_t m_size = -1;
+    int64_t m_headLen = -1;  // bytes of m_head read, -1 before the first read
+    char m_head[kHead];
 };
 
-// Single-byte texts of the tag fields (characters beyond Latin-1 become '?').
+// Single-byte texts of the tag fields are Latin-1; characters beyond it become "?".
 inline QByteArray toSingleByte(const QString& s) { return s.toLatin1(); }
-inline QString fromSingleByte(const char* data, qsizetype len) { return QString::fromLatin1(data, len); }
 
 }  // namespace id3file

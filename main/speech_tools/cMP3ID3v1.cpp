@@ -68,6 +68,7 @@ void cMP3ID3v1::ReadTag() {
     id3file::RawFile file;
     if (!file.open(m_sMP3File, false)) id3file::raiseErrno(errno, kClass);
     const int64_t size = file.size();
+    if (size < 0) id3file::raiseErrno(errno, kClass);
     if (size <= kBlock) return;
     char block[kBlock];
     if (file.readAt(size - kBlock, block, kBlock) != kBlock) return;
@@ -83,15 +84,18 @@ void cMP3ID3v1::ReadTag() {
 }
 
 QString cMP3ID3v1::StripNulls(const char* field, int len) {
-    QByteArray kept;
-    kept.reserve(len);
-    for (int i = 0; i < len; ++i)
-        if (field[i] != '\0') kept.append(field[i]);
-    QString text = id3file::fromSingleByte(kept.constData(), kept.size());
-    qsizetype from = 0, to = text.size();
-    while (from < to && text.at(from) == u' ') ++from;
-    while (to > from && text.at(to - 1) == u' ') --to;
-    return text.mid(from, to - from);
+    int from = 0, to = len;
+    while (from < to && (field[from] == '\0' || field[from] == ' ')) ++from;
+    while (to > from && (field[to - 1] == '\0' || field[to - 1] == ' ')) --to;
+    QString text;
+    text.reserve(to - from);
+    for (int i = from; i < to; ++i)
+        if (field[i] != '\0') text.append(QChar(uchar(field[i])));
+    // Blanks that only NULs kept away from the ends are trimmed as well.
+    qsizetype a = 0, b = text.size();
+    while (a < b && text.at(a) == u' ') ++a;
+    while (b > a && text.at(b - 1) == u' ') --b;
+    return a == 0 && b == text.size() ? text : text.mid(a, b - a);
 }
 
 void cMP3ID3v1::WriteTag() {

@@ -236,29 +236,39 @@ TagHeader locateTag(const ReadAt& readAt, int64_t fileSize) {
 QString cMP3ID3v2::Frame(int32_t position) const {
     if (position < 1 || position > m_colFrames.size())
         id3file::raise(id3file::kSubscriptOutOfRange, kClass, QStringLiteral("Subscript out of range"));
-    return m_colFrames.at(position - 1);
+    return m_colFrames.at(position - 1).id;
+}
+
+cMP3ID3v2::FrameValues* cMP3ID3v2::findFrame(const QString& frameId) {
+    for (FrameValues& f : m_colFrames)
+        if (f.id == frameId) return &f;
+    return nullptr;
+}
+
+int32_t cMP3ID3v2::TagsInFrame(const QString& frameId) const {
+    for (const FrameValues& f : m_colFrames)
+        if (f.id == frameId) return int32_t(f.values.size());
+    return 0;
 }
 
 void cMP3ID3v2::RemoveFrame(const QString& frameId) {
-    if (!m_colFrames.contains(frameId))
+    const auto it = std::find_if(m_colFrames.begin(), m_colFrames.end(),
+                                 [&](const FrameValues& f) { return f.id == frameId; });
+    if (it == m_colFrames.end())
         id3file::raise(id3file::kInvalidArgument, kClass, QStringLiteral("Invalid procedure call or argument"));
-    m_colFrames.removeOne(frameId);
-    m_colTagCounts.remove(frameId);
-    for (int n = 1; m_colTags.remove(frameId + u':' + QString::number(n)); ++n) {
-    }
+    m_colFrames.erase(it);
 }
 
 void cMP3ID3v2::AddTag(const QString& frameId, const QString& value) { addValue(frameId, Value{value, {}}); }
 
 void cMP3ID3v2::addValue(const QString& frameId, Value value) {
-    int32_t& count = m_colTagCounts[frameId];
-    if (count == 0) m_colFrames.append(frameId);
-    ++count;
-    m_colTags.insert(frameId + u':' + QString::number(count), std::move(value));
+    FrameValues* f = findFrame(frameId);
+    if (!f) f = &m_colFrames.emplace_back(FrameValues{frameId, {}});
+    f->values.append(std::move(value));
 }
 
 void cMP3ID3v2::setFrame(const QString& frameId, const QString& value) {
-    if (m_colFrames.contains(frameId)) RemoveFrame(frameId);
+    if (findFrame(frameId)) RemoveFrame(frameId);
     AddTag(frameId, value);
 }
 
@@ -305,8 +315,6 @@ void cMP3ID3v2::Update() { WriteTag(); }
 
 void cMP3ID3v2::ReadTag() {
     m_colFrames.clear();
-    m_colTagCounts.clear();
-    m_colTags.clear();
     m_lTagPos = 0;
     m_bytVersion = 0;
     for (QString* s : {&m_sTitle, &m_sArtist, &m_sAlbum, &m_sYear, &m_sComment, &m_sTrack, &m_sPlayCounter,
@@ -317,8 +325,10 @@ void cMP3ID3v2::ReadTag() {
 
     id3file::RawFile file;
     if (!file.open(m_sMP3File, false)) id3file::raiseErrno(errno, kClass);
+    const int64_t size = file.size();
+    if (size < 0) id3file::raiseErrno(errno, kClass);
     const id3v2::TagHeader header = id3v2::locateTag(
-        [&file](int64_t at, char* buf, int64_t len) { return file.readAt(at, buf, len); }, file.size());
+        [&file](int64_t at, char* buf, int64_t len) { return file.readAt(at, buf, len); }, size);
     if (!header.found) return;
     m_lTagPos = 4;  // the byte after the letters "ID3", counted from 1
     m_bytVersion = header.version;
@@ -345,12 +355,11 @@ void cMP3ID3v2::ParseFrames(const QByteArray& whole, const id3v2::TagHeader& hea
     }
 
     const qsizetype headerLen = version == 2 ? 6 : 10;
-    const qsizetype idLen = version == 2 ? 3 : 4;
     int64_t count = 0;
     while (pos + headerLen <= limit) {
         const uchar* f = data + pos;
         if (f[0] == 0) break;  // padding
-        const QByteArray rawId(reinterpret_cast<const char*>(f), idLen);
+        const char* rawId = reinterpret_cast<const char*>(f);
         int64_t size;
         if (version == 2) {
             size = int64_t(f[3]) << 16 | int64_t(f[4]) << 8 | f[5];
@@ -373,11 +382,11 @@ void cMP3ID3v2::ParseFrames(const QByteArray& whole, const id3v2::TagHeader& hea
         QString id;
         bool keepRaw = true;
         if (version == 2) {
-            id = mapFrameId22(rawId);
+            id = mapFrameId22(QByteArray(rawId, 3));
             if (id.isEmpty()) continue;  // no version 2.3 frame of that kind
-            if (rawId == "PIC") body = pictureBody22To23(body);
+            if (id == u"APIC") body = pictureBody22To23(body);
         } else {
-            id = QString::fromLatin1(rawId);
+            id = QString::fromLatin1(rawId, 4);
             if (version == 3) {
                 raw.flags[0] = f[8];
                 raw.flags[1] = f[9];
@@ -440,14 +449,13 @@ void cMP3ID3v2::storeGenre(const QString& value) {
 
 QByteArray cMP3ID3v2::buildTag() const {
     QByteArray out("ID3\x03\x00\x00\x00\x00\x00\x00", 10);
-    for (const QString& id : m_colFrames) {
+    for (const FrameValues& frame : m_colFrames) {
+        const QString& id = frame.id;
         if (id.contains(QStringLiteral("ID3"))) continue;
         if (id.size() < 4)
             id3file::raise(id3file::kInvalidArgument, kClass, QStringLiteral("Invalid procedure call or argument"));
         const QByteArray idBytes = id3file::toSingleByte(id.left(4));
-        const int32_t n = m_colTagCounts.value(id);
-        for (int32_t i = 1; i <= n; ++i) {
-            const Value v = m_colTags.value(id + u':' + QString::number(i));
+        for (const Value& v : frame.values) {
             const QByteArray body = v.raw ? v.raw->body : QByteArray(1, '\0') + id3file::toSingleByte(v.text);
             char head[10];
             std::memcpy(head, idBytes.constData(), 4);
@@ -499,7 +507,9 @@ void cMP3ID3v2::WriteTag() {
     putSyncsafe(tag.data() + 6, uint32_t(total - 10));
     tag.append(qsizetype(total - tag.size()), '\0');
 
-    QSaveFile out(m_sMP3File);
+    // Through a link, the file it names is replaced and the link stays.
+    const QString target = QFileInfo(m_sMP3File).canonicalFilePath();
+    QSaveFile out(target.isEmpty() ? m_sMP3File : target);
     auto fail = [&](int err) {
         out.cancelWriting();
         file.close();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -35,7 +35,7 @@ public:
     int32_t FrameCount() const { return int32_t(m_colFrames.size()); }
     QString Frame(int32_t position) const;  // 1-based
     void RemoveFrame(const QString& frameId);
-    int32_t TagsInFrame(const QString& frameId) const { return m_colTagCounts.value(frameId, 0); }
+    int32_t TagsInFrame(const QString& frameId) const;
     void AddTag(const QString& frameId, const QString& value);
 
     QString ArtistURL() const { return m_sArtistURL; }
@@ -108,9 +108,13 @@ private:
     QString m_sMP3File;
     int32_t m_lTagPos = 0;
     uint8_t m_bytVersion = 0;
-    QStringList m_colFrames;
-    QHash<QString, int32_t> m_colTagCounts;
-    QHash<QString, Value> m_colTags;
+    // Each frame id once, in the order its first value came, with its values numbered from 1.
+    struct FrameValues {
+        QString id;
+        QList<Value> values;
+    };
+    FrameValues* findFrame(const QString& frameId);
+    QList<FrameValues> m_colFrames;
 
     QString m_sTitle, m_sArtist, m_sAlbum, m_sYear, m_sComment, m_sTrack, m_sPlayCounter, m_sEncodedBy,
         m_sOtherGenreName, m_sLinkTo, m_sOriginalArtist, m_sComposer, m_sCopyright, m_sAudioURL, m_sBuyURL,

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace id3test;
 
@@ -315,4 +317,22 @@ TEST(ID3v2, UnsynchronisedAndExtendedTags) {
     EXPECT_EQ(t.Title(), QString("Un") + QChar(0xFF) + "sync");
     t.setMP3File(QStringLiteral(QV_FIXTURES_DIR "/id3/corpus/dli24.mp3"));
     EXPECT_EQ(t.Title(), QString("Hi") + QChar(0xFFFD) + "there");
+}
+
+TEST(ID3v2, ReplacingTheFileKeepsItsLinkAndMode) {
+    const QString real = fileWith(toneBytes(), "real.mp3");
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString link = qvtest::scratchDir() + "/link.mp3";
+    ASSERT_TRUE(QFile::link(real, link));
+    cMP3ID3v2 t;
+    t.setMP3File(link);
+    t.setTitle("Through a link");
+    t.Update();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    const QFile::Permissions modeBits(0x7777 & ~0x0700);  // owner, group and others; not the user's view
+    EXPECT_EQ(QFile::permissions(real) & modeBits, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    cMP3ID3v2 back;
+    back.setMP3File(real);
+    EXPECT_EQ(back.Title(), "Through a link");
+    EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files).size(), 2);
 }
