@@ -2,6 +2,7 @@
 
 #include "platform/ui/MsgBox.h"
 
+#include <QCollator>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -95,6 +96,11 @@ FileDialogResult OpenFileDialog(QWidget* owner, const QString& title, const QStr
     r.accepted = true;
     r.folder = cleanFolder(QFileInfo(files.first()).absolutePath());
     for (const QString& f : files) r.names << QFileInfo(f).fileName();
+    // In the order the dialog lists them, not the order they were picked in.
+    QCollator order;
+    order.setNumericMode(true);
+    order.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(r.names.begin(), r.names.end(), order);
     return r;
 }
 

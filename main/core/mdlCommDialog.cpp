@@ -1,0 +1,118 @@
+#include "main/core/mdlCommDialog.h"
+
+#include "main/core/RegistryRoutines.h"
+#include "platform/ui/widgets/CommonDialogs.h"
+
+#include <QColor>
+#include <QDir>
+
+namespace mdlCommDialog {
+
+OPENFILENAME g_ofnFileDialog;
+CHOOSECOLOR g_ccColorDialog;
+QWidget* g_hDialogOwner = nullptr;
+
+namespace {
+
+const QString kApp = QStringLiteral("Tarnwick");
+const QString kSection = QStringLiteral("path");
+const QString kKey = QStringLiteral("last_path");
+
+SelectedFiles cancelled() {
+    SelectedFiles r;
+    r.bCanceled = true;
+    r.sFiles.resize(1);
+    return r;
+}
+
+int32_t toLong(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+QColor fromLong(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+
+}  // namespace
+
+SelectedFiles ShowOpen(QWidget* owner, int16_t centreOnOwner) {
+    g_hDialogOwner = owner;
+    g_ofnFileDialog.lStructSize = 76;
+    g_ofnFileDialog.hwndOwner = owner;
+    // A user who never chose a file starts in the home folder.
+    g_ofnFileDialog.lpstrInitialDir = UserSettingsStore::GetSetting(kApp, kSection, kKey, QDir::homePath());
+    g_ofnFileDialog.lpstrFileTitle.clear();
+    g_ofnFileDialog.lpstrFile.clear();
+    g_ofnFileDialog.Flags = kOpenFlags;
+
+    const platform::ui::FileDialogResult chosen = platform::ui::OpenFileDialog(
+        owner, g_ofnFileDialog.lpstrTitle, g_ofnFileDialog.lpstrFilter, g_ofnFileDialog.lpstrInitialDir,
+        g_ofnFileDialog.Flags & OFN_ALLOWMULTISELECT, centreOnOwner == -1);
+    if (!chosen.accepted) return cancelled();
+
+    SelectedFiles r;
+    r.nCount = static_cast<int16_t>(chosen.names.size());
+    r.sFiles.resize(1);
+    for (const QString& n : chosen.names) r.sFiles << n;
+    if (r.nCount == 1) {
+        // One file: its folder without the closing '/', so that callers add one ("" for the root).
+        r.sLastDirectory = chosen.folder == QLatin1String("/") ? QString() : chosen.folder;
+        const QString full = r.sLastDirectory + u'/' + chosen.names.first();
+        g_ofnFileDialog.lpstrFile = full;
+        g_ofnFileDialog.lpstrFileTitle = chosen.names.first();
+        UserSettingsStore::SaveSetting(kApp, kSection, kKey, full);
+    } else {
+        r.sLastDirectory = chosen.folder;
+        g_ofnFileDialog.lpstrFile = chosen.folder;
+    }
+    return r;
+}
+
+SelectedFiles ShowSave(QWidget* owner, const QString& defaultName, int16_t centreOnOwner) {
+    g_hDialogOwner = owner;
+    g_ofnFileDialog.lStructSize = 76;
+    g_ofnFileDialog.hwndOwner = owner;
+    g_ofnFileDialog.lpstrFileTitle.clear();
+    g_ofnFileDialog.lpstrFile = defaultName;
+    if (g_ofnFileDialog.Flags == 0) g_ofnFileDialog.Flags = kSaveFlags;
+    // Whatever the flags left by an open dialog say, saving asks before it replaces a file
+    // and takes one name.
+    const platform::ui::FileDialogResult chosen = platform::ui::SaveFileDialog(
+        owner, g_ofnFileDialog.lpstrTitle, g_ofnFileDialog.lpstrFilter, g_ofnFileDialog.lpstrInitialDir,
+        defaultName, g_ofnFileDialog.lpstrDefExt, centreOnOwner == -1);
+    if (!chosen.accepted) return cancelled();
+
+    SelectedFiles r;
+    r.sLastDirectory = chosen.folder.endsWith(u'/') ? chosen.folder : chosen.folder + u'/';
+    r.sFiles = {QString(), r.sLastDirectory + chosen.names.first()};
+    r.nCount = 1;
+    g_ofnFileDialog.lpstrFile = r.sFiles[1];
+    g_ofnFileDialog.lpstrFileTitle = chosen.names.first();
+    return r;
+}
+
+QString BrowseForFolder(const QString& title, const QString& startFolder, QWidget* owner, int16_t,
+                        const std::optional<QString>&, int16_t, int16_t includeFiles) {
+    g_hDialogOwner = owner;
+    return platform::ui::FolderDialog(owner, title, startFolder, includeFiles != 0);
+}
+
+int32_t ShowColor(QWidget* owner, int16_t centreOnOwner) {
+    g_hDialogOwner = owner;
+    if (g_ccColorDialog.lpCustColors.isEmpty()) {
+        const int rgb[8][3] = {{139, 155, 184}, {188, 213, 254}, {115, 172, 183}, {200, 249, 198},
+                               {189, 194, 253}, {200, 249, 255}, {108, 213, 210}, {236, 164, 236}};
+        for (const auto& c : rgb) g_ccColorDialog.lpCustColors << (c[0] | (c[1] << 8) | (c[2] << 16));
+        while (g_ccColorDialog.lpCustColors.size() < 16) g_ccColorDialog.lpCustColors << (160 | (160 << 8) | (160 << 16));
+    }
+    g_ccColorDialog.hwndOwner = owner;
+    g_ccColorDialog.lStructSize = 36;
+    g_ccColorDialog.rgbResult = 0xFFFFFF;
+    g_ccColorDialog.Flags = 0x103;
+
+    QList<QColor> custom;
+    for (int32_t c : std::as_const(g_ccColorDialog.lpCustColors)) custom << fromLong(c);
+    const std::optional<QColor> picked =
+        platform::ui::ColorDialog(owner, fromLong(g_ccColorDialog.rgbResult), custom, centreOnOwner == -1);
+    for (qsizetype i = 0; i < custom.size(); ++i) g_ccColorDialog.lpCustColors[i] = toLong(custom[i]);
+    if (!picked) return -1;
+    g_ccColorDialog.rgbResult = toLong(*picked);
+    return g_ccColorDialog.rgbResult;
+}
+
+}  // namespace mdlCommDialog
