@@ -6,6 +6,7 @@
 //   qvreg regsvr [/u] LIBRARY   (runs the control library's DllRegisterServer, or DllUnregisterServer)
 #include "platform/com/Registration.h"
 #include "platform/registry/Registry.h"
+#include "platform/system/Autostart.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -114,6 +115,7 @@ int run(const QStringList& args) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    platform::system::installRunKeyBacking();
     try {
         return run(app.arguments().mid(1));
     } catch (const reg::RegistryError& e) {

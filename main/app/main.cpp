@@ -1,0 +1,13 @@
+#include "main/app/mdlMain.h"
+#include "platform/ui/widgets/QtMsgBox.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::ui::installQtMsgBox();
+    if (!mdlMain::Main()) return 0;
+    const int rc = app.exec();
+    mdlMain::Unload();
+    return rc;
+}
