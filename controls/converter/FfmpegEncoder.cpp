@@ -46,6 +46,15 @@ AVSampleFormat encoderSampleFormat(const AVCodec* codec) {
     return codec && codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
 }
 
+template <typename T>
+void deinterleave(const T* in, uint8_t** planes, int channels, int samples) {
+    for (int c = 0; c < channels; ++c) {
+        T* out = reinterpret_cast<T*>(planes[c]);
+        const T* src = in + c;
+        for (int i = 0; i < samples; ++i, src += channels) out[i] = *src;
+    }
+}
+
 SampleType packedTypeOf(AVSampleFormat f) {
     switch (av_get_packed_sample_fmt(f)) {
     case AV_SAMPLE_FMT_U8: return SampleType::U8;
@@ -129,11 +138,12 @@ bool FfmpegEncoder::encodeFrame(const uint8_t* data, int samples) {
     const int channels = d->format.channels;
     const int bps = d->format.bytesPerSample();
     if (av_sample_fmt_is_planar(static_cast<AVSampleFormat>(f->format)) && channels > 1) {
-        for (int c = 0; c < channels; ++c) {
-            uint8_t* out = f->extended_data[c];
-            const uint8_t* in = data + c * bps;
-            for (int i = 0; i < samples; ++i, out += bps, in += bps * channels) std::memcpy(out, in, bps);
-        }
+        if (bps == 4)
+            deinterleave(reinterpret_cast<const uint32_t*>(data), f->extended_data, channels, samples);
+        else if (bps == 2)
+            deinterleave(reinterpret_cast<const uint16_t*>(data), f->extended_data, channels, samples);
+        else
+            deinterleave(data, f->extended_data, channels, samples);
     } else {
         std::memcpy(f->extended_data[0], data, size_t(samples) * bps * channels);
     }
