@@ -1,6 +1,7 @@
 #include "controls/converter/EncoderFactory.h"
 
 #include "controls/converter/AcmCodecs.h"
+#include "controls/converter/ApeAdapter.h"
 #include "controls/converter/FfmpegEncoder.h"
 #include "controls/converter/Mp3Encoder.h"
 #include "controls/converter/OggEncoder.h"
@@ -52,7 +53,7 @@ std::unique_ptr<AudioEncoder> createEncoder(const EncoderSettings& s, QString* e
     case FormatMp3: return std::make_unique<Mp3Encoder>(s.mp3);
     case FormatWma: return std::make_unique<FfmpegEncoder>(wmaTarget(s.wma));
     case FormatOgg: return std::make_unique<OggEncoder>(s.ogg);
-    case FormatApe: *error = QStringLiteral("APE encoding is not available in this build."); return nullptr;
+    case FormatApe: return std::make_unique<ApeAdapter>(s.apeLevel);
     }
     *error = QStringLiteral("the destination format %1 is out of range (1 to 6).").arg(s.destFormat);
     return nullptr;

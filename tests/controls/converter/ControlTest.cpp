@@ -311,16 +311,3 @@ TEST(ConverterBadInput, EachEndsInErrorNamingTheFileAndLeavesNoOutput) {
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_TRUE(again.readAll() == goodBytes) << "the source is untouched";
 }
-
-TEST(ConverterBadInput, ApeEndsInErrorUntilItsEncoderIsThere) {
-    const QString src = tone(QStringLiteral("ape.wav"), 1.0);
-    cAudioConverter c;
-    c.setDestFormat(6);
-    c.SetAPEOptions(2);
-    const QString dest = qvtest::scratchDir() + QStringLiteral("/out.ape");
-    const Outcome o = convert(c, src, dest);
-    if (o.last() == QStringLiteral("Done")) GTEST_SKIP() << "APE encoding is available";
-    EXPECT_EQ(o.last(), QStringLiteral("Error 6"));
-    EXPECT_TRUE(o.text.contains(QStringLiteral("APE"))) << o.text.toStdString();
-    EXPECT_TRUE(filesIn(qvtest::scratchDir()).isEmpty());
-}

@@ -44,6 +44,16 @@ QList<Mp3Frame> mp3Frames(const QString& path) {
     return frames;
 }
 
+QList<Mp3Frame> encodeMp3(const QString& src, const Mp3FormatParams& params) {
+    cAudioConverter c;
+    c.setDestFormat(3);
+    c.SetMP3Options(params);
+    const QString dest = qvtest::scratchDir() + QStringLiteral("/encoded.mp3");
+    const Outcome o = convert(c, src, dest);
+    EXPECT_EQ(o.last(), QStringLiteral("Done")) << o.text.toStdString();
+    return mp3Frames(dest);
+}
+
 }  // namespace
 
 TEST(ConverterMp3, HeaderBitsFollowTheOptions) {
@@ -77,12 +87,7 @@ TEST(ConverterMp3, HeaderBitsFollowTheOptions) {
         p.bOriginal = k.original ? -1 : 0;
         p.bErrorProtection = k.crc ? -1 : 0;
         p.bWriteVBRTag = k.tag ? -1 : 0;
-        cAudioConverter c;
-        c.setDestFormat(3);
-        c.SetMP3Options(p);
-        const QString dest = qvtest::scratchDir() + QStringLiteral("/bits.mp3");
-        ASSERT_EQ(convert(c, src, dest).last(), QStringLiteral("Done"));
-        const QList<Mp3Frame> frames = mp3Frames(dest);
+        const QList<Mp3Frame> frames = encodeMp3(src, p);
         ASSERT_GT(frames.size(), 10);
         EXPECT_EQ(frames[0].vbrTag, k.tag);
         int bitrates = 0;
@@ -112,12 +117,7 @@ TEST(ConverterMp3, VbrLimitsAndForcedMinimumHold) {
     p.lVBRMinBitrate = 11;  // 128 kbps
     p.lVBRMaxBitrate = 13;  // 160 kbps
     p.bVBRForceMinBitrate = -1;
-    cAudioConverter c;
-    c.setDestFormat(3);
-    c.SetMP3Options(p);
-    const QString dest = qvtest::scratchDir() + QStringLiteral("/vbr.mp3");
-    ASSERT_EQ(convert(c, src, dest).last(), QStringLiteral("Done"));
-    const QList<Mp3Frame> frames = mp3Frames(dest);
+    const QList<Mp3Frame> frames = encodeMp3(src, p);
     ASSERT_GT(frames.size(), 10);
     for (const Mp3Frame& f : frames) {
         EXPECT_GE(f.kbps, 128);

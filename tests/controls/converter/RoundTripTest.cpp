@@ -76,6 +76,7 @@ const QList<Target>& targets() {
          [](cAudioConverter& c) { c.SetOGGOptions(OggFormatParams{0, 0, 60}); }},
         {"oggBitrate", 5, "ogg", "vorbis", 44100, 2, 0.001,
          [](cAudioConverter& c) { c.SetOGGOptions(OggFormatParams{2, 128, 0}); }},
+        {"ape", 6, "ape", "ape", 44100, 2, 0.001, [](cAudioConverter& c) { c.SetAPEOptions(1); }},
     };
     return t;
 }
@@ -117,8 +118,8 @@ TEST_P(ConverterToTarget, FromWavWithTags) {
         EXPECT_EQ(p.tags.value(QStringLiteral("album")).toString(), QStringLiteral("An Album"));
         EXPECT_EQ(p.tags.value(QStringLiteral("comment")).toString(), QStringLiteral("a comment"));
         EXPECT_EQ(p.tags.value(QStringLiteral("genre")).toString(), QStringLiteral("Speech"));
-        EXPECT_TRUE(p.tags.value(QStringLiteral("date")).toString().startsWith(QLatin1String("2024")))
-            << p.tags.value(QStringLiteral("date")).toString().toStdString();
+        const QString year = p.tags.value(QStringLiteral("date")).toString() + p.tags.value(QStringLiteral("year")).toString();
+        EXPECT_TRUE(year.startsWith(QLatin1String("2024"))) << year.toStdString();
         const QString track = p.tags.value(QStringLiteral("track")).toString() + p.tags.value(QStringLiteral("tracknumber")).toString();
         EXPECT_EQ(track, QStringLiteral("7"));
         EXPECT_EQ(filesIn(qvtest::scratchDir()).filter(QStringLiteral(".part")), QStringList());
@@ -160,3 +161,25 @@ TEST_P(ConverterFromSource, IntoWavMp3AndOgg) {
 INSTANTIATE_TEST_SUITE_P(Sources, ConverterFromSource, testing::Range(0, 6), [](const testing::TestParamInfo<int>& info) {
     return QString::fromLatin1(sources()[info.param].name).replace(QLatin1Char('.'), QLatin1Char('_')).toStdString();
 });
+
+// APE keeps every sample, 16-bit and 24-bit alike.
+TEST(ConverterApe, IsLossless) {
+    const QString wav = tone(QStringLiteral("lossless.wav"), 1.0);
+    const QString flac24 = tone(QStringLiteral("lossless24.flac"), 1.0, 48000, 2, {QStringLiteral("-sample_fmt"), QStringLiteral("s32")});
+    for (const QString& src : {wav, flac24}) {
+        SCOPED_TRACE(src.toStdString());
+        cAudioConverter c;
+        c.setDestFormat(6);
+        c.SetAPEOptions(2);
+        const QString dest = qvtest::scratchDir() + QStringLiteral("/lossless.ape");
+        ASSERT_EQ(convert(c, src, dest).last(), QStringLiteral("Done"));
+        const auto pcm = [](const QString& path) {
+            return qvtest::run(QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path,
+                                                          QStringLiteral("-f"), QStringLiteral("s32le"), QStringLiteral("-")})
+                .out;
+        };
+        const QByteArray a = pcm(src), b = pcm(dest);
+        EXPECT_GT(a.size(), 0);
+        EXPECT_TRUE(a == b);
+    }
+}

@@ -1,0 +1,33 @@
+// APE through the lossless encoder of controls/converter/ape.
+#pragma once
+
+#include "controls/converter/AudioEncoder.h"
+
+#include <memory>
+#include <vector>
+
+namespace ape {
+class Encoder;
+}
+
+namespace converter {
+
+class ApeAdapter : public AudioEncoder {
+public:
+    explicit ApeAdapter(int32_t level);
+    ~ApeAdapter() override;
+
+    PcmFormat inputFormat(const PcmFormat& source) const override;
+    bool open(const QString& path, const PcmFormat& format, const AudioTags& tags) override;
+    bool write(const void* frames, int64_t frameCount) override;
+    bool finish() override;
+
+private:
+    int32_t m_level;
+    PcmFormat m_format;
+    AudioTags m_tags;
+    std::unique_ptr<ape::Encoder> m_encoder;
+    std::vector<char> m_packed;
+};
+
+}  // namespace converter
