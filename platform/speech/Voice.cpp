@@ -218,7 +218,7 @@ bool mbrolaDataPresent(const QString& identifier) {
 }
 
 void Engine::run() {
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 100, nullptr, 0);
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 500, nullptr, 0);
     std::vector<VoiceEntry> voices;
     if (rate > 0) {
         espeak_SetSynthCallback(&Engine::synthCallback);
