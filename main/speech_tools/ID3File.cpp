@@ -2,9 +2,13 @@
 
 #include "platform/Error.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,6 +139,45 @@ bool RawFile::close() {
     const int rc = ::close(m_fd);
     m_fd = -1;
     return rc == 0;
+}
+
+int replaceFile(const QString& path, const std::function<bool(RawFile&)>& fill) {
+    // Through a link, the file it names is replaced and the link stays.
+    const QFileInfo info(path);
+    const QString target = info.canonicalFilePath().isEmpty() ? path : info.canonicalFilePath();
+    const QFileInfo targetInfo(target);
+    QByteArray temp = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
+                                        QStringLiteral(".XXXXXX"));
+    const QByteArray finalName = QFile::encodeName(target);
+    struct stat old {};
+    if (::stat(finalName.constData(), &old) != 0) return errno;
+
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    RawFile out;
+    out.adopt(fd);
+    auto failed = [&](int err) {
+        out.close();
+        ::unlink(temp.constData());
+        return err ? err : EIO;
+    };
+    if (!fill(out)) return failed(errno);
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return failed(errno);
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        // Only the owner or root may hand a file over; the copy then stays the writer's own.
+    }
+    if (::fsync(fd) != 0) return failed(errno);
+    if (!out.close()) {
+        const int err = errno;
+        ::unlink(temp.constData());
+        return err;
+    }
+    if (::rename(temp.constData(), finalName.constData()) != 0) {
+        const int err = errno;
+        ::unlink(temp.constData());
+        return err;
+    }
+    return 0;
 }
 
 }  // namespace id3file

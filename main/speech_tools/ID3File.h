@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace id3file {
 
@@ -39,6 +40,7 @@ public:
     bool writeAt(int64_t offset, const char* data, int64_t len);
     bool close();
     int fd() const { return m_fd; }
+    void adopt(int fd) { m_fd = fd; }
 
 private:
     static constexpr int64_t kHead = 16384;
@@ -50,6 +52,12 @@ private:
     int64_t m_headLen = -1;  // bytes of m_head read, -1 before the first read
     char m_head[kHead];
 };
+
+// Puts a new file in the place of `path` whole: `fill` writes it into a temporary file in the
+// same folder (returning false with errno set on failure), which then takes the old file's mode
+// and is renamed over it. On any failure the old file is untouched and no temporary file stays.
+// Returns 0, or the errno of the failure.
+int replaceFile(const QString& path, const std::function<bool(RawFile&)>& fill);
 
 // Single-byte texts of the tag fields are Latin-1; characters beyond it become "?".
 inline QByteArray toSingleByte(const QString& s) { return s.toLatin1(); }

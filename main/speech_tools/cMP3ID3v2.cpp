@@ -3,8 +3,7 @@
 #include "main/speech_tools/ID3File.h"
 #include "main/speech_tools/cMP3ID3v1.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -507,28 +506,20 @@ void cMP3ID3v2::WriteTag() {
     putSyncsafe(tag.data() + 6, uint32_t(total - 10));
     tag.append(qsizetype(total - tag.size()), '\0');
 
-    // Through a link, the file it names is replaced and the link stays.
-    const QString target = QFileInfo(m_sMP3File).canonicalFilePath();
-    QSaveFile out(target.isEmpty() ? m_sMP3File : target);
-    auto fail = [&](int err) {
-        out.cancelWriting();
-        file.close();
-        id3file::raiseErrno(err ? err : EIO, kClass);
-    };
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly)) fail(errno ? errno : EACCES);
-    if (out.write(tag) != tag.size()) fail(errno);
-    QByteArray chunk(1 << 16, '\0');
-    for (int64_t at = oldSize; at < size;) {
-        const int64_t n = file.readAt(at, chunk.data(), std::min<int64_t>(chunk.size(), size - at));
-        if (n <= 0) fail(n < 0 ? errno : EIO);
-        if (out.write(chunk.constData(), n) != n) fail(errno);
-        at += n;
-    }
-    if (!out.commit()) {
-        const int err = errno;
-        file.close();
-        id3file::raiseErrno(err ? err : EIO, kClass);
-    }
+    const int err = id3file::replaceFile(m_sMP3File, [&](id3file::RawFile& out) {
+        if (!out.writeAt(0, tag.constData(), tag.size())) return false;
+        QByteArray chunk(1 << 16, '\0');
+        for (int64_t at = oldSize; at < size;) {
+            const int64_t n = file.readAt(at, chunk.data(), std::min<int64_t>(chunk.size(), size - at));
+            if (n <= 0) {
+                if (n == 0) errno = EIO;  // the file became shorter meanwhile
+                return false;
+            }
+            if (!out.writeAt(total + at - oldSize, chunk.constData(), n)) return false;
+            at += n;
+        }
+        return true;
+    });
     file.close();
+    if (err != 0) id3file::raiseErrno(err, kClass);
 }

@@ -1,3 +1,4 @@
+#include "main/speech_tools/cMP3ID3v1.h"
 #include "main/speech_tools/cMP3ID3v2.h"
 
 #include "tests/common/QvTest.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace id3test;
 
@@ -335,4 +338,43 @@ TEST(ID3v2, ReplacingTheFileKeepsItsLinkAndMode) {
     back.setMP3File(real);
     EXPECT_EQ(back.Title(), "Through a link");
     EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files).size(), 2);
+}
+
+namespace {
+// Limits the size of files this process may write, so that a save fails part way.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
+
+private:
+    rlimit m_old{};
+};
+}  // namespace
+
+TEST(ID3v2, AFailedSaveLeavesTheFileAsItWas) {
+    const QByteArray original = toneBytes();
+    const QString path = fileWith(original);
+    cMP3ID3v2 v2;
+    v2.setMP3File(path);
+    v2.setTitle("Too big to fit");
+    cMP3ID3v1 v1;
+    v1.setMP3File(path);
+    v1.setTitle("Too big to fit");
+    {
+        FileSizeLimit limit(qsizetype(original.size()) + 64);
+        const auto e2 = raised([&] { v2.Update(); });
+        EXPECT_EQ(e2.source(), "quillvox.cMP3ID3v2");
+        EXPECT_FALSE(e2.description().isEmpty());
+        const auto e1 = raised([&] { v1.Update(); });
+        EXPECT_EQ(e1.source(), "quillvox.cMP3ID3v1");
+    }
+    EXPECT_EQ(readAll(path), original);
+    EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files), QStringList{"t.mp3"});
 }
