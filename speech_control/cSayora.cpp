@@ -270,7 +270,12 @@ int32_t cSayora::Speak(const QString& sText) {
     return trap("Speak", [&] {
         Voice& v = voice();
         // A text given while paused in a speech resumes that speech instead.
-        if (!(g_bPaused && g_bSpeaking)) v.speak(sText, g_lVoiceFlags);
+        if (!(g_bPaused && g_bSpeaking)) {
+            // A synchronous speak returns only when the text has been heard: on a paused voice it
+            // would never return, so the voice resumes first.
+            if (g_bPaused && !(g_lVoiceFlags & platform::speech::FlagAsync)) v.resume();
+            v.speak(sText, g_lVoiceFlags);
+        }
         if (g_bPaused) v.resume();
         SetState(true, false);
     });

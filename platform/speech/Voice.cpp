@@ -174,6 +174,7 @@ private:
 
     void run();
     void speak(Job& job);
+    void synthesize(Job& job);
     static int synthCallback(short* wav, int samples, espeak_EVENT* events);
     int onAudio(short* wav, int samples, espeak_EVENT* events);
     void deliverWords(bool all);
@@ -257,8 +258,20 @@ void Engine::run() {
     espeak_Terminate();
 }
 
+// Every job is one stream for its voice: Start and End are posted also when it fails, so
+// that the voice's host never waits for an end that does not come.
 void Engine::speak(Job& job) {
     Voice* owner = job.voice->owner;
+    QMetaObject::invokeMethod(owner, [owner] { emit owner->startStream(); }, Qt::QueuedConnection);
+    synthesize(job);
+    m_playback.close();
+    m_words.clear();
+    m_converter.reset();
+    m_job = nullptr;
+    QMetaObject::invokeMethod(owner, [owner] { emit owner->endStream(); }, Qt::QueuedConnection);
+}
+
+void Engine::synthesize(Job& job) {
     const auto fail = [&job](int32_t number, const QString& text) {
         job.errorNumber = number;
         job.error = text;
@@ -285,8 +298,6 @@ void Engine::speak(Job& job) {
         if (!m_playback.open(job.device, job.format, m_playbackPaused, &error))
             return fail(kErrEngine, QStringLiteral("The audio output cannot be opened (%1).").arg(error));
     }
-
-    QMetaObject::invokeMethod(owner, [owner] { emit owner->startStream(); }, Qt::QueuedConnection);
 
     unsigned int id = 0;
     const unsigned int options = espeakCHARS_UTF8 | (job.text.markup ? espeakSSML : 0);
@@ -320,13 +331,8 @@ void Engine::speak(Job& job) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         m_playback.clear();
-        m_playback.close();
         if (result != EE_OK) fail(kErrEngine, QStringLiteral("The speech engine failed."));
     }
-    m_words.clear();
-    m_converter.reset();
-    m_job = nullptr;
-    QMetaObject::invokeMethod(owner, [owner] { emit owner->endStream(); }, Qt::QueuedConnection);
 }
 
 int Engine::synthCallback(short* wav, int samples, espeak_EVENT* events) {

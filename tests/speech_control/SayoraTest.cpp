@@ -491,6 +491,13 @@ TEST_F(SayoraTest, StateTableFollowsSpeakPauseAndStop) {
     EXPECT_EQ(state(), (State{false, false}));
     EXPECT_EQ(host.call(M::SpeakStop).longValue(), 0);  // while idle
     EXPECT_EQ(state(), (State{false, false}));
+    // Paused while idle, a synchronous speak still returns, having spoken.
+    host.call(M::SpeakPause);
+    host.put(M::Voice_Flags, 0);
+    host.take();
+    EXPECT_EQ(host.call(M::Speak, {Variant(QStringLiteral("Yes."))}).longValue(), 0);
+    EXPECT_EQ(state(), (State{true, false}));
+    ASSERT_TRUE(waitFor(E::Done));
     // A second Init resets the flags.
     host.call(M::SpeakPause);
     init();
