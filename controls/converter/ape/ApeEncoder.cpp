@@ -119,23 +119,38 @@ struct Encoder::Impl {
         if (error.isEmpty()) error = message;
         return false;
     }
-    bool fileFail(const QString& what) { return fail(what + ": " + file.errorString()); }
+    bool fileFail(const QString& what) { return fail(what.arg(file.errorString())); }
 
     bool flushPending() {
         if (pending.isEmpty()) return true;
         md5.addData(pending);
         const bool ok = file.write(pending) == pending.size();
         pending.clear();
-        return ok || fileFail(QStringLiteral("Cannot write the APE file"));
+        return ok || fileFail(QStringLiteral("the file cannot be written (%1)."));
     }
 
-    void emitStreamByte(uint8_t b) {
-        word[wordFill++] = b;
-        if (wordFill == 4) {
-            const char swapped[4] = {char(word[3]), char(word[2]), char(word[1]), char(word[0])};
-            pending.append(swapped, 4);
-            wordFill = 0;
+    // Appends stream bytes, each 32-bit word stored with its bytes reversed.
+    void emitStream(const uint8_t* p, size_t n) {
+        while (wordFill != 0 && n > 0) {
+            word[wordFill++] = *p++;
+            --n;
+            if (wordFill == 4) {
+                const char swapped[4] = {char(word[3]), char(word[2]), char(word[1]), char(word[0])};
+                pending.append(swapped, 4);
+                wordFill = 0;
+            }
         }
+        const size_t whole = n & ~size_t(3);
+        const qsizetype at = pending.size();
+        pending.resize(at + qsizetype(whole));
+        char* out = pending.data() + at;
+        for (size_t i = 0; i < whole; i += 4) {
+            out[i] = char(p[i + 3]);
+            out[i + 1] = char(p[i + 2]);
+            out[i + 2] = char(p[i + 1]);
+            out[i + 3] = char(p[i]);
+        }
+        for (size_t i = whole; i < n; ++i) word[wordFill++] = p[i];
     }
 
     void takeSamples(const uint8_t* p, uint32_t count) {
@@ -220,7 +235,7 @@ void Encoder::Impl::encodeFrame() {
     rc.finish();
 
     frameOffsets.push_back(static_cast<uint32_t>(streamBytes));
-    for (uint8_t b : frameBytes) emitStreamByte(b);
+    emitStream(frameBytes.data(), frameBytes.size());
     streamBytes += frameBytes.size();
     lastFrameBlocks = count;
     fill = 0;
@@ -234,11 +249,11 @@ bool Encoder::Impl::relocateFrames(uint32_t frames) {
     constexpr int64_t kChunk = 1 << 20;
     for (int64_t stop = end; stop > dataStart;) {
         const int64_t start = std::max(dataStart, stop - kChunk);
-        if (!file.seek(start)) return fileFail(QStringLiteral("Cannot seek in the APE file"));
+        if (!file.seek(start)) return fileFail(QStringLiteral("the file cannot be written (%1)."));
         const QByteArray chunk = file.read(stop - start);
-        if (chunk.size() != stop - start) return fileFail(QStringLiteral("Cannot read back the APE file"));
+        if (chunk.size() != stop - start) return fileFail(QStringLiteral("the file cannot be read back (%1)."));
         if (!file.seek(start + shift) || file.write(chunk) != chunk.size())
-            return fileFail(QStringLiteral("Cannot write the APE file"));
+            return fileFail(QStringLiteral("the file cannot be written (%1)."));
         stop = start;
     }
     dataStart += shift;
@@ -256,11 +271,11 @@ bool Encoder::open(const QString& path, const PcmFormat& format, int compression
     if (d->isOpen) abort();
     d = std::make_unique<Impl>();
     if (format.channels != 1 && format.channels != 2)
-        return d->fail(QStringLiteral("APE files hold mono or stereo audio only"));
+        return d->fail(QStringLiteral("an APE file holds mono or stereo audio only."));
     if (format.bitsPerSample != 8 && format.bitsPerSample != 16 && format.bitsPerSample != 24)
-        return d->fail(QStringLiteral("APE encoding takes 8, 16 or 24 bits per sample"));
-    if (format.sampleRate <= 0) return d->fail(QStringLiteral("Invalid sample rate"));
-    if (!isCompressionBuilt(compression)) return d->fail(QStringLiteral("Unknown APE compression level"));
+        return d->fail(QStringLiteral("an APE file holds 8, 16 or 24 bits per sample."));
+    if (format.sampleRate <= 0) return d->fail(QStringLiteral("the sample rate %1 Hz is out of range.").arg(format.sampleRate));
+    if (!isCompressionBuilt(compression)) return d->fail(QStringLiteral("the APE compression level %1 is unknown.").arg(compression));
 
     // With 24-bit samples, the filters of the higher levels reach sums where readers in use
     // round differently (32 or 64 bits), and so decode different audio: such files are
@@ -283,7 +298,7 @@ bool Encoder::open(const QString& path, const PcmFormat& format, int compression
 
     d->file.setFileName(path);
     if (!d->file.open(QIODevice::ReadWrite | QIODevice::Truncate))
-        return d->fileFail(QStringLiteral("Cannot create the APE file"));
+        return d->fileFail(QStringLiteral("the file cannot be created (%1)."));
     d->isOpen = true;
     if (!d->file.seek(d->dataStart)) {
         abort();
@@ -293,7 +308,7 @@ bool Encoder::open(const QString& path, const PcmFormat& format, int compression
 }
 
 bool Encoder::write(const char* data, int64_t size) {
-    if (!d->isOpen) return d->fail(QStringLiteral("The APE file is not open"));
+    if (!d->isOpen) return d->fail(QStringLiteral("the file is not open."));
     auto* p = reinterpret_cast<const uint8_t*>(data);
     const int64_t align = d->blockAlign;
 
@@ -319,11 +334,13 @@ bool Encoder::write(const char* data, int64_t size) {
 }
 
 bool Encoder::finish(const Tags& tags) {
-    if (!d->isOpen) return d->fail(QStringLiteral("The APE file is not open"));
+    if (!d->isOpen) return d->fail(QStringLiteral("the file is not open."));
     Impl& s = *d;
     if (s.fill > 0) s.encodeFrame();
-    if (s.wordFill > 0)
-        while (s.wordFill != 0) s.emitStreamByte(0);
+    if (s.wordFill > 0) {
+        const uint8_t zeros[3] = {};
+        s.emitStream(zeros, size_t(4 - s.wordFill));
+    }
     const uint64_t frameDataBytes = (s.streamBytes + 3) & ~uint64_t(3);
     if (!s.flushPending()) {
         abort();
@@ -373,7 +390,7 @@ bool Encoder::finish(const Tags& tags) {
               s.file.write(descriptor + header + seekTable) == descriptor.size() + header.size() + seekTable.size() &&
               s.file.flush();
     if (!ok) {
-        s.fileFail(QStringLiteral("Cannot write the APE file"));
+        s.fileFail(QStringLiteral("the file cannot be written (%1)."));
         abort();
         return false;
     }

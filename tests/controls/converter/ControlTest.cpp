@@ -311,3 +311,44 @@ TEST(ConverterBadInput, EachEndsInErrorNamingTheFileAndLeavesNoOutput) {
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_TRUE(again.readAll() == goodBytes) << "the source is untouched";
 }
+
+// Lossless APE: whatever the level, the file decodes (with its CRC checks on) to the source's
+// samples, at the source's depth.
+TEST(ConverterApe, WavToApeDecodesBitExactAtEveryLevel) {
+    struct Source {
+        QString file;
+        const char* pcm;
+        int bits;
+    };
+    const Source sources[] = {
+        {tone(QStringLiteral("ape16.wav"), 1.5), "s16le", 16},
+        {tone(QStringLiteral("ape8.wav"), 1.0, 22050, 1, {QStringLiteral("-c:a"), QStringLiteral("pcm_u8")}), "u8", 8},
+        {tone(QStringLiteral("ape24.flac"), 1.0, 48000, 2, {QStringLiteral("-sample_fmt"), QStringLiteral("s32")}), "s32le", 24},
+    };
+    auto decode = [](const QString& path, const char* pcm) {
+        const auto r = qvtest::run(QStringLiteral("ffmpeg"),
+                                   {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-err_detect"),
+                                    QStringLiteral("crccheck+explode"), QStringLiteral("-i"), path, QStringLiteral("-f"),
+                                    QString::fromLatin1(pcm), QStringLiteral("-")});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        return r.out;
+    };
+    for (const Source& s : sources) {
+        const QByteArray want = decode(s.file, s.pcm);
+        ASSERT_FALSE(want.isEmpty());
+        const QList<int> levels = s.bits == 16 ? QList<int>{0, 1, 2, 3, 4} : QList<int>{0, 4};
+        for (int level : levels) {
+            cAudioConverter c;
+            c.setDestFormat(6);
+            c.SetAPEOptions(level);
+            const QString dest = qvtest::scratchDir() + QStringLiteral("/out%1.ape").arg(level);
+            const Outcome o = convert(c, s.file, dest);
+            ASSERT_EQ(o.last(), QStringLiteral("Done")) << o.text.toStdString();
+            const Probe p = probe(dest);
+            EXPECT_EQ(p.codec, QStringLiteral("ape"));
+            EXPECT_TRUE(decode(dest, s.pcm) == want) << s.file.toStdString() << " at level " << level;
+        }
+    }
+    EXPECT_EQ(filesIn(qvtest::scratchDir()).filter(QStringLiteral(".part")), QStringList());
+}

@@ -77,6 +77,7 @@ const QList<Target>& targets() {
         {"oggBitrate", 5, "ogg", "vorbis", 44100, 2, 0.001,
          [](cAudioConverter& c) { c.SetOGGOptions(OggFormatParams{2, 128, 0}); }},
         {"ape", 6, "ape", "ape", 44100, 2, 0.001, [](cAudioConverter& c) { c.SetAPEOptions(1); }},
+        {"apeSlow", 6, "ape", "ape", 44100, 2, 0.001, [](cAudioConverter& c) { c.SetAPEOptions(4); }},
     };
     return t;
 }
@@ -118,6 +119,7 @@ TEST_P(ConverterToTarget, FromWavWithTags) {
         EXPECT_EQ(p.tags.value(QStringLiteral("album")).toString(), QStringLiteral("An Album"));
         EXPECT_EQ(p.tags.value(QStringLiteral("comment")).toString(), QStringLiteral("a comment"));
         EXPECT_EQ(p.tags.value(QStringLiteral("genre")).toString(), QStringLiteral("Speech"));
+        // APEv2 names the year "Year"; the other formats' tags come out as "date".
         const QString year = p.tags.value(QStringLiteral("date")).toString() + p.tags.value(QStringLiteral("year")).toString();
         EXPECT_TRUE(year.startsWith(QLatin1String("2024"))) << year.toStdString();
         const QString track = p.tags.value(QStringLiteral("track")).toString() + p.tags.value(QStringLiteral("tracknumber")).toString();
