@@ -183,5 +183,19 @@ TEST(ConverterApe, IsLossless) {
         const QByteArray a = pcm(src), b = pcm(dest);
         EXPECT_GT(a.size(), 0);
         EXPECT_TRUE(a == b);
+        // And the control reads it back.
+        ASSERT_EQ(c.OpenFile(dest), 0);
+        EXPECT_EQ(c.BitsPerSample(), src == wav ? 16 : 24);
+        EXPECT_NEAR(c.Duration(), 1000, 5);
     }
+    cAudioConverter c;
+    c.setDestFormat(6);
+    c.setTagArtist(QStringLiteral("Lossless"));
+    c.setTagYear(QStringLiteral("2001"));
+    const QString dest = qvtest::scratchDir() + QStringLiteral("/tagged.ape");
+    ASSERT_EQ(convert(c, wav, dest).last(), QStringLiteral("Done"));
+    cAudioConverter reader;
+    ASSERT_EQ(reader.ReadTags(dest), 0);
+    EXPECT_EQ(reader.TagArtist(), QStringLiteral("Lossless"));
+    EXPECT_EQ(reader.TagYear(), QStringLiteral("2001"));
 }
