@@ -66,17 +66,23 @@ void cCommandMenu::fill(QMenu* menu, int32_t parent) {
 
 int32_t cCommandMenu::ShowPopupMenu(int32_t x, int32_t y, int32_t, int32_t, int32_t, int32_t, bool,
                                     int32_t itemIndex) {
+    if (!m_owner) return popupAt(QPoint(x, y), itemIndex);
+    return popupAt(m_owner->mapToGlobal(QPoint(platform::ui::TwipsToPixels(x), platform::ui::TwipsToPixels(y))),
+                   itemIndex);
+}
+
+int32_t cCommandMenu::popupAt(const QPoint& screen, int32_t itemIndex) {
     const int32_t group = ItemParent(itemIndex);
     QMenu menu(m_owner);
     fill(&menu, group);
-    QAction* chosen = menu.exec(QPoint(x, y));
+    QAction* chosen = menu.exec(screen);
     const int32_t index = chosen ? chosen->data().toInt() : 0;
     if (index) emit Click(index);
     return index;
 }
 
 int32_t cCommandMenu::ShowPopupAtCursor(int32_t x, int32_t y, int32_t itemIndex, bool) {
-    return ShowPopupMenu(x, y, 0, 0, 0, 0, true, itemIndex);
+    return popupAt(QPoint(x, y), itemIndex);
 }
 
 }  // namespace controls::gui

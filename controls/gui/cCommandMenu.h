@@ -69,11 +69,12 @@ public:
     cImageList* ImageList() const { return m_imageList; }
     void setImageList(cImageList* list) { m_imageList = list; }
 
-    // Opens, at the screen point (pixels), the group that holds the item and waits for the user;
-    // a chosen item raises Click. Returns the chosen index, 0 when none was chosen.
+    // Opens the group that holds the item and waits for the user; a chosen item raises Click.
+    // x and y are twips in the owner window's coordinates (screen pixels without an owner), as
+    // the toolbars' GetDropDownPosition gives them. Returns the chosen index, 0 when none was chosen.
     int32_t ShowPopupMenu(int32_t x, int32_t y, int32_t = 0, int32_t = 0, int32_t = 0, int32_t = 0, bool = true,
                           int32_t itemIndex = 0);
-    // The same at the mouse pointer's point (x, y).
+    // The same at the mouse pointer: x and y in screen pixels, as GetCursorPosition gives them.
     int32_t ShowPopupAtCursor(int32_t x, int32_t y, int32_t itemIndex, bool = true);
 
 signals:
@@ -81,6 +82,7 @@ signals:
 
 private:
     void fill(QMenu* menu, int32_t parent);
+    int32_t popupAt(const QPoint& screen, int32_t itemIndex);
 
     QPointer<QWidget> m_owner;
     QPointer<cImageList> m_imageList;

@@ -77,9 +77,9 @@ void cToolbar::paint(int32_t index) {
 void cToolbar::GetDropDownPosition(int32_t index, int32_t& x, int32_t& y) const {
     QWidget* w = m_faces.value(index);
     if (!w) return;
-    const QPoint p = w->mapToGlobal(QPoint(0, w->height()));
-    x = p.x();
-    y = p.y();
+    const QPoint p = w->mapTo(w->window(), QPoint(0, w->height()));
+    x = platform::ui::PixelsToTwips(p.x());
+    y = platform::ui::PixelsToTwips(p.y());
 }
 
 cToolbarHost::cToolbarHost(QWidget* parent) : Placed<QWidget>(parent) {

@@ -17,7 +17,8 @@ public:
     explicit cToolbar(QWidget* parent = nullptr);
 
     void SetImageList(cImageList* list);
-    // The screen point (pixels) under a button, where its submenu opens.
+    // The point under a button where its submenu opens: twips in the coordinates of the
+    // toolbar's window, which is what the command menu's ShowPopupMenu takes.
     void GetDropDownPosition(int32_t index, int32_t& x, int32_t& y) const;
     QToolButton* faceOf(int32_t index) const { return m_faces.value(index); }
     QToolButton* arrowOf(int32_t index) const { return m_arrows.value(index); }

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSlider>
@@ -45,7 +47,12 @@ TEST(CommandMenu, ItemsByKeyFirstDuplicateWinsCheckedAndCaptioned) {
 }
 
 TEST_F(Offscreen, cCommandMenu_PopupShowsTheGroupOfAnItemAndRaisesClick) {
+    QWidget owner;
+    owner.setGeometry(50, 60, 400, 300);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
     cCommandMenu menu;
+    menu.sethWndOwner(&owner);
     const int32_t tools = menu.AddItem("Tools", "", 0, 0, -1, false, true, "Tools");
     menu.AddItem("-", "", 0, tools, -1, false, true, "mnuFile(4)");
     const int32_t conv = menu.AddItem("Audio Converter", "", 0, tools, 60, false, true, "Audio Converter");
@@ -56,9 +63,11 @@ TEST_F(Offscreen, cCommandMenu_PopupShowsTheGroupOfAnItemAndRaisesClick) {
 
     QStringList shown;
     bool topChecked = false;
+    QPoint at;
     QTimer::singleShot(0, [&] {
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(popup, nullptr);
+        at = popup->pos();
         QAction* pick = nullptr;
         for (QAction* a : popup->actions()) {
             shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -69,7 +78,9 @@ TEST_F(Offscreen, cCommandMenu_PopupShowsTheGroupOfAnItemAndRaisesClick) {
         popup->setActiveAction(pick);
         QTest::keyClick(popup, Qt::Key_Return);
     });
-    const int32_t chosen = menu.ShowPopupMenu(100, 100, 0, 0, 0, 0, true, menu.IndexForKey("On Top"));
+    // The point is in twips on the owner window.
+    const int32_t chosen = menu.ShowPopupMenu(1500, 300, 0, 0, 0, 0, true, menu.IndexForKey("On Top"));
+    EXPECT_EQ(at, owner.mapToGlobal(QPoint(100, 20)));
     EXPECT_EQ(shown, (QStringList{"-", "Audio Converter", "On Top"}));
     EXPECT_TRUE(topChecked);
     EXPECT_EQ(chosen, conv);
@@ -126,8 +137,8 @@ TEST_F(Offscreen, cToolbar_ButtonsByKeyCheckedAndEnabled) {
     EXPECT_EQ(drop.at(0).at(0).toInt(), 0);
     int32_t x = -1, y = -1;
     bar.GetDropDownPosition(0, x, y);
-    const QPoint below = bar.faceOf(0)->mapToGlobal(QPoint(0, bar.faceOf(0)->height()));
-    EXPECT_EQ(QPoint(x, y), below);
+    const QPoint below = bar.faceOf(0)->mapTo(&bar, QPoint(0, bar.faceOf(0)->height()));
+    EXPECT_EQ(QPoint(x, y), below * 15);
 }
 
 TEST_F(Offscreen, cStatusBar_PanelsByKeyAndClicks) {
@@ -234,4 +245,33 @@ TEST_F(Offscreen, cSysTray_WithoutATrayEveryCallSucceeds) {
     EXPECT_EQ(tray.LastBalloon().text, "Done.");
     tray.RemoveIcon();
     EXPECT_FALSE(tray.IconShown());
+
+    // The balloon tip of a text box needs only the box.
+    cBalloonTip tip;
+    tip.Text = "A file name cannot contain any of the following characters";
+    tip.Icon = 1;
+    EXPECT_FALSE(tip.Show());
+    QLineEdit box;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    tip.sethWnd(&box);
+    EXPECT_TRUE(tip.Show());
+}
+
+TEST(ImageListAndProgress, NumberedPicturesAndTheKestrineBar) {
+    cImageList list;
+    EXPECT_EQ(list.Add(QApplication::style()->standardIcon(QStyle::SP_MediaPlay)), 0);
+    EXPECT_EQ(list.Add(QApplication::style()->standardIcon(QStyle::SP_MediaStop)), 1);
+    EXPECT_FALSE(list.ItemPicture(1).isNull());
+    EXPECT_TRUE(list.ItemPicture(2).isNull());
+    EXPECT_TRUE(list.ItemPicture(-1).isNull());
+
+    cProgressBar bar;
+    bar.setMax(120);
+    bar.setValue(60);
+    bar.setBarColour(255);
+    EXPECT_EQ(bar.bar()->maximum(), 120);
+    EXPECT_EQ(bar.bar()->value(), 60);
+    EXPECT_EQ(bar.BarColour(), 255);
+    EXPECT_FALSE(bar.bar()->isTextVisible());
 }

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -218,4 +220,24 @@ TEST_F(Offscreen, cTreeView_LabelEditCanBeCancelled) {
     refuse = false;
     edit("New");
     EXPECT_EQ(n->Text(), "New");
+}
+
+TEST_F(Offscreen, cGrid_DroppedFilesArriveAsTheirPaths) {
+    cGrid grid;
+    addItemColumns(grid);
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy dropped(&grid, &cGrid::OLEDragDrop);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/music/a b.mp3"), QUrl::fromLocalFile("/music/c.wav"),
+                  QUrl(QStringLiteral("https://example.org/x.mp3"))});
+    const QPoint at(50, 50);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.viewport(), &drop);
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped.at(0).at(0).toStringList(), (QStringList{"/music/a b.mp3", "/music/c.wav"}));
 }
