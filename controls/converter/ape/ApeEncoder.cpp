@@ -30,20 +30,20 @@ constexpr quint32 kPseudoStereo = 4;
 // Which compression levels this encoder builds, Fast first.
 constexpr bool kBuilt[5] = {true, true, true, true, true};
 
-struct FilterSpec {
+struct FilterStage {
     int order;
     int fracBits;
 };
 // Filters of each level, in the order a reader applies them.
-const std::vector<FilterSpec>& filterSpecs(int compression) {
-    static const std::vector<FilterSpec> specs[5] = {
+const std::vector<FilterStage>& filterStages(int compression) {
+    static const std::vector<FilterStage> stages[5] = {
         {},
         {{16, 11}},
         {{64, 11}},
         {{32, 10}, {256, 13}},
         {{16, 11}, {256, 13}, {1280, 15}},
     };
-    return specs[compression / 1000 - 1];
+    return stages[compression / 1000 - 1];
 }
 
 void putLe16(QByteArray& out, quint16 v) {
@@ -199,7 +199,7 @@ void Encoder::Impl::encodeFrame() {
     if (flags) putBe32(frameBytes, flags);
 
     RangeEncoder rc(frameBytes);
-    const auto& specs = filterSpecs(compression);
+    const auto& stages = filterStages(compression);
     for (int c = 0; c < 2; ++c) {
         predictor[c].reset();
         residual[c].reset();
@@ -211,7 +211,7 @@ void Encoder::Impl::encodeFrame() {
     } else if (!stereo || flags == kPseudoStereo) {
         int32_t* w = work[0].data();
         for (uint32_t i = 0; i < count; ++i) w[i] = predictor[0].encodeMono(left[i]);
-        for (size_t k = specs.size(); k-- > 0;) filters[0][k].encode(w, int(count));
+        for (size_t k = stages.size(); k-- > 0;) filters[0][k].encode(w, int(count));
         for (uint32_t i = 0; i < count; ++i) residual[0].encode(rc, w[i]);
     } else {
         int32_t* w0 = work[0].data();
@@ -223,7 +223,7 @@ void Encoder::Impl::encodeFrame() {
             w0[i] = predictor[0].encodeStereo(side, predictor[1].filterA());
             w1[i] = predictor[1].encodeStereo(mid, predictor[0].filterA());
         }
-        for (size_t k = specs.size(); k-- > 0;) {
+        for (size_t k = stages.size(); k-- > 0;) {
             filters[0][k].encode(w0, int(count));
             filters[1][k].encode(w1, int(count));
         }
@@ -290,7 +290,7 @@ bool Encoder::open(const QString& path, const PcmFormat& format, int compression
     for (int c = 0; c < 2; ++c) {
         d->samples[c].assign(d->frameBlocks, 0);
         d->work[c].assign(d->frameBlocks, 0);
-        for (const auto& spec : filterSpecs(compression)) d->filters[c].emplace_back(spec.order, spec.fracBits);
+        for (const auto& stage : filterStages(compression)) d->filters[c].emplace_back(stage.order, stage.fracBits);
     }
 
     d->reservedFrames = expectedSamples > 0 ? uint32_t((expectedSamples + d->frameBlocks - 1) / d->frameBlocks) : 1;
