@@ -2,6 +2,12 @@
 
 namespace platform::com {
 
+uint32_t RefCounted::unref() {
+    const uint32_t n = --m_refs;
+    if (n == 0) delete this;
+    return n;
+}
+
 namespace {
 
 // Answers EnumVariant; reached as the object that _NewEnum returns.
@@ -153,5 +159,58 @@ void EventConnection::fire(DispId id, std::vector<Variant>& args) {
 }
 
 void EventConnection::disconnectAll() { m_sinks.clear(); }
+
+namespace {
+
+class HandlerSink final : public Dispatch, public RefCounted {
+public:
+    HandlerSink(const Guid& eventIid, EventSubscription::Handler handler)
+        : m_eventIid(eventIid), m_handler(std::move(handler)) {}
+    HResult queryInterface(const Guid& iid, void** out) override {
+        if (!out) return kPointer;
+        if (iid == m_eventIid || iid == Dispatch::iid() || iid == Unknown::iid()) {
+            addRef();
+            *out = static_cast<Dispatch*>(this);
+            return kOk;
+        }
+        *out = nullptr;
+        return kNoInterface;
+    }
+    uint32_t addRef() override { return ref(); }
+    uint32_t release() override { return unref(); }
+    HResult idOfName(const QString&, DispId*) override { return kUnknownName; }
+    HResult invoke(DispId id, InvokeKind, std::vector<Variant>& args, Variant*, ExceptionInfo*) override {
+        if (m_handler) m_handler(id, args);
+        return kOk;
+    }
+
+private:
+    Guid m_eventIid;
+    EventSubscription::Handler m_handler;
+};
+
+}  // namespace
+
+HResult EventSubscription::connect(Unknown* source, const Guid& eventIid, Handler handler) {
+    disconnect();
+    if (!source) return kPointer;
+    Ref<ConnectionPointContainer> container;
+    HResult hr = source->queryInterface(ConnectionPointContainer::iid(), container.putVoid());
+    if (failed(hr)) return hr;
+    Ref<ConnectionPoint> point;
+    hr = container->findConnectionPoint(eventIid, point.put());
+    if (failed(hr)) return hr;
+    auto sink = Ref<Dispatch>::adopt(new HandlerSink(eventIid, std::move(handler)));
+    hr = point->advise(sink.get(), &m_cookie);
+    if (failed(hr)) return hr;
+    m_point = point;
+    return kOk;
+}
+
+void EventSubscription::disconnect() {
+    if (!m_point) return;
+    m_point->unadvise(m_cookie);
+    m_point.reset();
+}
 
 }  // namespace platform::com

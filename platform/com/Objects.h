@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <atomic>
+#include <functional>
 #include <map>
 
 namespace platform::com {
@@ -16,11 +17,7 @@ protected:
     RefCounted() = default;
     virtual ~RefCounted() = default;
     uint32_t ref() { return ++m_refs; }
-    uint32_t unref() {
-        const uint32_t n = --m_refs;
-        if (n == 0) delete this;
-        return n;
-    }
+    uint32_t unref();  // deletes the object with its last reference
 
 private:
     std::atomic<uint32_t> m_refs{1};
@@ -62,6 +59,26 @@ private:
     Guid m_eventIid;
     uint32_t m_nextCookie = 1;
     std::map<uint32_t, Ref<Dispatch>> m_sinks;
+};
+
+// A host's side of an object's events: advises a sink on the object's connection point for
+// `eventIid` and calls `handler` with each event's number and arguments (by reference) until
+// it is destroyed or disconnected.
+class EventSubscription {
+public:
+    using Handler = std::function<void(DispId id, std::vector<Variant>& args)>;
+    EventSubscription() = default;
+    ~EventSubscription() { disconnect(); }
+    EventSubscription(const EventSubscription&) = delete;
+    EventSubscription& operator=(const EventSubscription&) = delete;
+
+    HResult connect(Unknown* source, const Guid& eventIid, Handler handler);
+    void disconnect();
+    bool isConnected() const { return static_cast<bool>(m_point); }
+
+private:
+    Ref<ConnectionPoint> m_point;
+    uint32_t m_cookie = 0;
 };
 
 }  // namespace platform::com

@@ -8,6 +8,7 @@
 #include "speech_control/SayoraInterface.h"
 
 #include <QString>
+#include <gtest/gtest.h>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -29,35 +30,6 @@ struct Call {
     long long longValue() const { return result.longValue(); }
 };
 
-class Sink final : public Dispatch, public RefCounted {
-public:
-    std::vector<Event> events;
-    std::function<void(const Event&)> onEvent;  // a host's handler
-
-    HResult queryInterface(const Guid& iid, void** out) override {
-        if (iid == Sayora::kIidSayoraEvents || iid == Dispatch::iid() || iid == Unknown::iid()) {
-            addRef();
-            *out = static_cast<Dispatch*>(this);
-            return kOk;
-        }
-        *out = nullptr;
-        return kNoInterface;
-    }
-    uint32_t addRef() override { return ref(); }
-    uint32_t release() override { return unref(); }
-    HResult idOfName(const QString&, DispId*) override { return kUnknownName; }
-    HResult invoke(DispId id, InvokeKind, std::vector<Variant>& args, Variant*, ExceptionInfo*) override {
-        Event e{id, {}};
-        for (const auto& a : args) {
-            if (!a.isByRef()) return kTypeMismatch;  // every event argument passes by reference
-            e.args << (a.type() == Variant::Type::String ? QVariant(a.stringValue()) : QVariant(a.longValue()));
-        }
-        events.push_back(e);
-        if (onEvent) onEvent(e);
-        return kOk;
-    }
-};
-
 inline QString ocxPath() { return QStringLiteral(QV_BINARY_DIR "/speech_control/Sayora.ocx"); }
 
 class Host {
@@ -67,13 +39,8 @@ public:
         if (failed(registerServer(ocxPath(), false, error))) return false;
         control = createInstance<Dispatch>(QString::fromLatin1(Sayora::kProgId), error);
         if (!control) return false;
-        sink = Ref<Sink>::adopt(new Sink);
-        auto container = control.query<ConnectionPointContainer>();
-        if (!container || failed(container->findConnectionPoint(Sayora::kIidSayoraEvents, point.put()))) return false;
-        return succeeded(point->advise(sink.get(), &cookie));
-    }
-    ~Host() {
-        if (point) point->unadvise(cookie);
+        return succeeded(subscription.connect(control.get(), Sayora::kIidSayoraEvents,
+                                              [this](DispId id, std::vector<Variant>& args) { record(id, args); }));
     }
 
     Call call(DispId id, std::vector<Variant> args = {}, InvokeKind kind = InvokeKind::Method) {
@@ -84,19 +51,30 @@ public:
     Call get(DispId id) { return call(id, {}, InvokeKind::PropertyGet); }
     Call put(DispId id, int32_t value) { return call(id, {Variant(value)}, InvokeKind::PropertyPut); }
 
-    std::vector<Event> take() { return std::exchange(sink->events, {}); }
+    std::vector<Event> take() { return std::exchange(events, {}); }
     std::vector<Event> eventsOf(DispId id) const {
         std::vector<Event> r;
-        for (const auto& e : sink->events)
+        for (const auto& e : events)
             if (e.id == id) r.push_back(e);
         return r;
     }
     int count(DispId id) const { return static_cast<int>(eventsOf(id).size()); }
 
     Ref<Dispatch> control;
-    Ref<Sink> sink;
-    Ref<ConnectionPoint> point;
-    uint32_t cookie = 0;
+    EventSubscription subscription;
+    std::vector<Event> events;
+    std::function<void(const Event&)> onEvent;  // a host's handler
+
+private:
+    void record(DispId id, std::vector<Variant>& args) {
+        Event e{id, {}};
+        for (const auto& a : args) {
+            EXPECT_TRUE(a.isByRef());  // every event argument passes by reference
+            e.args << (a.type() == Variant::Type::String ? QVariant(a.stringValue()) : QVariant(a.longValue()));
+        }
+        events.push_back(e);
+        if (onEvent) onEvent(e);
+    }
 };
 
 }  // namespace sayoratest

@@ -564,12 +564,11 @@ TEST_F(SayoraTest, HostMayDeInitAndReleaseInsideAnEvent) {
     init();
     host.put(M::Voice_Flags, 1);
     bool released = false;
-    host.sink->onEvent = [&](const Event& e) {
+    host.onEvent = [&](const Event& e) {
         if (e.id != E::Word || released) return;
         released = true;
         EXPECT_EQ(host.call(M::DeInit).longValue(), 0);
-        host.point->unadvise(host.cookie);
-        host.point = {};
+        host.subscription.disconnect();
         host.control = {};
     };
     host.call(M::Speak, {Variant(QStringLiteral("Bye now."))});
