@@ -56,10 +56,11 @@ const AcmFormat* findAcmFormat(const QString& tagName, const QString& formatName
 }
 
 bool acmTagAccepts(const AcmTag& tag, int sampleRate, int channels, int bitsPerSample) {
-    if (sampleRate <= 0 || channels <= 0 || (bitsPerSample != 8 && bitsPerSample != 16)) return false;
-    // The PCM converter changes rate, size and channels; the others take 16-bit PCM of their own layout.
+    if (sampleRate <= 0 || channels <= 0 || bitsPerSample < 8 || bitsPerSample > 32) return false;
+    // The PCM converter changes rate, size and channels; the others take PCM of their own rate and
+    // channels with at least 16 bits (deeper sources are brought down to 16).
     if (tag.codecId == 0) return true;
-    if (bitsPerSample != 16) return false;
+    if (bitsPerSample < 16) return false;
     for (const AcmFormat& f : tag.formats)
         if (f.sampleRate == sampleRate && f.channels == channels) return true;
     return false;

@@ -77,6 +77,7 @@ TEST(ConverterLists, AcmTagsAndFormatsAreRaisedBeforeTheCallReturns) {
         {44100, 2, 16, {"PCM", "IMA ADPCM", "Microsoft ADPCM", "CCITT A-Law", "CCITT u-Law"}},
         {8000, 1, 16, {"PCM", "IMA ADPCM", "Microsoft ADPCM", "CCITT A-Law", "CCITT u-Law", "GSM 6.10"}},
         {48000, 2, 16, {"PCM"}},
+        {44100, 2, 24, {"PCM", "IMA ADPCM", "Microsoft ADPCM", "CCITT A-Law", "CCITT u-Law"}},
         {22050, 1, 8, {"PCM"}},
         {0, 0, 0, {}},
     };

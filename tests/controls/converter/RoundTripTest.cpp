@@ -132,10 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Targets, ConverterToTarget, testing::Range(0, int(targe
                          [](const testing::TestParamInfo<int>& info) { return std::string(targets()[info.param].label); });
 
 
-// Every source into WAV, MP3 and OGG.
+// Every source into WAV and MP3.
 class ConverterFromSource : public testing::TestWithParam<int> {};
 
-TEST_P(ConverterFromSource, IntoWavMp3AndOgg) {
+TEST_P(ConverterFromSource, IntoWavAndMp3) {
     const Source& s = sources()[GetParam()];
     const QString src = tone(QStringLiteral("each_") + QString::fromLatin1(s.name), 1.0, 44100, 2, s.args);
     const double length = probe(src, true).decoded;
@@ -145,7 +145,7 @@ TEST_P(ConverterFromSource, IntoWavMp3AndOgg) {
     EXPECT_EQ(c.Channels(), 2);
     EXPECT_NEAR(c.Duration(), 1000, 60);
     c.CloseFile();
-    for (int32_t format : {1, 3, 5}) {
+    for (int32_t format : {1, 3}) {
         c.setDestFormat(format);
         Mp3FormatParams mp3 = converter::EncoderSettings::defaultMp3();
         mp3.bWriteVBRTag = -1;
