@@ -237,6 +237,7 @@ bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t fram
     int64_t next = 0;
     bool anchored = true;
     bool reseekedFromStart = false;
+    int unplaced = 0;
     if (startFrame > 0) {
         // Seek a second early: decoders with a bit reservoir need a few packets to settle.
         const int64_t target = startFrame - rate;
@@ -283,7 +284,16 @@ bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t fram
     auto handleFrame = [&]() -> bool {
         if (!anchored) {
             const int64_t ts = frame->best_effort_timestamp;
-            if (ts == AV_NOPTS_VALUE) return true;  // wait for a frame that says where it is
+            if (ts == AV_NOPTS_VALUE) {
+                // Wait for a frame that says where it is; a stream that never does is decoded
+                // from its start and counted.
+                if (++unplaced > 64) {
+                    seekTo(0);
+                    next = 0;
+                    anchored = reseekedFromStart = true;
+                }
+                return true;
+            }
             next = av_rescale_q(ts - streamStart, st->time_base, AVRational{1, rate});
             anchored = true;
             if (next > startFrame && !reseekedFromStart) {
