@@ -94,11 +94,12 @@ void setTags(cAudioConverter& c) {
 
 }  // namespace
 
-// Each target from a WAV source with tags.
+// Each target from a range of a WAV source, with tags. (Whole files go through the same
+// path; the other tests convert them.)
 class ConverterToTarget : public testing::TestWithParam<int> {};
 
-TEST_P(ConverterToTarget, FromWavWithTags) {
-    const QString src = tone(QStringLiteral("src.wav"), 2.0);
+TEST_P(ConverterToTarget, RangeFromWavWithTags) {
+    const QString src = tone(QStringLiteral("src.wav"), 3.5);
     {
         const Target& t = targets()[GetParam()];
         cAudioConverter c;
@@ -106,6 +107,9 @@ TEST_P(ConverterToTarget, FromWavWithTags) {
         c.setDestFormat(t.format);
         t.setup(c);
         const QString dest = qvtest::scratchDir() + QStringLiteral("/out_%1.%2").arg(t.label, t.ext);
+        c.setSourceFile(src);
+        c.setRangeStart(1);
+        c.setRangeLength(2);
         const Outcome o = convert(c, src, dest);
         ASSERT_EQ(o.last(), QStringLiteral("Done")) << o.text.toStdString();
         const Probe p = probe(dest, true);
