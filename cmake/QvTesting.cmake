@@ -33,12 +33,16 @@ function(qv_add_test name)
     QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QV_BINARY_DIR="${CMAKE_BINARY_DIR}"
     ${T_DEFINITIONS})
+  # The test main defaults QT_QPA_PLATFORM and SDL_AUDIODRIVER, so a test's own values win.
+  # They go through `cmake -E env` as the test's launcher: a list in the ENVIRONMENT property
+  # does not survive test discovery whole.
+  if(T_ENVIRONMENT)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${CMAKE_COMMAND};-E;env;${T_ENVIRONMENT}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      TIMEOUT ${T_TIMEOUT}
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${T_ENVIRONMENT}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # qv_add_fuzzer(NAME SOURCES src... [LIBS lib...] [CORPUS dir] [SECONDS s])

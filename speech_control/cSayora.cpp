@@ -303,7 +303,16 @@ int32_t cSayora::SpeakPause(bool bVal) {
 // bDoEvents would keep the voice's events with the audio; a standard wave file has no place
 // for them, so it is accepted and the file holds the audio alone.
 int32_t cSayora::SpeakToWaveFile(const QString& sText, const QString& sFileName, bool) {
-    return trap("SpeakToWaveFile", [&] { voice().speakToWaveFile(sText, sFileName, g_lVoiceFlags); });
+    return trap("SpeakToWaveFile", [&] {
+        Voice& v = voice();
+        // Without a purge the file waits behind the speech under way; while that speech is
+        // paused the call would never return, so the voice resumes first.
+        if (g_bPaused && !(g_lVoiceFlags & platform::speech::FlagPurgeBeforeSpeak)) {
+            v.resume();
+            SetState(g_bSpeaking, false);
+        }
+        v.speakToWaveFile(sText, sFileName, g_lVoiceFlags);
+    });
 }
 
 // ---- dispatch ----

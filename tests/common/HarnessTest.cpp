@@ -25,3 +25,10 @@ TEST(Harness, FoldersAreFreshPerTest_Second) {
         EXPECT_FALSE(QDir(g_previousHome).exists());
     }
 }
+
+// A test's own environment reaches it whole, and wins over the harness defaults.
+TEST(Harness, TestEnvironmentIsPassedWhole) {
+    if (qEnvironmentVariableIsEmpty("QV_HARNESS_A")) GTEST_SKIP() << "run outside ctest";
+    EXPECT_EQ(qgetenv("QV_HARNESS_A"), QByteArray("1"));
+    EXPECT_EQ(qgetenv("SDL_AUDIODRIVER"), QByteArray("disk"));
+}

@@ -533,6 +533,22 @@ TEST_F(SayoraTest, PauseHoldsAndStopEndsSpeechMidway) {
     }
 }
 
+// A file spoken without a purge waits for the speech under way; when that speech is paused the
+// voice resumes, so the call still returns with the whole file.
+TEST_F(SayoraTest, WaveFileBehindAPausedSpeechStillReturns) {
+    init();
+    host.put(M::Voice_Flags, 1);
+    host.call(M::Speak, {Variant(QStringLiteral("Paused for a while, then resumed."))});
+    ASSERT_TRUE(waitFor(E::Word, 1));
+    host.call(M::SpeakPause, {Variant(true)});
+    const QString file = scratch(QStringLiteral("behind.wav"));
+    host.put(M::Voice_Flags, 0);
+    EXPECT_EQ(host.call(M::SpeakToWaveFile, {Variant(QStringLiteral("Written.")), Variant(file)}).longValue(), 0);
+    EXPECT_GT(QFileInfo(file).size(), 44);
+    EXPECT_FALSE(host.get(M::IsTTSPause).result.boolValue());
+    EXPECT_EQ(host.count(E::Error), 0);
+}
+
 TEST_F(SayoraTest, AfterAWaveFileTheOutputIsChosenAgainToSpeakAloud) {
     init();
     ASSERT_EQ(host.call(M::SpeakToWaveFile, {Variant(QStringLiteral("File.")), Variant(scratch(QStringLiteral("a.wav")))})
