@@ -1,5 +1,7 @@
 #include "controls/converter/WavEncoder.h"
 
+#include "platform/audio/RiffWave.h"
+
 #include <QFile>
 #include <QtEndian>
 #include <cerrno>
@@ -14,12 +16,6 @@ void putU32(QByteArray& b, quint32 v) {
     qToLittleEndian(v, c);
     b.append(c, 4);
 }
-void putU16(QByteArray& b, quint16 v) {
-    char c[2];
-    qToLittleEndian(v, c);
-    b.append(c, 2);
-}
-
 
 }  // namespace
 
@@ -69,24 +65,16 @@ bool WavEncoder::open(const QString& path, const PcmFormat& format, const AudioT
     m_file = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!m_file) return fail(QStringLiteral("the file cannot be created (%1).").arg(systemErrorText()));
     std::setvbuf(m_file, nullptr, _IOFBF, 1 << 20);
-    const int bpf = format.bytesPerFrame();
-    QByteArray h("RIFF");
-    putU32(h, 0);  // patched by finish()
-    h.append("WAVEfmt ");
-    putU32(h, 16);
-    putU16(h, 1);
-    putU16(h, quint16(format.channels));
-    putU32(h, quint32(format.sampleRate));
-    putU32(h, quint32(format.sampleRate * bpf));
-    putU16(h, quint16(bpf));
-    putU16(h, quint16(format.bytesPerSample() * 8));
-    h.append(riffInfoChunk(tags));
-    h.append("data");
-    m_dataSizeOffset = h.size();
-    putU32(h, 0);
+    m_chunks = riffInfoChunk(tags);
+    const QByteArray h = header(0);
     if (std::fwrite(h.constData(), 1, size_t(h.size()), m_file) != size_t(h.size()))
         return fail(QStringLiteral("the file cannot be written (%1).").arg(systemErrorText()));
     return true;
+}
+
+QByteArray WavEncoder::header(uint64_t dataBytes) const {
+    return platform::audio::pcmWaveHeader(m_format.channels, m_format.sampleRate, m_format.bytesPerSample() * 8, dataBytes,
+                                          m_chunks);
 }
 
 bool WavEncoder::write(const void* frames, int64_t frameCount) {
@@ -100,15 +88,8 @@ bool WavEncoder::write(const void* frames, int64_t frameCount) {
 bool WavEncoder::finish() {
     bool ok = true;
     if (m_dataBytes & 1) ok = std::fputc(0, m_file) != EOF;
-    // Past 4 GiB the sizes cannot be told; all-ones marks them unknown.
-    const uint64_t riff = m_dataSizeOffset + 4 + m_dataBytes + (m_dataBytes & 1) - 8;
-    const quint32 riffSize = riff > 0xFFFFFFFFull ? 0xFFFFFFFFu : quint32(riff);
-    const quint32 dataSize = m_dataBytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : quint32(m_dataBytes);
-    char b[4];
-    qToLittleEndian(riffSize, b);
-    ok = ok && std::fseek(m_file, 4, SEEK_SET) == 0 && std::fwrite(b, 1, 4, m_file) == 4;
-    qToLittleEndian(dataSize, b);
-    ok = ok && std::fseek(m_file, m_dataSizeOffset, SEEK_SET) == 0 && std::fwrite(b, 1, 4, m_file) == 4;
+    const QByteArray h = header(m_dataBytes);
+    ok = ok && std::fseek(m_file, 0, SEEK_SET) == 0 && std::fwrite(h.constData(), 1, size_t(h.size()), m_file) == size_t(h.size());
     const bool closed = std::fclose(m_file) == 0;
     m_file = nullptr;
     if (!ok || !closed) return fail(QStringLiteral("the file cannot be written (%1).").arg(systemErrorText()));

@@ -22,10 +22,12 @@ public:
     bool finish() override;
 
 private:
+    QByteArray header(uint64_t dataBytes) const;
+
     WavFormatParams m_params;
     FILE* m_file = nullptr;
     PcmFormat m_format;
-    long m_dataSizeOffset = 0;
+    QByteArray m_chunks;  // the tags' chunk, between the format and the data
     uint64_t m_dataBytes = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/speech/WaveWriter.h"
 
+#include "platform/audio/RiffWave.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -14,27 +16,10 @@ namespace platform::speech {
 
 namespace {
 
-void put16(unsigned char* p, uint16_t v) { p[0] = v & 0xff; p[1] = v >> 8; }
-void put32(unsigned char* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xff;
-}
-
-constexpr size_t kHeaderBytes = 44;
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
 
-void header(unsigned char* h, const audio::PcmFormat& f, uint32_t dataBytes) {
-    std::memcpy(h, "RIFF", 4);
-    put32(h + 4, 36 + dataBytes + (dataBytes & 1));  // a chunk of odd size is padded
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    put32(h + 16, 16);
-    put16(h + 20, 1);  // PCM
-    put16(h + 22, static_cast<uint16_t>(f.channels));
-    put32(h + 24, static_cast<uint32_t>(f.rate));
-    put32(h + 28, static_cast<uint32_t>(f.bytesPerSecond()));
-    put16(h + 32, static_cast<uint16_t>(f.frameBytes()));
-    put16(h + 34, static_cast<uint16_t>(f.bits));
-    std::memcpy(h + 36, "data", 4);
-    put32(h + 40, dataBytes);
+QByteArray header(const audio::PcmFormat& f, uint64_t dataBytes) {
+    return audio::pcmWaveHeader(f.channels, f.rate, f.bits, dataBytes);
 }
 
 }  // namespace
@@ -72,9 +57,8 @@ bool WaveWriter::open(const QString& fileName, const audio::PcmFormat& format) {
         return fail(err, QStringLiteral("Cannot create \"%1\"").arg(fileName));
     }
     std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
-    unsigned char h[kHeaderBytes];
-    header(h, m_format, 0);
-    if (std::fwrite(h, 1, kHeaderBytes, m_file) != kHeaderBytes)
+    const QByteArray h = header(m_format, 0);
+    if (std::fwrite(h.constData(), 1, size_t(h.size()), m_file) != size_t(h.size()))
         return fail(errno, QStringLiteral("Cannot write \"%1\"").arg(fileName));
     return true;
 }
@@ -93,9 +77,8 @@ bool WaveWriter::commit() {
     if (!m_file) return false;
     const QString what = QStringLiteral("Cannot write \"%1\"").arg(m_fileName);
     if ((m_dataBytes & 1) && std::fputc(0, m_file) == EOF) return fail(errno, what);
-    unsigned char h[kHeaderBytes];
-    header(h, m_format, static_cast<uint32_t>(m_dataBytes));
-    if (std::fseek(m_file, 0, SEEK_SET) != 0 || std::fwrite(h, 1, kHeaderBytes, m_file) != kHeaderBytes ||
+    const QByteArray h = header(m_format, m_dataBytes);
+    if (std::fseek(m_file, 0, SEEK_SET) != 0 || std::fwrite(h.constData(), 1, size_t(h.size()), m_file) != size_t(h.size()) ||
         std::fflush(m_file) != 0)
         return fail(errno, what);
     const int closed = std::fclose(m_file);
