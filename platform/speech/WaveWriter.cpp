@@ -4,12 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform::speech {
@@ -42,14 +43,21 @@ bool WaveWriter::open(const QString& fileName, const audio::PcmFormat& format) {
     m_dataBytes = 0;
     const QFileInfo info(m_fileName);
     if (info.isDir()) return fail(EISDIR, QStringLiteral("Cannot create \"%1\"").arg(fileName));
-    QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                           QStringLiteral(".XXXXXX"));
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return fail(errno, QStringLiteral("Cannot create \"%1\"").arg(fileName));
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    m_tempName = QFile::decodeName(pattern);
+    // Created with mode 0666, so that the kernel applies the umask as for any file the user
+    // makes; reading the umask by setting it would race with other threads creating files.
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        m_tempName = QStringLiteral("%1/.%2.%3")
+                         .arg(info.absolutePath(), info.fileName())
+                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        fd = ::open(QFile::encodeName(m_tempName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        const int err = errno;
+        m_tempName.clear();  // not ours
+        return fail(err, QStringLiteral("Cannot create \"%1\"").arg(fileName));
+    }
     m_file = fdopen(fd, "wb");
     if (!m_file) {
         const int err = errno;
