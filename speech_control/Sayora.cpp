@@ -18,14 +18,7 @@ std::atomic<int> g_serverLocks{0};
 
 class SayoraFactory final : public ClassFactory, public RefCounted {
 public:
-    HResult queryInterface(const Guid& iid, void** out) override {
-        if (!out) return kPointer;
-        if (offer<ClassFactory>(this, iid, out) ||
-            (iid == Unknown::iid() && offer<ClassFactory>(this, ClassFactory::iid(), out)))
-            return kOk;
-        *out = nullptr;
-        return kNoInterface;
-    }
+    HResult queryInterface(const Guid& iid, void** out) override { return answerQuery<ClassFactory>(this, iid, out); }
     uint32_t addRef() override { return ref(); }
     uint32_t release() override { return unref(); }
     HResult createInstance(Unknown* outer, const Guid& iid, void** out) override {

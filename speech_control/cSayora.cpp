@@ -72,19 +72,10 @@ cSayora::~cSayora() {
 
 int cSayora::liveObjects() { return g_liveObjects; }
 
+// _cSayora is the control's dispatch interface under an identifier of its own.
 HResult cSayora::queryInterface(const Guid& iid, void** out) {
-    if (!out) return kPointer;
-    if (iid == Unknown::iid() || iid == Sayora::kIidSayora) {
-        Dispatch* d = this;
-        d->addRef();
-        *out = d;
-        return kOk;
-    }
-    if (offer<Dispatch>(this, iid, out) || offer<ConnectionPointContainer>(this, iid, out) ||
-        offer<Control>(this, iid, out))
-        return kOk;
-    *out = nullptr;
-    return kNoInterface;
+    return answerQuery<Dispatch, ConnectionPointContainer, Control>(
+        this, iid == Sayora::kIidSayora ? Dispatch::iid() : iid, out);
 }
 
 HResult cSayora::findConnectionPoint(const Guid& eventIid, ConnectionPoint** out) {

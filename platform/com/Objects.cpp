@@ -15,12 +15,7 @@ class StringEnum final : public Dispatch, public EnumVariant, public RefCounted 
 public:
     explicit StringEnum(const QStringList& items) : m_items(items) {}
     HResult queryInterface(const Guid& iid, void** out) override {
-        if (!out) return kPointer;
-        if (offer<EnumVariant>(this, iid, out) || offer<Dispatch>(this, iid, out) ||
-            (iid == Unknown::iid() && offer<Dispatch>(this, Dispatch::iid(), out)))
-            return kOk;
-        *out = nullptr;
-        return kNoInterface;
+        return answerQuery<Dispatch, EnumVariant>(this, iid, out);
     }
     uint32_t addRef() override { return ref(); }
     uint32_t release() override { return unref(); }
@@ -48,13 +43,7 @@ constexpr DispId kCountId = 1;
 class StringCollection final : public Dispatch, public RefCounted {
 public:
     explicit StringCollection(const QStringList& items) : m_items(items) {}
-    HResult queryInterface(const Guid& iid, void** out) override {
-        if (!out) return kPointer;
-        if (offer<Dispatch>(this, iid, out) || (iid == Unknown::iid() && offer<Dispatch>(this, Dispatch::iid(), out)))
-            return kOk;
-        *out = nullptr;
-        return kNoInterface;
-    }
+    HResult queryInterface(const Guid& iid, void** out) override { return answerQuery<Dispatch>(this, iid, out); }
     uint32_t addRef() override { return ref(); }
     uint32_t release() override { return unref(); }
     HResult idOfName(const QString& name, DispId* id) override {
@@ -123,12 +112,7 @@ Ref<EventConnection> EventConnection::create(const Guid& eventIid) {
 }
 
 HResult EventConnection::queryInterface(const Guid& iid, void** out) {
-    if (!out) return kPointer;
-    if (offer<ConnectionPoint>(this, iid, out) ||
-        (iid == Unknown::iid() && offer<ConnectionPoint>(this, ConnectionPoint::iid(), out)))
-        return kOk;
-    *out = nullptr;
-    return kNoInterface;
+    return answerQuery<ConnectionPoint>(this, iid, out);
 }
 
 HResult EventConnection::connectionInterface(Guid* iid) {
@@ -166,15 +150,9 @@ class HandlerSink final : public Dispatch, public RefCounted {
 public:
     HandlerSink(const Guid& eventIid, EventSubscription::Handler handler)
         : m_eventIid(eventIid), m_handler(std::move(handler)) {}
+    // The event interface is a dispatch interface under an identifier of its own.
     HResult queryInterface(const Guid& iid, void** out) override {
-        if (!out) return kPointer;
-        if (iid == m_eventIid || iid == Dispatch::iid() || iid == Unknown::iid()) {
-            addRef();
-            *out = static_cast<Dispatch*>(this);
-            return kOk;
-        }
-        *out = nullptr;
-        return kNoInterface;
+        return answerQuery<Dispatch>(this, iid == m_eventIid ? Dispatch::iid() : iid, out);
     }
     uint32_t addRef() override { return ref(); }
     uint32_t release() override { return unref(); }

@@ -23,7 +23,7 @@ private:
     std::atomic<uint32_t> m_refs{1};
 };
 
-// Hands out `self` as interface T when `iid` names T; for queryInterface implementations.
+// Hands out `self` as interface T when `iid` names T.
 template <class T, class Self>
 bool offer(Self* self, const Guid& iid, void** out) {
     if (iid != T::iid()) return false;
@@ -31,6 +31,17 @@ bool offer(Self* self, const Guid& iid, void** out) {
     p->addRef();
     *out = p;
     return true;
+}
+
+// The whole of a queryInterface for an object that is each of the interfaces First, Rest...:
+// hands out `self` as the one `iid` names, adding a reference. First also stands for Unknown.
+template <class First, class... Rest, class Self>
+HResult answerQuery(Self* self, const Guid& iid, void** out) {
+    if (!out) return kPointer;
+    if (offer<First>(self, iid == Unknown::iid() ? First::iid() : iid, out) || (offer<Rest>(self, iid, out) || ...))
+        return kOk;
+    *out = nullptr;
+    return kNoInterface;
 }
 
 // A read-only collection of texts: Item (kDispIdValue, 1-based), Count (1), _NewEnum.
