@@ -293,7 +293,12 @@ bool Encoder::open(const QString& path, const PcmFormat& format, int compression
         for (const auto& stage : filterStages(compression)) d->filters[c].emplace_back(stage.order, stage.fracBits);
     }
 
-    d->reservedFrames = expectedSamples > 0 ? uint32_t((expectedSamples + d->frameBlocks - 1) / d->frameBlocks) : 1;
+    // The guess often comes from a file's own claim of its length: reserve no more than about a
+    // day of audio needs; a longer file makes its room at the end.
+    constexpr int64_t kMaxReservedFrames = 1 << 16;
+    d->reservedFrames = expectedSamples > 0
+        ? uint32_t(std::min((expectedSamples - 1) / d->frameBlocks + 1, kMaxReservedFrames))
+        : 1;
     d->dataStart = kDescriptorBytes + kHeaderBytes + 4 * int64_t(d->reservedFrames);
 
     d->file.setFileName(path);

@@ -150,7 +150,7 @@ TEST(ApeEncoder, ShortFilesOfOneToHundredSamples) {
 // The seek table is sized from the expected length; a wrong guess must still give a sound file.
 TEST(ApeEncoder, ExpectedLengthGuessesDoNotMatter) {
     const QByteArray pcm = makePcm("sine=frequency=300:sample_rate=44100", 2, 16, 250000);  // 4 frames
-    for (int64_t expected : {int64_t(-1), int64_t(1), int64_t(250000), int64_t(10000000)}) {
+    for (int64_t expected : {int64_t(-1), int64_t(1), int64_t(250000), int64_t(10000000), int64_t(1) << 50}) {
         const QString ape = qvtest::scratchDir() + QString("/guess%1.ape").arg(expected);
         ASSERT_TRUE(encode(ape, pcm, {kRate, 2, 16}, ape::kFast, expected));
         const Decoded d = decodeWithFfmpeg(ape, 16);
