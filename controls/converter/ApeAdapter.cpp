@@ -22,7 +22,8 @@ bool ApeAdapter::open(const QString& path, const PcmFormat& format, const AudioT
     m_tags = tags;
     m_encoder = std::make_unique<ape::Encoder>();
     const int bits = format.type == SampleType::U8 ? 8 : format.type == SampleType::S32 ? 24 : 16;
-    if (!m_encoder->open(path, ape::PcmFormat{format.sampleRate, format.channels, bits}, ape::compressionForLevel(m_level)))
+    if (!m_encoder->open(path, ape::PcmFormat{format.sampleRate, format.channels, bits}, ape::compressionForLevel(m_level),
+                         m_expectedFrames))
         return fail(m_encoder->errorString());
     return true;
 }

@@ -45,6 +45,10 @@ public:
     // The PCM layout the encoder wants to be fed, given the source's layout.
     virtual PcmFormat inputFormat(const PcmFormat& source) const = 0;
 
+    // Before open(): how many frames will follow, as far as the source tells (-1: unknown). Only
+    // a guess; formats that index their frames up front size the index from it.
+    virtual void expectFrames(int64_t frames) { (void)frames; }
+
     // Each call returns false on failure; errorText() then says why, in a sentence that
     // can follow the file's name.
     virtual bool open(const QString& path, const PcmFormat& format, const AudioTags& tags) = 0;

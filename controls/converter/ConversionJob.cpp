@@ -114,14 +114,15 @@ ConversionResult runConversion(const ConversionRequest& req, const std::atomic<b
     if (!encoder) return destError(ErrorUnavailable, why);
     TempOutput out;
     if (!out.create(req.dest, &why)) return destError(ErrorDestination, why);
-    const PcmFormat format = encoder->inputFormat(source);
-    if (!encoder->open(out.path(), format, req.tags)) return destError(ErrorEncoding, encoder->errorText());
-
     int64_t expected = frameCount;
     if (expected < 0) {
         const int64_t total = decoder.totalFrames();
         expected = total > startFrame ? total - startFrame : -1;
     }
+    const PcmFormat format = encoder->inputFormat(source);
+    // The count is in source frames: it holds for the output only at the source's rate.
+    if (format.sampleRate == source.sampleRate) encoder->expectFrames(expected);
+    if (!encoder->open(out.path(), format, req.tags)) return destError(ErrorEncoding, encoder->errorText());
     int lastPercent = -1;
     bool encodeFailed = false;
     const bool decoded = decoder.decode(
