@@ -1,12 +1,12 @@
 #include "main/core/FileCopyClass.h"
 
 #include "platform/Error.h"
+#include "platform/SaveFile.h"
 #include "platform/system/System.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTime>
 #include <cmath>
 #include <sys/stat.h>
@@ -70,7 +70,7 @@ void FileCopyClass::Copy(const QString& sourcePath, const QString& destinationPa
         if (!pending.isEmpty()) writeAll(pending);
     }
     source.close();
-    if (!destination.commit()) fail(destination.errorString());
+    if (!platform::commitSaveFile(destination)) fail(destination.errorString());
     Sucessfull = true;
     SecondsTaken = int32_t(std::nearbyint(secondsSinceMidnight() - start));
 }

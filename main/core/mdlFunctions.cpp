@@ -2,6 +2,7 @@
 
 #include "main/core/NumberText.h"
 #include "main/core/TextLines.h"
+#include "platform/SaveFile.h"
 #include "platform/shell/Shell.h"
 #include "platform/system/System.h"
 
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTime>
 #include <cerrno>
 #include <cmath>
@@ -38,13 +38,6 @@ bool readHistory(QStringList& lines) {
     }
     lines = textlines::split(f.readAll());
     return true;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(bytes);
-    return f.commit();
 }
 
 }  // namespace
@@ -192,7 +185,7 @@ void SavePathHistory(const ComboBoxItems& box) {
     }
     QByteArray bytes;
     for (const QString& l : lines.mid(0, kHistoryLength)) bytes += l.toUtf8() + "\r\n";
-    writeFile(historyFile(), bytes);
+    platform::replaceFile(historyFile(), bytes);
 }
 
 void LoadPathHistory(ComboBoxItems& box) {
@@ -217,7 +210,7 @@ QString ReadTextFile(const QString& filePath) {
     return text;
 }
 
-void WriteTextFile(const QString& text, const QString& filePath) { writeFile(filePath, text.toUtf8() + "\r\n"); }
+void WriteTextFile(const QString& text, const QString& filePath) { platform::replaceFile(filePath, text.toUtf8() + "\r\n"); }
 
 void FillComboFromFile(const QString& filePath, QStringList& list) {
     const QString text = ReadTextFile(filePath);

@@ -1,10 +1,10 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/SaveFile.h"
 #include "platform/registry/RegText.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <array>
@@ -149,11 +149,9 @@ QString serialize(Hive hive, const Key& root) {
 
 void save(Hive hive, const Key& root) {
     const QString path = hiveFile(hive);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) raise(QStringLiteral("%1: cannot be written: %2").arg(path, f.errorString()));
-    const QByteArray bytes = serialize(hive, root).toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        raise(QStringLiteral("%1: cannot be written: %2").arg(path, f.errorString()));
+    QString why;
+    if (!platform::replaceFile(path, serialize(hive, root).toUtf8(), &why))
+        raise(QStringLiteral("%1: cannot be written: %2").arg(path, why));
     struct stat st{};
     CachedHive& c = g_cache[path];
     if (::stat(QFile::encodeName(path).constData(), &st) == 0)

@@ -1,11 +1,11 @@
 #include "platform/system/Autostart.h"
 
+#include "platform/SaveFile.h"
 #include "platform/registry/Registry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace platform::system {
@@ -149,10 +149,7 @@ bool setAutostart(const QString& name, const QString& commandLine) {
     for (const QString& a : QProcess::splitCommand(commandLine)) exec << execArgument(a);
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n%3=%4\n")
                              .arg(escapeString(name), escapeString(exec.join(u' ')), kCommandKey, escapeString(commandLine));
-    QSaveFile f(autostartFile(name));
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(text.toUtf8());
-    return f.commit();
+    return platform::replaceFile(autostartFile(name), text.toUtf8());
 }
 
 std::optional<QString> autostartCommand(const QString& name) {

@@ -104,4 +104,21 @@ TEST(FileCopy, FailuresKeepTheDestinationAndAreReported) {
     copy.Sucessfull = true;
     EXPECT_THROW(copy.Copy(d + QStringLiteral("/src"), d + QStringLiteral("/no/folder/dst")), platform::StepError);
     EXPECT_FALSE(copy.Sucessfull);
+
+    // A full disk: the cut-off copy never replaces the destination.
+    ASSERT_TRUE(qvtest::writeFile(d + QStringLiteral("/small"), data.left(4000)));
+    ASSERT_TRUE(qvtest::writeFile(d + QStringLiteral("/dst"), "old"));
+    copy.Sucessfull = true;
+    bool raised = false;
+    {
+        qvtest::FileSizeLimit limit(1000);
+        try {
+            copy.Copy(d + QStringLiteral("/small"), d + QStringLiteral("/dst"));
+        } catch (const platform::StepError&) {
+            raised = true;
+        }
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_FALSE(copy.Sucessfull);
+    EXPECT_EQ(qvtest::readFile(d + QStringLiteral("/dst")), "old");
 }

@@ -9,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace id3test;
 
@@ -340,24 +338,6 @@ TEST(ID3v2, ReplacingTheFileKeepsItsLinkAndMode) {
     EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files).size(), 2);
 }
 
-namespace {
-// Limits the size of files this process may write, so that a save fails part way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
-}  // namespace
-
 TEST(ID3v2, AFailedSaveLeavesTheFileAsItWas) {
     const QByteArray original = toneBytes();
     const QString path = fileWith(original);
@@ -368,7 +348,7 @@ TEST(ID3v2, AFailedSaveLeavesTheFileAsItWas) {
     v1.setMP3File(path);
     v1.setTitle("Too big to fit");
     {
-        FileSizeLimit limit(qsizetype(original.size()) + 64);
+        qvtest::FileSizeLimit limit(qsizetype(original.size()) + 64);
         const auto e2 = raised([&] { v2.Update(); });
         EXPECT_EQ(e2.source(), "quillvox.cMP3ID3v2");
         EXPECT_FALSE(e2.description().isEmpty());

@@ -215,6 +215,38 @@ TEST(Registry, AnImportThatCannotBeParsedWritesNothing) {
     EXPECT_FALSE(reg::keyExists(Hive::CurrentUser, QStringLiteral("A")));
 }
 
+// A write that fails (a full disk) is reported and leaves the file as it was.
+TEST(Registry, AFailedWriteChangesNothing) {
+    const QString key = QStringLiteral("Software\\Kept");
+    ASSERT_TRUE(reg::createKey(Hive::CurrentUser, key + QStringLiteral("\\Sub")));
+    ASSERT_TRUE(reg::setValue(Hive::CurrentUser, key, QStringLiteral("v"), Value::string(QStringLiteral("old"))));
+    const QByteArray before = qvtest::readFile(hivePath(Hive::CurrentUser));
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"set", [&] { reg::setValue(Hive::CurrentUser, key, QStringLiteral("v"), Value::string(QStringLiteral("never written"))); }},
+        {"delete value", [&] { reg::deleteValue(Hive::CurrentUser, key, QStringLiteral("v")); }},
+        {"create key", [&] { reg::createKey(Hive::CurrentUser, QStringLiteral("Software\\New")); }},
+        {"delete key", [&] { reg::deleteKey(Hive::CurrentUser, key + QStringLiteral("\\Sub")); }},
+        {"import", [&] { reg::importText(QStringLiteral("Windows Registry Editor Version 5.00\n[HKCU\\Software\\Kept]\n\"v\"=\"imported\"\n"), QStringLiteral("t")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool raised = false;
+        {
+            qvtest::FileSizeLimit limit(16);
+            try {
+                c.change();
+            } catch (const reg::RegistryError&) {
+                raised = true;
+            }
+        }
+        EXPECT_TRUE(raised);
+        EXPECT_EQ(qvtest::readFile(hivePath(Hive::CurrentUser)), before);
+    }
+}
+
 TEST(Registry, FullPathsAndHiveNames) {
     EXPECT_EQ(reg::splitFullPath(QStringLiteral("HKCU\\Software\\X\\")), std::make_pair(Hive::CurrentUser, QStringLiteral("Software\\X")));
     EXPECT_EQ(reg::splitFullPath(QStringLiteral("hkey_classes_root")), std::make_pair(Hive::ClassesRoot, QString()));
