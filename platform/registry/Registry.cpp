@@ -166,9 +166,15 @@ auto modify(Hive hive, F change) {
     std::lock_guard guard(g_mutex);
     HiveLock lock(hive);
     Key& root = load(hive);
-    auto result = change(root);
-    if (result.second) save(hive, root);
-    return result.first;
+    try {
+        auto result = change(root);
+        if (result.second) save(hive, root);
+        return result.first;
+    } catch (...) {
+        // The cached hive may hold a change that never reached the file; read the file anew.
+        g_cache.erase(hiveFile(hive));
+        throw;
+    }
 }
 
 Key* find(Key& root, const QString& path) {

@@ -215,7 +215,8 @@ TEST(Registry, AnImportThatCannotBeParsedWritesNothing) {
     EXPECT_FALSE(reg::keyExists(Hive::CurrentUser, QStringLiteral("A")));
 }
 
-// A write that fails (a full disk) is reported and leaves the file as it was.
+// A write that fails (a full disk) is reported and leaves both the file and what this process
+// reads as they were.
 TEST(Registry, AFailedWriteChangesNothing) {
     const QString key = QStringLiteral("Software\\Kept");
     ASSERT_TRUE(reg::createKey(Hive::CurrentUser, key + QStringLiteral("\\Sub")));
@@ -243,6 +244,9 @@ TEST(Registry, AFailedWriteChangesNothing) {
             }
         }
         EXPECT_TRUE(raised);
+        EXPECT_EQ(reg::queryValue(Hive::CurrentUser, key, QStringLiteral("v")), Value::string(QStringLiteral("old")));
+        EXPECT_TRUE(reg::keyExists(Hive::CurrentUser, key + QStringLiteral("\\Sub")));
+        EXPECT_FALSE(reg::keyExists(Hive::CurrentUser, QStringLiteral("Software\\New")));
         EXPECT_EQ(qvtest::readFile(hivePath(Hive::CurrentUser)), before);
     }
 }
