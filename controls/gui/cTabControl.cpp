@@ -54,6 +54,8 @@ void cTabControl::TabAdded(int32_t index) {
     m_syncing = false;
     paintIcons();
     SelectionMoved();
+    // The bar's height follows its tabs: the first tab gives an empty bar its height.
+    layoutBar();
 }
 
 void cTabControl::SelectionMoved() {
@@ -82,8 +84,11 @@ int32_t cTabControl::ClientTop() const { return platform::ui::PixelsToTwips(y() 
 int32_t cTabControl::ClientWidth() const { return platform::ui::PixelsToTwips(clientRect().width()); }
 int32_t cTabControl::ClientHeight() const { return platform::ui::PixelsToTwips(clientRect().height()); }
 
-void cTabControl::resizeEvent(QResizeEvent*) {
+void cTabControl::resizeEvent(QResizeEvent*) { layoutBar(); }
+
+void cTabControl::layoutBar() {
     m_bar->setGeometry(0, 0, width(), m_bar->sizeHint().height());
+    update();
 }
 
 void cTabControl::paintEvent(QPaintEvent*) {

@@ -72,6 +72,7 @@ protected:
 private:
     QRect clientRect() const;
     void paintIcons();
+    void layoutBar();
 
     QTabBar* m_bar;
     QPointer<cImageList> m_imageList;

@@ -196,6 +196,27 @@ TEST_F(Offscreen, cTabControl_KeysSelectionAndClientArea) {
     EXPECT_LE(tabs.ClientTop() + tabs.ClientHeight(), tabs.Top() + tabs.Height());
 }
 
+// Tabs added to a control that is already placed and shown can be seen and clicked.
+TEST_F(Offscreen, cTabControl_TabsAddedWhileShown) {
+    QWidget form;
+    form.resize(600, 500);
+    cTabControl tabs(&form);
+    tabs.Move(360, 360, 7335, 4695);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    tabs.AddTab("Settings", -1, -1, "Settings");
+    tabs.AddTab("Events", -1, -1, "Events");
+    EXPECT_GT(tabs.tabBar()->height(), 0);
+    EXPECT_EQ(tabs.tabBar()->height(), tabs.tabBar()->sizeHint().height());
+    EXPECT_EQ(tabs.ClientTop() - tabs.Top(), platform::ui::PixelsToTwips(tabs.tabBar()->height() + 2));
+    QSignalSpy click(&tabs, &cTabControl::TabClick);
+    const QPoint second = tabs.tabBar()->mapTo(&form, tabs.tabBar()->tabRect(1).center());
+    QTest::mouseClick(form.childAt(second), Qt::LeftButton, {},
+                      form.childAt(second)->mapFrom(&form, second));
+    ASSERT_EQ(click.count(), 1);
+    EXPECT_EQ(click.at(0).at(0).toInt(), 2);
+}
+
 TEST(ValueControls, ProgressSliderAndTimePicker) {
     XP_ProgressBar prg;
     EXPECT_EQ(prg.Max(), 100);
