@@ -1,5 +1,6 @@
 #include "controls/gui/cGrid.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
@@ -90,7 +91,12 @@ void cGrid::setImageList(cImageList* list) {
 
 void cGrid::setBackgroundPicture(const QString& path) {
     m_backgroundPicture = path;
-    setStyleSheet(path.isEmpty() ? QString() : QStringLiteral("QTableView { background-image: url(%1); }").arg(path));
+    // The picture tiles the cells' background. The path goes to the image loader as it is:
+    // read as style-sheet text, quotes or brackets in a folder name would break it.
+    const QPixmap pix(path);
+    QPalette p = palette();
+    p.setBrush(QPalette::Base, pix.isNull() ? QApplication::palette(this).base() : QBrush(pix));
+    setPalette(p);
 }
 
 void cGrid::applyColumns() {

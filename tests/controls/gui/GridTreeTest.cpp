@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
@@ -134,6 +136,30 @@ TEST_F(Offscreen, cGrid_ViewShowsHiddenColumnsIconsAndBoldRows) {
     QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_EQ(dbl.count(), 1);
     EXPECT_EQ(dbl.at(0).at(0).toInt(), 4);
+}
+
+// The background picture is read from its file whatever characters its folder's name holds.
+TEST_F(Offscreen, cGrid_BackgroundPictureFromAnyFolder) {
+    const QString dir = qvtest::scratchDir() + "/Bob's (old) music; x";
+    ASSERT_TRUE(QDir().mkpath(dir));
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(QColor(0, 200, 0));
+    ASSERT_TRUE(picture.save(dir + "/back.png"));
+    cGrid grid;
+    grid.AddColumn("Item Name", "Item Name", 0, -1, 100);
+    grid.resize(300, 200);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto cellArea = [&grid] {
+        const QRect v = grid.viewport()->geometry();
+        return grid.grab().toImage().pixelColor(v.center());
+    };
+    const QColor plain = cellArea();
+    grid.setBackgroundPicture(dir + "/back.png");
+    EXPECT_EQ(grid.BackgroundPicture(), dir + "/back.png");
+    EXPECT_EQ(cellArea(), QColor(0, 200, 0));
+    grid.setBackgroundPicture(QString());
+    EXPECT_EQ(cellArea(), plain);
 }
 
 TEST(TreeModel, NodesByKeyAndRelations) {
