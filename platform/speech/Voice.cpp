@@ -395,10 +395,6 @@ int Engine::onAudio(short* wav, int samples, espeak_EVENT* events) {
 
 }  // namespace
 
-struct Voice::Prepared {
-    SpeechText text;
-};
-
 Voice::Voice(QObject* parent) : QObject(parent), m_formatType(kDefaultFormatType) {
     Engine::instance().acquire();
     m_state = std::make_shared<VoiceState>();
@@ -457,7 +453,10 @@ void Voice::setVolume(int volume) {
     m_volume = volume;
 }
 
-std::shared_ptr<Voice::Prepared> Voice::prepare(const QString& given, int32_t flags) const {
+namespace {
+
+// The text to speak, read from the file it names with FlagIsFilename, made ready for the engine.
+SpeechText prepare(const QString& given, int32_t flags) {
     QString text = given;
     if (flags & FlagIsFilename) {
         QFile f(given);
@@ -473,12 +472,8 @@ std::shared_ptr<Voice::Prepared> Voice::prepare(const QString& given, int32_t fl
     QString error;
     auto prepared = prepareSpeechText(text, markup, &error);
     if (!prepared) raise(kErrInvalidArgument, error);
-    auto p = std::make_shared<Prepared>();
-    p->text = std::move(*prepared);
-    return p;
+    return std::move(*prepared);
 }
-
-namespace {
 
 int wordsPerMinute(int rate) {
     // Each step of 10 triples or thirds the default speed.
@@ -505,8 +500,7 @@ void Voice::speak(const QString& text, int32_t flags) {
     if (flags & FlagPurgeBeforeSpeak) Engine::instance().purge(m_state.get());
     if (text.isEmpty()) return;
     if (m_streamIsClosedFile) raise(kErrStreamClosed, QStringLiteral("The output stream is a closed file."));
-    auto prepared = prepare(text, flags);
-    auto job = makeJob(m_state, std::move(prepared->text), m_voiceId, m_rate, m_volume, flags, m_formatType);
+    auto job = makeJob(m_state, prepare(text, flags), m_voiceId, m_rate, m_volume, flags, m_formatType);
     job->device = m_device;
     Engine::instance().submit(job);
     if (!(flags & FlagAsync)) {
@@ -518,12 +512,12 @@ void Voice::speak(const QString& text, int32_t flags) {
 void Voice::speakToWaveFile(const QString& text, const QString& fileName, int32_t flags) {
     const int type = m_formatType;
     if (text.isEmpty()) raise(kErrInvalidArgument, QStringLiteral("The text is empty."));
-    auto prepared = prepare(text, flags);
+    SpeechText prepared = prepare(text, flags);
     auto file = std::make_unique<WaveWriter>();
     if (!file->open(fileName, *formatForType(type))) raise(numberForErrno(file->errorCode()), file->errorString());
     m_streamIsClosedFile = true;
     if (flags & FlagPurgeBeforeSpeak) Engine::instance().purge(m_state.get());
-    auto job = makeJob(m_state, std::move(prepared->text), m_voiceId, m_rate, m_volume, flags, type);
+    auto job = makeJob(m_state, std::move(prepared), m_voiceId, m_rate, m_volume, flags, type);
     job->file = std::move(file);
     Engine::instance().submit(job);
     Engine::instance().waitFor(job, -1);

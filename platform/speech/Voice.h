@@ -85,9 +85,6 @@ signals:
     void word(int position, int length);
 
 private:
-    struct Prepared;
-    std::shared_ptr<Prepared> prepare(const QString& text, int32_t flags) const;
-
     std::shared_ptr<VoiceState> m_state;
     QString m_voiceId;
     QString m_device;  // empty: the default device
