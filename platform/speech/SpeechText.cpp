@@ -9,11 +9,15 @@ namespace platform::speech {
 
 namespace {
 
+// UTF-16 units of the code point at i: 2 for a surrogate pair, else 1.
+int codePointWidth(const QString& s, int i) {
+    return s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate() ? 2 : 1;
+}
+
 // Appends the code points of `s` to the map, all standing for the caller's [start, end).
 void appendMapped(SpeechText& t, const QString& s, int start, int end) {
     t.utf8 += s.toUtf8();
-    for (int i = 0; i < s.size(); ++i) {
-        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) ++i;
+    for (int i = 0; i < s.size(); i += codePointWidth(s, i)) {
         t.starts.push_back(start);
         t.ends.push_back(end);
     }
@@ -47,7 +51,7 @@ std::optional<SpeechText> prepareSpeechText(const QString& text, bool markup, QS
     if (!markup) {
         t.utf8 = text.toUtf8();
         for (int i = 0; i < text.size();) {
-            const int width = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+            const int width = codePointWidth(text, i);
             t.starts.push_back(i);
             t.ends.push_back(i + width);
             i += width;
@@ -67,7 +71,7 @@ std::optional<SpeechText> prepareSpeechText(const QString& text, bool markup, QS
                 }
                 continue;
             }
-            const int width = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+            const int width = codePointWidth(text, i);
             appendMapped(t, text.mid(i, width), i, i + width);
             i += width;
         }
