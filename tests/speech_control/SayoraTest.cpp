@@ -408,9 +408,8 @@ TEST_F(SayoraTest, BadInputRaisesErrorAndLeavesNoFile) {
         ASSERT_EQ(errors().size(), 1);
         EXPECT_TRUE(errors()[0].startsWith(QStringLiteral("SpeakToWaveFile Error:"))) << errors()[0].toStdString();
         EXPECT_EQ(host.eventsOf(E::Error)[0].args.value(0).toInt(), r.longValue());
-        if (c.text.isEmpty() || c.flags) continue;
-        // Speaking aloud refuses the same texts.
     }
+    // Speaking aloud refuses the same texts.
     for (const auto& [text, flags] : {std::pair{big, 0}, std::pair{QStringLiteral("<a>b</c>"), 8}}) {
         host.take();
         host.put(M::Voice_Flags, flags | 1);
