@@ -1,5 +1,6 @@
 // Reads the version 1 and version 2 tags of every file named on the command line, or of every
 // file in the folders named, and prints how many had a title.
+#include "main/speech_tools/ID3File.h"
 #include "main/speech_tools/cMP3ID3v1.h"
 #include "main/speech_tools/cMP3ID3v2.h"
 
@@ -33,8 +34,11 @@ int main(int argc, char** argv) {
     int titles = 0, failures = 0;
     for (const QString& file : files) {
         try {
-            v1.setMP3File(file);
-            v2.setMP3File(file);
+            // Both readers share one open of the file, as a caller reading both tags does.
+            id3file::RawFile opened;
+            opened.open(file, false);
+            v1.setMP3File(file, opened);
+            v2.setMP3File(file, opened);
             if (!v2.Title().isEmpty() || !v1.Title().isEmpty()) ++titles;
         } catch (const platform::RaisedError&) {
             ++failures;

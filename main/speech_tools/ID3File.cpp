@@ -60,10 +60,11 @@ RawFile::~RawFile() {
 bool RawFile::open(const QString& path, bool forWriting) {
     const QByteArray native = path.toLocal8Bit();
     if (native.isEmpty() || native.contains('\0')) {
-        errno = ENOENT;
+        errno = m_openError = ENOENT;
         return false;
     }
     m_fd = ::open(native.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    m_openError = m_fd >= 0 ? 0 : errno;
     return m_fd >= 0;
 }
 
@@ -113,7 +114,11 @@ int64_t RawFile::readDirect(int64_t offset, char* buffer, int64_t len) const {
 }
 
 QByteArray RawFile::readAt(int64_t offset, int64_t len) {
-    QByteArray out(qsizetype(len), '\0');
+    if (offset >= 0 && offset + len <= kHead) {
+        if (!readHead()) return QByteArray();
+        return QByteArray(m_head + offset, qsizetype(std::max<int64_t>(0, std::min<int64_t>(len, m_headLen - offset))));
+    }
+    QByteArray out(qsizetype(len), Qt::Uninitialized);
     const int64_t n = readAt(offset, out.data(), len);
     out.truncate(qsizetype(n < 0 ? 0 : n));
     return out;

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 
@@ -32,7 +33,10 @@ public:
     RawFile& operator=(const RawFile&) = delete;
     ~RawFile();
 
+    // On failure the error stays with the object too, for readers that share one open.
     bool open(const QString& path, bool forWriting);
+    bool isOpen() const { return m_fd >= 0; }
+    int openError() const { return m_openError; }
     int64_t size();  // -1 on failure
     // Reads up to len bytes at offset; returns the count read (short at the end), -1 on failure.
     int64_t readAt(int64_t offset, char* buffer, int64_t len);
@@ -48,6 +52,7 @@ private:
     bool readHead();
 
     int m_fd = -1;
+    int m_openError = EBADF;
     int64_t m_size = -1;
     int64_t m_headLen = -1;  // bytes of m_head read, -1 before the first read
     char m_head[kHead];

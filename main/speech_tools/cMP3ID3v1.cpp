@@ -2,6 +2,7 @@
 
 #include "main/speech_tools/ID3File.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -45,8 +46,14 @@ void putField(char* dst, const QString& value, int width) {
 }  // namespace
 
 void cMP3ID3v1::setMP3File(const QString& path) {
+    id3file::RawFile file;
+    file.open(path, false);
+    setMP3File(path, file);
+}
+
+void cMP3ID3v1::setMP3File(const QString& path, id3file::RawFile& file) {
     m_sMP3File = path;
-    ReadTag();
+    ReadTag(file);
 }
 
 void cMP3ID3v1::Update() { WriteTag(); }
@@ -55,7 +62,7 @@ QString cMP3ID3v1::GenreName(uint8_t code) {
     return code < std::size(kGenres) ? QString::fromLatin1(kGenres[code]) : QString();
 }
 
-void cMP3ID3v1::ReadTag() {
+void cMP3ID3v1::ReadTag(id3file::RawFile& file) {
     m_bHasTag = false;
     m_sTitle.clear();
     m_sArtist.clear();
@@ -65,8 +72,7 @@ void cMP3ID3v1::ReadTag() {
     m_bytGenre = 255;
     m_bytTrack = 0;
 
-    id3file::RawFile file;
-    if (!file.open(m_sMP3File, false)) id3file::raiseErrno(errno, kClass);
+    if (!file.isOpen()) id3file::raiseErrno(file.openError(), kClass);
     const int64_t size = file.size();
     if (size < 0) id3file::raiseErrno(errno, kClass);
     if (size <= kBlock) return;
@@ -84,18 +90,16 @@ void cMP3ID3v1::ReadTag() {
 }
 
 QString cMP3ID3v1::StripNulls(const char* field, int len) {
-    int from = 0, to = len;
-    while (from < to && (field[from] == '\0' || field[from] == ' ')) ++from;
-    while (to > from && (field[to - 1] == '\0' || field[to - 1] == ' ')) --to;
-    QString text;
-    text.reserve(to - from);
-    for (int i = from; i < to; ++i)
-        if (field[i] != '\0') text.append(QChar(uchar(field[i])));
-    // Blanks that only NULs kept away from the ends are trimmed as well.
-    qsizetype a = 0, b = text.size();
-    while (a < b && text.at(a) == u' ') ++a;
-    while (b > a && text.at(b - 1) == u' ') --b;
-    return a == 0 && b == text.size() ? text : text.mid(a, b - a);
+    // Fields are short: the bytes are gathered without their NULs, then cut of blanks at both ends.
+    char kept[kBlock];
+    int n = 0;
+    len = std::min(len, kBlock);
+    for (int i = 0; i < len; ++i)
+        if (field[i] != '\0') kept[n++] = field[i];
+    int from = 0;
+    while (from < n && kept[from] == ' ') ++from;
+    while (n > from && kept[n - 1] == ' ') --n;
+    return n > from ? QString::fromLatin1(kept + from, n - from) : QString();
 }
 
 void cMP3ID3v1::WriteTag() {

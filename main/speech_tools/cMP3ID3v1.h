@@ -4,11 +4,18 @@
 #include <QString>
 #include <cstdint>
 
+namespace id3file {
+class RawFile;
+}
+
 class cMP3ID3v1 {
 public:
     // Setting the path reads the file's tag at once; raises platform::RaisedError.
     QString MP3File() const { return m_sMP3File; }
     void setMP3File(const QString& path);
+    // The same, from `file` already opened on `path` (its failed open raises here), so that the
+    // readers of both tag versions share one open and one read of a file.
+    void setMP3File(const QString& path, id3file::RawFile& file);
 
     // Writes the values into the file, replacing its tag block or adding one.
     void Update();
@@ -34,7 +41,7 @@ public:
     static QString GenreName(uint8_t code);
 
 private:
-    void ReadTag();
+    void ReadTag(id3file::RawFile& file);
     static QString StripNulls(const char* field, int len);
     void WriteTag();
 

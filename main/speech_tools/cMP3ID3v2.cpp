@@ -3,11 +3,11 @@
 #include "main/speech_tools/ID3File.h"
 #include "main/speech_tools/cMP3ID3v1.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -43,11 +43,16 @@ QByteArray resync(const QByteArray& in) {
     return out;
 }
 
+// Single-byte text without its NULs; most texts have none but their terminator.
 QString stripNulls(const char* p, qsizetype n) {
-    QString s;
-    s.reserve(n);
+    while (n > 0 && p[n - 1] == '\0') --n;
+    if (!std::memchr(p, 0, size_t(n))) return QString::fromLatin1(p, n);
+    QString s(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(s.data());
+    qsizetype k = 0;
     for (qsizetype i = 0; i < n; ++i)
-        if (p[i] != '\0') s.append(QChar(uchar(p[i])));
+        if (p[i] != '\0') out[k++] = uchar(p[i]);
+    s.truncate(k);
     return s;
 }
 
@@ -58,13 +63,14 @@ QString decodeStrings(uchar enc, const char* p, qsizetype n) {
         return stripNulls(p, n);
     case 3: {
         QString s = QString::fromUtf8(p, n);
-        s.remove(QChar(0));
+        if (std::memchr(p, 0, size_t(n))) s.remove(QChar(0));
         return s;
     }
     case 1:
     case 2: {
-        QString s;
-        s.reserve(n / 2);
+        QString s(n / 2, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(s.data());
+        qsizetype k = 0;
         bool bigEndian = enc == 2;
         bool atStart = true;
         for (qsizetype i = 0; i + 1 < n; i += 2) {
@@ -80,8 +86,9 @@ QString decodeStrings(uchar enc, const char* p, qsizetype n) {
                 atStart = true;
                 continue;
             }
-            s.append(QChar(unit));
+            out[k++] = unit;
         }
+        s.truncate(k);
         return s;
     }
     default:
@@ -158,9 +165,51 @@ QByteArray bodyFor23(const QString& id, const QByteArray& body) {
     return body;
 }
 
-// Version 2.2 frame ids and the version 2.3 ids of the same frames.
-QString mapFrameId22(const QByteArray& id) {
-    static const QHash<QByteArray, QString> map = {
+constexpr uint32_t fourcc(const char* id) {
+    return uint32_t(uchar(id[0])) << 24 | uint32_t(uchar(id[1])) << 16 | uint32_t(uchar(id[2])) << 8 | uchar(id[3]);
+}
+
+// A frame id as four single-byte letters, 0 for any other text.
+uint32_t idKey(const QString& id) {
+    if (id.size() != 4) return 0;
+    uint32_t key = 0;
+    for (QChar c : id) {
+        if (c.unicode() > 0xFF) return 0;
+        key = key << 8 | c.unicode();
+    }
+    return key;
+}
+
+// The text of a frame id read from a tag. The ids a tag usually holds are made once and shared,
+// which spares every frame of every file a text of its own.
+QString frameIdText(const char* id) {
+    struct Known {
+        uint32_t key;
+        QString text;
+    };
+    static const std::vector<Known> known = [] {
+        std::vector<Known> list;
+        for (const char* name :
+             {"AENC", "APIC", "COMM", "COMR", "ENCR", "EQUA", "ETCO", "GEOB", "GRID", "IPLS", "LINK", "MCDI", "MLLT",
+              "OWNE", "PRIV", "PCNT", "POPM", "POSS", "RBUF", "RVAD", "RVRB", "SYLT", "SYTC", "TALB", "TBPM", "TCOM",
+              "TCON", "TCOP", "TDAT", "TDLY", "TENC", "TEXT", "TFLT", "TIME", "TIT1", "TIT2", "TIT3", "TKEY", "TLAN",
+              "TLEN", "TMED", "TOAL", "TOFN", "TOLY", "TOPE", "TORY", "TOWN", "TPE1", "TPE2", "TPE3", "TPE4", "TPOS",
+              "TPUB", "TRCK", "TRDA", "TRSN", "TRSO", "TSIZ", "TSRC", "TSSE", "TYER", "TXXX", "UFID", "USER", "USLT",
+              "WCOM", "WCOP", "WOAF", "WOAR", "WOAS", "WORS", "WPAY", "WPUB", "WXXX", "TDRC", "TDOR", "TSOA", "TSOP",
+              "TSOT", "TDEN", "TDRL", "TDTG", "TIPL", "TMCL", "TMOO", "TPRO", "TSST"})
+            list.push_back({fourcc(name), QString::fromLatin1(name, 4)});
+        std::sort(list.begin(), list.end(), [](const Known& a, const Known& b) { return a.key < b.key; });
+        return list;
+    }();
+    const uint32_t key = fourcc(id);
+    const auto it = std::lower_bound(known.begin(), known.end(), key,
+                                     [](const Known& k, uint32_t wanted) { return k.key < wanted; });
+    return it != known.end() && it->key == key ? it->text : QString::fromLatin1(id, 4);
+}
+
+// Version 2.2 frame ids and the version 2.3 ids of the same frames; empty for ids without one.
+QString mapFrameId22(const char* id) {
+    static const char* const map[][2] = {
         {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"}, {"EQU", "EQUA"},
         {"GEO", "GEOB"}, {"IPL", "IPLS"}, {"MCI", "MCDI"}, {"MLL", "MLLT"}, {"PIC", "APIC"}, {"POP", "POPM"},
         {"REV", "RVRB"}, {"RVA", "RVAD"}, {"SLT", "SYLT"}, {"STC", "SYTC"}, {"TAL", "TALB"}, {"TBP", "TBPM"},
@@ -172,7 +221,9 @@ QString mapFrameId22(const QByteArray& id) {
         {"TT3", "TIT3"}, {"TXT", "TEXT"}, {"TXX", "TXXX"}, {"TYE", "TYER"}, {"UFI", "UFID"}, {"ULT", "USLT"},
         {"WAF", "WOAF"}, {"WAR", "WOAR"}, {"WAS", "WOAS"}, {"WCM", "WCOM"}, {"WCP", "WCOP"}, {"WPB", "WPUB"},
         {"WXX", "WXXX"}};
-    return map.value(id);
+    for (const auto& pair : map)
+        if (std::memcmp(pair[0], id, 3) == 0) return frameIdText(pair[1]);
+    return QString();
 }
 
 // A version 2.2 picture names its image format in three letters where 2.3 has a MIME type.
@@ -262,7 +313,11 @@ void cMP3ID3v2::AddTag(const QString& frameId, const QString& value) { addValue(
 
 void cMP3ID3v2::addValue(const QString& frameId, Value value) {
     FrameValues* f = findFrame(frameId);
-    if (!f) f = &m_colFrames.emplace_back(FrameValues{frameId, {}});
+    if (!f) {
+        f = &m_colFrames.emplace_back();
+        f->id = frameId;
+        f->values.reserve(1);  // most frames hold one value
+    }
     f->values.append(std::move(value));
 }
 
@@ -306,13 +361,19 @@ void cMP3ID3v2::setOtherGenreName(const QString& v) {
 QString cMP3ID3v2::GenreName(uint8_t code) { return cMP3ID3v1::GenreName(code); }
 
 void cMP3ID3v2::setMP3File(const QString& path) {
+    id3file::RawFile file;
+    file.open(path, false);
+    setMP3File(path, file);
+}
+
+void cMP3ID3v2::setMP3File(const QString& path, id3file::RawFile& file) {
     m_sMP3File = path;
-    ReadTag();
+    ReadTag(file);
 }
 
 void cMP3ID3v2::Update() { WriteTag(); }
 
-void cMP3ID3v2::ReadTag() {
+void cMP3ID3v2::ReadTag(id3file::RawFile& file) {
     m_colFrames.clear();
     m_lTagPos = 0;
     m_bytVersion = 0;
@@ -322,8 +383,7 @@ void cMP3ID3v2::ReadTag() {
         s->clear();
     m_bytGenre = 255;
 
-    id3file::RawFile file;
-    if (!file.open(m_sMP3File, false)) id3file::raiseErrno(errno, kClass);
+    if (!file.isOpen()) id3file::raiseErrno(file.openError(), kClass);
     const int64_t size = file.size();
     if (size < 0) id3file::raiseErrno(errno, kClass);
     const id3v2::TagHeader header = id3v2::locateTag(
@@ -333,7 +393,6 @@ void cMP3ID3v2::ReadTag() {
     m_bytVersion = header.version;
     if (header.version < 2 || header.version > 4) return;
     const QByteArray tag = file.readAt(0, header.end);
-    file.close();
     ParseFrames(tag, header);
 }
 
@@ -381,11 +440,11 @@ void cMP3ID3v2::ParseFrames(const QByteArray& whole, const id3v2::TagHeader& hea
         QString id;
         bool keepRaw = true;
         if (version == 2) {
-            id = mapFrameId22(QByteArray(rawId, 3));
+            id = mapFrameId22(rawId);
             if (id.isEmpty()) continue;  // no version 2.3 frame of that kind
             if (id == u"APIC") body = pictureBody22To23(body);
         } else {
-            id = QString::fromLatin1(rawId, 4);
+            id = frameIdText(rawId);
             if (version == 3) {
                 raw.flags[0] = f[8];
                 raw.flags[1] = f[9];
@@ -410,23 +469,34 @@ void cMP3ID3v2::ParseFrames(const QByteArray& whole, const id3v2::TagHeader& hea
 
 void cMP3ID3v2::StoreFrame(const QString& frameId, const QString& value, std::optional<RawFrame> raw) {
     addValue(frameId, Value{value, std::move(raw)});
-    static const QHash<QString, QString cMP3ID3v2::*> plain = {
-        {"PCNT", &cMP3ID3v2::m_sPlayCounter}, {"TRCK", &cMP3ID3v2::m_sTrack},
-        {"TENC", &cMP3ID3v2::m_sEncodedBy},   {"WXXX", &cMP3ID3v2::m_sLinkTo},
-        {"TCOP", &cMP3ID3v2::m_sCopyright},   {"TOPE", &cMP3ID3v2::m_sOriginalArtist},
-        {"TCOM", &cMP3ID3v2::m_sComposer},    {"TYER", &cMP3ID3v2::m_sYear},
-        {"TIT2", &cMP3ID3v2::m_sTitle},       {"TPE1", &cMP3ID3v2::m_sArtist},
-        {"TALB", &cMP3ID3v2::m_sAlbum},       {"WOAF", &cMP3ID3v2::m_sAudioURL},
-        {"WOAR", &cMP3ID3v2::m_sArtistURL},   {"WCOM", &cMP3ID3v2::m_sBuyURL},
-        {"USLT", &cMP3ID3v2::m_sLyrics}};
-    if (const auto it = plain.constFind(frameId); it != plain.cend()) {
-        this->*(it.value()) = value;
-    } else if (frameId == u"COMM") {
+    QString cMP3ID3v2::*plain = nullptr;
+    switch (idKey(frameId)) {
+    case fourcc("PCNT"): plain = &cMP3ID3v2::m_sPlayCounter; break;
+    case fourcc("TRCK"): plain = &cMP3ID3v2::m_sTrack; break;
+    case fourcc("TENC"): plain = &cMP3ID3v2::m_sEncodedBy; break;
+    case fourcc("WXXX"): plain = &cMP3ID3v2::m_sLinkTo; break;
+    case fourcc("TCOP"): plain = &cMP3ID3v2::m_sCopyright; break;
+    case fourcc("TOPE"): plain = &cMP3ID3v2::m_sOriginalArtist; break;
+    case fourcc("TCOM"): plain = &cMP3ID3v2::m_sComposer; break;
+    case fourcc("TYER"): plain = &cMP3ID3v2::m_sYear; break;
+    case fourcc("TIT2"): plain = &cMP3ID3v2::m_sTitle; break;
+    case fourcc("TPE1"): plain = &cMP3ID3v2::m_sArtist; break;
+    case fourcc("TALB"): plain = &cMP3ID3v2::m_sAlbum; break;
+    case fourcc("WOAF"): plain = &cMP3ID3v2::m_sAudioURL; break;
+    case fourcc("WOAR"): plain = &cMP3ID3v2::m_sArtistURL; break;
+    case fourcc("WCOM"): plain = &cMP3ID3v2::m_sBuyURL; break;
+    case fourcc("USLT"): plain = &cMP3ID3v2::m_sLyrics; break;
+    case fourcc("COMM"):
         // Every comment frame shows, one after the other.
         m_sComment = m_sComment.isEmpty() ? value : m_sComment + QChar(0) + QStringLiteral("\r\n") + value;
-    } else if (frameId == u"TCON") {
+        return;
+    case fourcc("TCON"):
         storeGenre(value);
+        return;
+    default:
+        return;
     }
+    this->*plain = value;
 }
 
 void cMP3ID3v2::storeGenre(const QString& value) {
@@ -436,14 +506,13 @@ void cMP3ID3v2::storeGenre(const QString& value) {
         return;
     }
     bool ok = false;
-    const int code = value.mid(open + 1, close - open - 1).trimmed().toInt(&ok, 10);
+    const int code = QStringView(value).mid(open + 1, close - open - 1).trimmed().toInt(&ok, 10);
     if (!ok || code < 0 || code > 255) {
         m_sOtherGenreName = value;
         return;
     }
     m_bytGenre = uint8_t(code);
-    const QString after = value.mid(close + 1);
-    m_sOtherGenreName = after.size() <= 1 ? GenreName(m_bytGenre) : after;
+    m_sOtherGenreName = value.size() - close - 1 <= 1 ? GenreName(m_bytGenre) : value.mid(close + 1);
 }
 
 QByteArray cMP3ID3v2::buildTag() const {

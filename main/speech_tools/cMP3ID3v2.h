@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+namespace id3file {
+class RawFile;
+}
+
 namespace id3v2 {
 
 // Where an existing tag at the start of a file ends. The size field is read in the standard
@@ -80,6 +84,9 @@ public:
     // Setting the path resets everything and reads the file's tag; raises platform::RaisedError.
     QString MP3File() const { return m_sMP3File; }
     void setMP3File(const QString& path);
+    // The same, from `file` already opened on `path` (its failed open raises here), so that the
+    // readers of both tag versions share one open and one read of a file.
+    void setMP3File(const QString& path, id3file::RawFile& file);
     uint8_t TagVersion() const { return m_bytVersion; }
 
     // Writes the frames as a version 2.3 tag at the start of the file.
@@ -96,7 +103,7 @@ private:
         std::optional<RawFrame> raw;
     };
 
-    void ReadTag();
+    void ReadTag(id3file::RawFile& file);
     void ParseFrames(const QByteArray& tag, const id3v2::TagHeader& header);
     void StoreFrame(const QString& frameId, const QString& value, std::optional<RawFrame> raw);
     void addValue(const QString& frameId, Value value);

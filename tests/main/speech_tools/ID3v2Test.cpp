@@ -1,3 +1,4 @@
+#include "main/speech_tools/ID3File.h"
 #include "main/speech_tools/cMP3ID3v1.h"
 #include "main/speech_tools/cMP3ID3v2.h"
 
@@ -268,6 +269,60 @@ TEST(ID3v2, TagSizes) {
     e = raised([&] { t.Update(); });
     EXPECT_EQ(e.number(), 5);
     EXPECT_EQ(readAll(path), before);
+}
+
+// Both readers on one open file see what each sees alone, whether the tags lie within the first
+// bytes read or beyond them; a file that did not open fails each reader with its own source.
+TEST(ID3v2, BothTagsFromOneOpenFile) {
+    for (const int audio : {1000, 100000}) {
+        for (const int lyrics : {0, 40000}) {
+            SCOPED_TRACE(testing::Message() << audio << " audio bytes, " << lyrics << " of lyrics");
+            const QString path = fileWith(QByteArray(audio, 'a'), QStringLiteral("both.mp3"));
+            cMP3ID3v1 w1;
+            w1.setMP3File(path);
+            w1.setTitle("One");
+            w1.setGenre(17);
+            w1.Update();
+            cMP3ID3v2 w2;
+            w2.setMP3File(path);
+            w2.setTitle("Two");
+            w2.setLyrics(QString(lyrics, u'l'));
+            w2.Update();
+
+            cMP3ID3v1 alone1, shared1;
+            cMP3ID3v2 alone2, shared2;
+            alone1.setMP3File(path);
+            alone2.setMP3File(path);
+            id3file::RawFile file;
+            ASSERT_TRUE(file.open(path, false));
+            shared1.setMP3File(path, file);
+            shared2.setMP3File(path, file);
+            EXPECT_EQ(shared1.MP3File(), path);
+            EXPECT_EQ(shared2.MP3File(), path);
+            EXPECT_TRUE(shared1.HasID3v1Tag());
+            EXPECT_EQ(shared1.Title(), "One");
+            EXPECT_EQ(shared1.Title(), alone1.Title());
+            EXPECT_EQ(shared1.Genre(), alone1.Genre());
+            EXPECT_TRUE(shared2.HasID3v2Tag());
+            EXPECT_EQ(shared2.Title(), "Two");
+            EXPECT_EQ(shared2.Lyrics().size(), lyrics);
+            EXPECT_EQ(shared2.Lyrics(), alone2.Lyrics());
+            EXPECT_EQ(shared2.FrameCount(), alone2.FrameCount());
+        }
+    }
+
+    const QString missing = qvtest::scratchDir() + "/missing.mp3";
+    id3file::RawFile file;
+    EXPECT_FALSE(file.open(missing, false));
+    cMP3ID3v1 v1;
+    cMP3ID3v2 v2;
+    auto e = raised([&] { v1.setMP3File(missing, file); });
+    EXPECT_EQ(e.number(), 53);
+    EXPECT_EQ(e.source(), "quillvox.cMP3ID3v1");
+    e = raised([&] { v2.setMP3File(missing, file); });
+    EXPECT_EQ(e.number(), 53);
+    EXPECT_EQ(e.source(), "quillvox.cMP3ID3v2");
+    EXPECT_EQ(v2.MP3File(), missing);
 }
 
 TEST(ID3v2, OlderTagsAreRewrittenWithoutTouchingTheAudio) {
