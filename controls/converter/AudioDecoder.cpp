@@ -18,16 +18,6 @@ namespace converter {
 
 namespace {
 
-SampleType packedType(int avFormat) {
-    switch (av_get_packed_sample_fmt(static_cast<AVSampleFormat>(avFormat))) {
-    case AV_SAMPLE_FMT_U8: return SampleType::U8;
-    case AV_SAMPLE_FMT_S16: return SampleType::S16;
-    case AV_SAMPLE_FMT_S32:
-    case AV_SAMPLE_FMT_S64: return SampleType::S32;
-    default: return SampleType::Float;
-    }
-}
-
 // A WAV whose data chunk announces more bytes than the file holds was cut short; FFmpeg
 // quietly plays what is there, so look at the header ourselves.
 bool wavHeaderPromisesMore(const QString& path) {
@@ -154,7 +144,7 @@ bool AudioDecoder::open(const QString& path) {
 
 PcmFormat AudioDecoder::sourceFormat() const {
     if (!d) return {};
-    return {d->codec->sample_rate, d->codec->ch_layout.nb_channels, packedType(d->codec->sample_fmt)};
+    return {d->codec->sample_rate, d->codec->ch_layout.nb_channels, fromAvFormat(d->codec->sample_fmt)};
 }
 
 int AudioDecoder::bitsPerSample() const {

@@ -55,20 +55,11 @@ void deinterleave(const T* in, uint8_t** planes, int channels, int samples) {
     }
 }
 
-SampleType packedTypeOf(AVSampleFormat f) {
-    switch (av_get_packed_sample_fmt(f)) {
-    case AV_SAMPLE_FMT_U8: return SampleType::U8;
-    case AV_SAMPLE_FMT_S32: return SampleType::S32;
-    case AV_SAMPLE_FMT_FLT: return SampleType::Float;
-    default: return SampleType::S16;
-    }
-}
-
 }  // namespace
 
 PcmFormat FfmpegEncoder::inputFormat(const PcmFormat&) const {
     const AVCodec* codec = avcodec_find_encoder(static_cast<AVCodecID>(m_target.codecId));
-    return {m_target.sampleRate, m_target.channels, packedTypeOf(encoderSampleFormat(codec))};
+    return {m_target.sampleRate, m_target.channels, fromAvFormat(encoderSampleFormat(codec))};
 }
 
 bool FfmpegEncoder::open(const QString& path, const PcmFormat& format, const AudioTags& tags) {

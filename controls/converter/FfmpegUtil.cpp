@@ -32,4 +32,14 @@ AVSampleFormat toAvFormat(SampleType type) {
     return AV_SAMPLE_FMT_S16;
 }
 
+SampleType fromAvFormat(AVSampleFormat format) {
+    switch (av_get_packed_sample_fmt(format)) {
+    case AV_SAMPLE_FMT_U8: return SampleType::U8;
+    case AV_SAMPLE_FMT_S16: return SampleType::S16;
+    case AV_SAMPLE_FMT_S32:
+    case AV_SAMPLE_FMT_S64: return SampleType::S32;
+    default: return SampleType::Float;
+    }
+}
+
 }  // namespace converter

@@ -15,5 +15,7 @@ QString avErrorText(int errnum);
 // Quietens FFmpeg's own logging once per process: failures reach the user as error texts.
 void initFfmpegLogging();
 AVSampleFormat toAvFormat(SampleType type);
+// The packed sample type nearest to an FFmpeg sample format, planar or not.
+SampleType fromAvFormat(AVSampleFormat format);
 
 }  // namespace converter
