@@ -30,7 +30,6 @@ bool cbrBitrateFits(int kbps, int rate) {
 
 bool isVbr(int method) { return method == 1 || method == 2 || method == 4; }
 
-
 }  // namespace
 
 Mp3Encoder::Mp3Encoder(const Mp3FormatParams& params) : m_p(params) {}

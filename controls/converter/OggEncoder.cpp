@@ -32,9 +32,6 @@ struct OggEncoder::Impl {
     }
 };
 
-namespace {
-}  // namespace
-
 OggEncoder::OggEncoder(const OggFormatParams& params) : m_p(params) {}
 OggEncoder::~OggEncoder() = default;
 

@@ -122,16 +122,12 @@ void ResidualCoder::encode(RangeEncoder& rc, int32_t value) {
     m_ksum += (x + 1) / 2 - ((m_ksum + 16) >> 5);
 }
 
-namespace {
-constexpr int kFilterWindow = 2048;
-}
-
 NNFilter::NNFilter(int order, int fracBits)
     : m_order(order),
       m_fracBits(fracBits),
       m_coeffs(order),
-      m_delay(kFilterWindow + order),
-      m_adapt(kFilterWindow + order) {}
+      m_delay(kWindow + order),
+      m_adapt(kWindow + order) {}
 
 void NNFilter::reset() {
     m_pos = 0;
@@ -165,9 +161,9 @@ void NNFilter::encode(int32_t* data, int count) {
         m_adapt[at - 2] >>= 1;
         m_adapt[at - 8] >>= 1;
 
-        if (++m_pos == kFilterWindow) {
-            std::memmove(m_delay.data(), &m_delay[kFilterWindow], m_order * sizeof(int16_t));
-            std::memmove(m_adapt.data(), &m_adapt[kFilterWindow], m_order * sizeof(int16_t));
+        if (++m_pos == kWindow) {
+            std::memmove(m_delay.data(), &m_delay[kWindow], m_order * sizeof(int16_t));
+            std::memmove(m_adapt.data(), &m_adapt[kWindow], m_order * sizeof(int16_t));
             m_pos = 0;
         }
         data[i] = r;

@@ -90,7 +90,7 @@ public:
     void encode(int32_t* data, int count);
 
 private:
-    static constexpr int kWindow = 512;
+    static constexpr int kWindow = 2048;  // outputs kept before the history is moved back
     int m_order;
     int m_fracBits;
     int m_pos = 0;
