@@ -1,5 +1,6 @@
 #include "main/core/mdlCommDialog.h"
 
+#include "controls/gui/GuiCommon.h"
 #include "main/core/RegistryRoutines.h"
 #include "platform/ui/widgets/CommonDialogs.h"
 
@@ -7,6 +8,9 @@
 #include <QDir>
 
 namespace mdlCommDialog {
+
+using controls::gui::ColorToLong;
+using controls::gui::LongToColor;
 
 OPENFILENAME g_ofnFileDialog;
 CHOOSECOLOR g_ccColorDialog;
@@ -24,9 +28,6 @@ SelectedFiles cancelled() {
     r.sFiles.resize(1);
     return r;
 }
-
-int32_t toLong(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-QColor fromLong(int32_t v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -97,8 +98,9 @@ int32_t ShowColor(QWidget* owner, int16_t centreOnOwner) {
     if (g_ccColorDialog.lpCustColors.isEmpty()) {
         const int rgb[8][3] = {{139, 155, 184}, {188, 213, 254}, {115, 172, 183}, {200, 249, 198},
                                {189, 194, 253}, {200, 249, 255}, {108, 213, 210}, {236, 164, 236}};
-        for (const auto& c : rgb) g_ccColorDialog.lpCustColors << (c[0] | (c[1] << 8) | (c[2] << 16));
-        while (g_ccColorDialog.lpCustColors.size() < 16) g_ccColorDialog.lpCustColors << (160 | (160 << 8) | (160 << 16));
+        for (const auto& c : rgb) g_ccColorDialog.lpCustColors << ColorToLong(QColor(c[0], c[1], c[2]));
+        while (g_ccColorDialog.lpCustColors.size() < 16)
+            g_ccColorDialog.lpCustColors << ColorToLong(QColor(160, 160, 160));
     }
     g_ccColorDialog.hwndOwner = owner;
     g_ccColorDialog.lStructSize = 36;
@@ -106,12 +108,12 @@ int32_t ShowColor(QWidget* owner, int16_t centreOnOwner) {
     g_ccColorDialog.Flags = 0x103;
 
     QList<QColor> custom;
-    for (int32_t c : std::as_const(g_ccColorDialog.lpCustColors)) custom << fromLong(c);
+    for (int32_t c : std::as_const(g_ccColorDialog.lpCustColors)) custom << LongToColor(c);
     const std::optional<QColor> picked =
-        platform::ui::ColorDialog(owner, fromLong(g_ccColorDialog.rgbResult), custom, centreOnOwner == -1);
-    for (qsizetype i = 0; i < custom.size(); ++i) g_ccColorDialog.lpCustColors[i] = toLong(custom[i]);
+        platform::ui::ColorDialog(owner, LongToColor(g_ccColorDialog.rgbResult), custom, centreOnOwner == -1);
+    for (qsizetype i = 0; i < custom.size(); ++i) g_ccColorDialog.lpCustColors[i] = ColorToLong(custom[i]);
     if (!picked) return -1;
-    g_ccColorDialog.rgbResult = toLong(*picked);
+    g_ccColorDialog.rgbResult = ColorToLong(*picked);
     return g_ccColorDialog.rgbResult;
 }
 
