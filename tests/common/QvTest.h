@@ -18,8 +18,8 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace qvtest {
 
-// Each test runs with its own fresh QUILLVOX_HOME, QUILLVOX_REGISTRY, XDG_CONFIG_HOME,
-// XDG_DATA_HOME and TMPDIR; these return the current test's folders.
+// Each test runs with its own fresh QUILLVOX_HOME, QUILLVOX_REGISTRY, XDG_CONFIG_HOME and
+// XDG_DATA_HOME; these return the current test's folders.
 QString homeDir();
 QString registryDir();
 QString scratchDir();  // an empty folder for the test's own files

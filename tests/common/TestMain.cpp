@@ -29,7 +29,7 @@ QString sub(const char* name) { return g_testRoot ? g_testRoot->filePath(QString
 class FreshFolders : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override {
         g_testRoot = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/qvtest-XXXXXX"));
-        for (const char* d : {"home", "registry", "config", "data", "scratch", "tmp"})
+        for (const char* d : {"home", "registry", "config", "data", "scratch"})
             QDir().mkpath(sub(d));
         qputenv("QUILLVOX_HOME", sub("home").toLocal8Bit());
         qputenv("QUILLVOX_REGISTRY", sub("registry").toLocal8Bit());
