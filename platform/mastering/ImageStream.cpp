@@ -13,7 +13,9 @@ FileStream::~FileStream() {
 
 Status FileStream::open(const std::string& path, std::unique_ptr<FileStream>& out) {
     out.reset();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: opening a pipe would block until something writes to it. A regular
+    // file reads the same either way.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return statusFromErrno(errno);
     struct stat st{};
     if (::fstat(fd, &st) != 0) {

@@ -394,6 +394,27 @@ TEST_F(Discorra, TreesThatCannotBeReadEndInTheirErrorLines) {
     }
 }
 
+// A source that is a pipe is refused at once: opening it must not wait for a writer.
+TEST_F(Discorra, SourcesThatAreNotFilesAreRefusedWithoutWaiting) {
+    const QByteArray fifo = (m_src + "/pipe").toUtf8();
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const QByteArray desc = kDescInvalidArg;
+
+    writeList("FILE:" + fifo + "\n");
+    qvtest::RunResult r = qvtest::run(m_exe, {"-BurnDisc", "x"}, 10000, m_src);
+    EXPECT_EQ(r.out, "Cancel path" + marker().toUtf8() + "\nAdding File:" + fifo + "\n\nERROR to get the stream from " +
+                         fifo + "\n" + desc + "ERROR BurnDisc FAILED for drive index 0\n" + desc);
+    EXPECT_EQ(r.exitCode, 1);
+
+    writeList("IMAGE:" + fifo + "\n");
+    r = qvtest::run(m_exe, {"-BurnImage", "x"}, 10000, m_src);
+    EXPECT_TRUE(r.out.startsWith("Cancel path" + marker().toUtf8() + "\nAdding Image:" + fifo + "\nERROR to open file " +
+                                 fifo + "\n" + desc + "ERROR to create data stream for writing\n" + desc))
+        << r.out.toStdString();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(m_rec0));
+}
+
 TEST_F(Discorra, UdfIsRefusedWhereTheFileSystemsAreSet) {
     writeList("FILE:whatever\n");
     const QByteArray udf = "  Returned c0aa0301: UDF is not supported: only ISO 9660 and Joliet file systems can be "
