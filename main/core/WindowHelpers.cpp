@@ -18,12 +18,14 @@ namespace mdlOnTop {
 void MakeTopmost(QWidget* form, bool topmost) {
     if (!form) return;
     const QRect place = form->geometry();
+    // Shown without activation; a window that is never activated by showing stays so.
+    const bool quiet = form->testAttribute(Qt::WA_ShowWithoutActivating);
     form->setAttribute(Qt::WA_ShowWithoutActivating, true);
     // Changing the flag hides a shown window; it is shown again below, as the call promises.
     form->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
     form->setGeometry(place);
     form->show();
-    form->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    form->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
 }
 }  // namespace mdlOnTop
 

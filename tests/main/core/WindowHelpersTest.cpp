@@ -50,6 +50,14 @@ TEST_F(WindowHelpers, TopmostShowsAHiddenWindowInPlace) {
     mdlOnTop::MakeTopmost(&w, false);
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(w.testAttribute(Qt::WA_ShowWithoutActivating));
+
+    // A window that shows without activation (a splash window) keeps that.
+    QWidget splash;
+    splash.setAttribute(Qt::WA_ShowWithoutActivating);
+    mdlOnTop::MakeTopmost(&splash, true);
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(splash.testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 TEST_F(WindowHelpers, TwipsRoundHalvesToEven) {
