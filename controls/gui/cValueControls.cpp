@@ -11,7 +11,7 @@
 namespace controls::gui {
 
 namespace {
-// Reports presses and releases after the slider has taken them, so that Value is current.
+// Reports a press before the slider takes it and a release after, so that Value is current at MouseUp.
 class ReportingSlider : public QSlider {
 public:
     ReportingSlider(QWidget* parent, std::function<void(bool, QMouseEvent*)> report)
