@@ -3,21 +3,10 @@
 #include "platform/audio/RiffWave.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <cerrno>
 #include <cstring>
 
 namespace converter {
-
-namespace {
-
-void putU32(QByteArray& b, quint32 v) {
-    char c[4];
-    qToLittleEndian(v, c);
-    b.append(c, 4);
-}
-
-}  // namespace
 
 QByteArray riffInfoChunk(const AudioTags& tags) {
     const std::pair<const char*, const QString*> items[] = {
@@ -30,13 +19,13 @@ QByteArray riffInfoChunk(const AudioTags& tags) {
         QByteArray value = text->toUtf8();
         value.append('\0');
         body.append(id, 4);
-        putU32(body, quint32(value.size()));
+        platform::audio::appendLe32(body, quint32(value.size()));
         body.append(value);
         if (value.size() & 1) body.append('\0');
     }
     if (body.size() == 4) return {};
     QByteArray chunk("LIST");
-    putU32(chunk, quint32(body.size()));
+    platform::audio::appendLe32(chunk, quint32(body.size()));
     return chunk + body;
 }
 

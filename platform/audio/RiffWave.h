@@ -7,32 +7,35 @@
 
 namespace platform::audio {
 
+// Little-endian fields, as RIFF files and the other PC audio formats store them.
+inline void appendLe16(QByteArray& out, uint16_t v) {
+    char c[2];
+    qToLittleEndian(v, c);
+    out.append(c, 2);
+}
+inline void appendLe32(QByteArray& out, uint32_t v) {
+    char c[4];
+    qToLittleEndian(v, c);
+    out.append(c, 4);
+}
+
 // "RIFF" ... "WAVE", the "fmt " chunk of a PCM format, then `chunks` (whole RIFF chunks such
 // as LIST INFO), then the "data" chunk's header for `dataBytes` of samples. Sizes past what
 // 32 bits hold are written as all ones, the usual mark for "unknown".
 inline QByteArray pcmWaveHeader(int channels, int rate, int bits, uint64_t dataBytes, const QByteArray& chunks = {}) {
-    const auto put16 = [](QByteArray& b, uint16_t v) {
-        char c[2];
-        qToLittleEndian(v, c);
-        b.append(c, 2);
-    };
-    const auto put32 = [](QByteArray& b, uint64_t v) {
-        char c[4];
-        qToLittleEndian(v > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(v), c);
-        b.append(c, 4);
-    };
+    const auto put32 = [](QByteArray& b, uint64_t v) { appendLe32(b, v > 0xFFFFFFFFull ? 0xFFFFFFFFu : uint32_t(v)); };
     const int frameBytes = channels * ((bits + 7) / 8);
     QByteArray h("RIFF");
     // A data chunk of odd size is followed by a pad byte.
     put32(h, 4 + (8 + 16) + uint64_t(chunks.size()) + 8 + dataBytes + (dataBytes & 1));
     h.append("WAVEfmt ", 8);
     put32(h, 16);
-    put16(h, 1);  // PCM
-    put16(h, uint16_t(channels));
+    appendLe16(h, 1);  // PCM
+    appendLe16(h, uint16_t(channels));
     put32(h, uint32_t(rate));
     put32(h, uint32_t(rate) * uint32_t(frameBytes));
-    put16(h, uint16_t(frameBytes));
-    put16(h, uint16_t(bits));
+    appendLe16(h, uint16_t(frameBytes));
+    appendLe16(h, uint16_t(bits));
     h.append(chunks);
     h.append("data", 4);
     put32(h, dataBytes);

@@ -2,12 +2,12 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QtEndian>
 #include <algorithm>
 #include <vector>
 
 #include "controls/converter/ape/ApeCoding.h"
 #include "controls/converter/ape/ApeTag.h"
+#include "platform/audio/RiffWave.h"
 
 namespace ape {
 
@@ -15,6 +15,8 @@ using detail::NNFilter;
 using detail::Predictor;
 using detail::RangeEncoder;
 using detail::ResidualCoder;
+using platform::audio::appendLe16;
+using platform::audio::appendLe32;
 
 namespace {
 
@@ -46,16 +48,6 @@ const std::vector<FilterStage>& filterStages(int compression) {
     return stages[compression / 1000 - 1];
 }
 
-void putLe16(QByteArray& out, quint16 v) {
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-void putLe32(QByteArray& out, quint32 v) {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
 void putBe32(std::vector<uint8_t>& out, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<uint8_t>(v >> s));
 }
@@ -359,18 +351,18 @@ bool Encoder::finish(const Tags& tags) {
     }
 
     QByteArray header;
-    putLe16(header, quint16(s.compression));
-    putLe16(header, kCreateWavHeader);
-    putLe32(header, s.frameBlocks);
-    putLe32(header, frames ? s.lastFrameBlocks : 0);
-    putLe32(header, frames);
-    putLe16(header, quint16(s.format.bitsPerSample));
-    putLe16(header, quint16(s.format.channels));
-    putLe32(header, quint32(s.format.sampleRate));
+    appendLe16(header, quint16(s.compression));
+    appendLe16(header, kCreateWavHeader);
+    appendLe32(header, s.frameBlocks);
+    appendLe32(header, frames ? s.lastFrameBlocks : 0);
+    appendLe32(header, frames);
+    appendLe16(header, quint16(s.format.bitsPerSample));
+    appendLe16(header, quint16(s.format.channels));
+    appendLe32(header, quint32(s.format.sampleRate));
 
     QByteArray seekTable;
     for (uint32_t i = 0; i < s.reservedFrames; ++i)
-        putLe32(seekTable, i < frames ? quint32(s.dataStart + s.frameOffsets[i]) : 0);
+        appendLe32(seekTable, i < frames ? quint32(s.dataStart + s.frameOffsets[i]) : 0);
 
     // The checksum covers the frames (already added as written), then the header and seek table.
     s.md5.addData(header);
@@ -378,15 +370,15 @@ bool Encoder::finish(const Tags& tags) {
     const QByteArray digest = s.md5.result();
 
     QByteArray descriptor("MAC ");
-    putLe16(descriptor, kFileVersion);
-    putLe16(descriptor, 0);
-    putLe32(descriptor, kDescriptorBytes);
-    putLe32(descriptor, kHeaderBytes);
-    putLe32(descriptor, quint32(seekTable.size()));
-    putLe32(descriptor, 0);  // no stored WAV header
-    putLe32(descriptor, quint32(frameDataBytes));
-    putLe32(descriptor, quint32(frameDataBytes >> 32));
-    putLe32(descriptor, 0);  // no WAV trailer
+    appendLe16(descriptor, kFileVersion);
+    appendLe16(descriptor, 0);
+    appendLe32(descriptor, kDescriptorBytes);
+    appendLe32(descriptor, kHeaderBytes);
+    appendLe32(descriptor, quint32(seekTable.size()));
+    appendLe32(descriptor, 0);  // no stored WAV header
+    appendLe32(descriptor, quint32(frameDataBytes));
+    appendLe32(descriptor, quint32(frameDataBytes >> 32));
+    appendLe32(descriptor, 0);  // no WAV trailer
     descriptor.append(digest);
 
     const QByteArray tag = buildTag(tags);

@@ -1,21 +1,18 @@
 #include "controls/converter/ape/ApeTag.h"
 
-#include <QtEndian>
+#include "platform/audio/RiffWave.h"
+
 #include <utility>
 
 namespace ape {
+
+using platform::audio::appendLe32;
 
 namespace {
 
 constexpr quint32 kVersion = 2000;
 constexpr quint32 kHasHeader = 0x80000000u;
 constexpr quint32 kIsHeader = 0x20000000u;
-
-void appendLe32(QByteArray& out, quint32 v) {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
 
 QByteArray headerOrFooter(quint32 tagSize, quint32 itemCount, quint32 flags) {
     QByteArray out("APETAGEX");
