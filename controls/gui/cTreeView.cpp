@@ -11,10 +11,7 @@ cTreeView::cTreeView(QWidget* parent) : Placed<QTreeWidget>(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        if (cTreeViewNode* n = nodeOf(item)) {
-            userSelected(n);
-            emit NodeClick(n);
-        }
+        if (cTreeViewNode* n = nodeOf(item)) userPicked(n);
     });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
         if (m_syncing) return;
@@ -90,8 +87,18 @@ void cTreeView::SelectionMoved() {
     if (item) setCurrentItem(item);
     else clearSelection();
     m_syncing = false;
+    paintSelectedImages();
+}
+
+void cTreeView::paintSelectedImages() {
     for (auto it = m_items.begin(); it != m_items.end(); ++it)
         if (it.key()->SelectedImage() >= 0) paint(it.key());
+}
+
+void cTreeView::userPicked(cTreeViewNode* n) {
+    userSelected(n);
+    paintSelectedImages();
+    emit NodeClick(n);
 }
 
 void cTreeView::EditRequested(cTreeViewNode* n) {
@@ -108,10 +115,7 @@ void cTreeView::keyPressEvent(QKeyEvent* e) {
     QTreeWidget::keyPressEvent(e);
     // Keyboard moves select as well; they report like a click.
     cTreeViewNode* n = nodeOf(currentItem());
-    if (n && n != SelectedItem() && state() != QAbstractItemView::EditingState) {
-        userSelected(n);
-        emit NodeClick(n);
-    }
+    if (n && n != SelectedItem() && state() != QAbstractItemView::EditingState) userPicked(n);
     emit KeyDown(e->key(), ShiftCode(e->modifiers()));
 }
 

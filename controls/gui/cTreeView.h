@@ -40,6 +40,10 @@ protected:
 
 private:
     void paint(cTreeViewNode* node);
+    // The selected node shows its selected image, the others their image.
+    void paintSelectedImages();
+    // A node the user clicked or moved to: selected, shown so, and reported.
+    void userPicked(cTreeViewNode* node);
     cTreeViewNode* nodeOf(QTreeWidgetItem* item) const;
 
     QHash<cTreeViewNode*, QTreeWidgetItem*> m_items;

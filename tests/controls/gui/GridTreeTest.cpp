@@ -218,6 +218,33 @@ TEST_F(Offscreen, cTreeView_SelectedByCodeRaisesNoNodeClickButAClickDoes) {
     EXPECT_EQ(tree.SelectedItem(), two);
 }
 
+// The selected node shows its selected image, whether code or the user selected it.
+TEST_F(Offscreen, cTreeView_SelectedImageFollowsTheSelection) {
+    cImageList icons;
+    icons.Add(qApp->style()->standardIcon(QStyle::SP_DirClosedIcon));
+    icons.Add(qApp->style()->standardIcon(QStyle::SP_DirOpenIcon));
+    cTreeView tree;
+    tree.setImageList(&icons);
+    cTreeViewNode* one = tree.Nodes().Add(nullptr, tvwLast, "one", "One", 0, 1);
+    cTreeViewNode* two = tree.Nodes().Add(nullptr, tvwLast, "two", "Two", 0, 1);
+    tree.resize(200, 200);
+    tree.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree));
+    const auto shows = [&](cTreeViewNode* n) { return tree.itemOf(n)->icon(0).cacheKey(); };
+    const qint64 closed = icons.ItemPicture(0).cacheKey(), open = icons.ItemPicture(1).cacheKey();
+    one->setSelected(true);
+    EXPECT_EQ(shows(one), open);
+    EXPECT_EQ(shows(two), closed);
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(tree.itemOf(two)).center());
+    ASSERT_EQ(tree.SelectedItem(), two);
+    EXPECT_EQ(shows(two), open);
+    EXPECT_EQ(shows(one), closed);
+    QTest::keyClick(&tree, Qt::Key_Up);
+    ASSERT_EQ(tree.SelectedItem(), one);
+    EXPECT_EQ(shows(one), open);
+    EXPECT_EQ(shows(two), closed);
+}
+
 TEST_F(Offscreen, cTreeView_LabelEditCanBeCancelled) {
     cTreeView tree;
     cTreeViewNode* n = tree.Nodes().Add(nullptr, tvwFirst, "k", "Old");
