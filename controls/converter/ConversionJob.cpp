@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -36,9 +37,13 @@ bool TempOutput::create(const QString& dest, QString* error) {
         *error = QStringLiteral("a folder of that name is in the way.");
         return false;
     }
+    // The temporary name carries the destination's, cut short where the two together would pass
+    // the longest name a folder takes: any name the destination can have must work.
+    QString base = fi.fileName();
+    while (QFile::encodeName(base).size() > NAME_MAX - 15) base.chop(1);  // "." before, ".12345678.part" after
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString name = QStringLiteral("%1/.%2.%3.part")
-                                 .arg(dir, fi.fileName())
+                                 .arg(dir, base)
                                  .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {

@@ -313,6 +313,21 @@ TEST(ConverterBadInput, EachEndsInErrorNamingTheFileAndLeavesNoOutput) {
     EXPECT_TRUE(again.readAll() == goodBytes) << "the source is untouched";
 }
 
+TEST(ConverterDestination, NamesAsLongAsTheFolderTakesStillConvert) {
+    const QString src = tone(QStringLiteral("longname.wav"), 0.5);
+    // 255 bytes each: plain letters, and two-byte characters that count double on disk.
+    for (const QString& name : {QString(251, QLatin1Char('x')) + QStringLiteral(".wav"),
+                                QString(125, QChar(0xE9)) + QStringLiteral("a.wav")}) {
+        ASSERT_EQ(QFile::encodeName(name).size(), 255);
+        cAudioConverter c;
+        const QString dest = qvtest::scratchDir() + QLatin1Char('/') + name;
+        const Outcome o = convert(c, src, dest);
+        ASSERT_EQ(o.last(), QStringLiteral("Done")) << o.text.toStdString();
+        EXPECT_TRUE(probe(dest).ok);
+        EXPECT_EQ(filesIn(qvtest::scratchDir()).filter(QStringLiteral(".part")), QStringList());
+    }
+}
+
 // Lossless APE: whatever the level, the file decodes (with its CRC checks on) to the source's
 // samples, at the source's depth.
 TEST(ConverterApe, WavToApeDecodesBitExactAtEveryLevel) {
