@@ -39,6 +39,12 @@ void TabModel::SelectTab(int32_t index) {
     SelectionMoved();
 }
 
+void TabModel::Refresh() {
+    m_tabs.clear();
+    m_selected = 0;
+    TabsRemoved();
+}
+
 cTabControl::cTabControl(QWidget* parent) : Placed<QWidget>(parent), m_bar(new QTabBar(this)) {
     m_bar->setDrawBase(false);
     connect(m_bar, &QTabBar::currentChanged, this, [this](int i) {
@@ -55,6 +61,13 @@ void cTabControl::TabAdded(int32_t index) {
     paintIcons();
     SelectionMoved();
     // The bar's height follows its tabs: the first tab gives an empty bar its height.
+    layoutBar();
+}
+
+void cTabControl::TabsRemoved() {
+    m_syncing = true;
+    while (m_bar->count() > 0) m_bar->removeTab(m_bar->count() - 1);
+    m_syncing = false;
     layoutBar();
 }
 

@@ -35,9 +35,12 @@ public:
     // Makes a tab current by code; raises no TabClick. An unknown key changes nothing.
     void SelectTab(const QString& key);
     void SelectTab(int32_t index);
+    // Empties the strip: windows that change their set of tabs refresh it and add the new ones.
+    void Refresh();
 
 protected:
     virtual void TabAdded(int32_t) {}
+    virtual void TabsRemoved() {}
     virtual void SelectionMoved() {}
     void userSelected(int32_t index) { m_selected = index; }
 
@@ -57,7 +60,6 @@ public:
     int32_t ClientTop() const;
     int32_t ClientWidth() const;
     int32_t ClientHeight() const;
-    void Refresh() { update(); }
     QTabBar* tabBar() const { return m_bar; }
 
 signals:
@@ -65,6 +67,7 @@ signals:
 
 protected:
     void TabAdded(int32_t index) override;
+    void TabsRemoved() override;
     void SelectionMoved() override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

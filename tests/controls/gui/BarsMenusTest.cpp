@@ -217,6 +217,32 @@ TEST_F(Offscreen, cTabControl_TabsAddedWhileShown) {
     EXPECT_EQ(click.at(0).at(0).toInt(), 2);
 }
 
+// Refresh leaves the strip empty, so that only the tabs added next are shown; it raises no TabClick.
+TEST_F(Offscreen, cTabControl_RefreshEmptiesTheStrip) {
+    QWidget form;
+    form.resize(600, 500);
+    cTabControl tabs(&form);
+    tabs.Move(360, 360, 7335, 4695);
+    for (const char* t : {"General", "Advanced", "Lyrics"}) tabs.AddTab(t, -1, -1, t);
+    tabs.SelectTab("Lyrics");
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy click(&tabs, &cTabControl::TabClick);
+    tabs.Refresh();
+    EXPECT_EQ(tabs.TabCount(), 0);
+    EXPECT_EQ(tabs.SelectedTab(), 0);
+    EXPECT_EQ(tabs.tabBar()->count(), 0);
+    EXPECT_EQ(tabs.TabIndex("Lyrics"), 0);
+    for (const char* t : {"General", "Lyrics"}) tabs.AddTab(t, -1, -1, t);
+    EXPECT_EQ(tabs.TabCount(), 2);
+    EXPECT_EQ(tabs.SelectedTab(), 1);
+    EXPECT_EQ(tabs.TabCaption(2), "Lyrics");
+    EXPECT_EQ(tabs.tabBar()->count(), 2);
+    EXPECT_EQ(tabs.tabBar()->currentIndex(), 0);
+    EXPECT_EQ(tabs.tabBar()->tabText(1), "Lyrics");
+    EXPECT_EQ(click.count(), 0);
+}
+
 TEST(ValueControls, ProgressSliderAndTimePicker) {
     XP_ProgressBar prg;
     EXPECT_EQ(prg.Max(), 100);
