@@ -298,6 +298,8 @@ bool Encoder::open(const QString& path, const PcmFormat& format, int compression
         return d->fileFail(QStringLiteral("the file cannot be created (%1)."));
     d->isOpen = true;
     if (!d->file.seek(d->dataStart)) {
+        // A pipe or a device: the header is written last, in front of the audio.
+        d->fail(QStringLiteral("the file cannot be written: it does not allow seeking."));
         abort();
         return false;
     }

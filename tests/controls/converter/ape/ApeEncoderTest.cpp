@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtEndian>
+#include <sys/stat.h>
 
 #include "tests/common/QvTest.h"
 
@@ -245,6 +247,11 @@ TEST(ApeEncoder, RefusesWhatItCannotWriteAndCleansUp) {
     EXPECT_FALSE(enc.open(qvtest::scratchDir() + "/x.ape", {kRate, 2, 12}, ape::kFast));
     EXPECT_FALSE(enc.open(qvtest::scratchDir() + "/no/such/folder/x.ape", {kRate, 2, 16}, ape::kFast));
     EXPECT_FALSE(enc.write("abcd", 4));
+    const QString fifo = qvtest::scratchDir() + "/pipe.ape";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    qvtest::allowQtWarning(QRegularExpression("Cannot set file position"));
+    EXPECT_FALSE(enc.open(fifo, {kRate, 2, 16}, ape::kFast));
+    EXPECT_FALSE(enc.errorString().isEmpty()) << "a pipe cannot take the header the encoder writes last";
 
     const QString path = qvtest::scratchDir() + "/aborted.ape";
     {
