@@ -16,7 +16,6 @@
 int main(int argc, char** argv) {
     QStringList files;
     for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
         if (DIR* dir = ::opendir(argv[i])) {
             // Plain directory reading: listing through file-info objects costs more than the tags.
             std::vector<std::string> names;
@@ -24,9 +23,16 @@ int main(int argc, char** argv) {
                 if (e->d_name[0] != '.') names.emplace_back(e->d_name);
             ::closedir(dir);
             std::sort(names.begin(), names.end());
-            for (const std::string& name : names) files << arg + u'/' + QString::fromLocal8Bit(name.c_str());
+            files.reserve(files.size() + qsizetype(names.size()));
+            std::string path = std::string(argv[i]) + '/';
+            const size_t folderLength = path.size();
+            for (const std::string& name : names) {
+                path.resize(folderLength);
+                path += name;
+                files << QString::fromLocal8Bit(path.data(), qsizetype(path.size()));
+            }
         } else {
-            files << arg;
+            files << QString::fromLocal8Bit(argv[i]);
         }
     }
     cMP3ID3v1 v1;

@@ -90,16 +90,21 @@ void cMP3ID3v1::ReadTag(id3file::RawFile& file) {
 }
 
 QString cMP3ID3v1::StripNulls(const char* field, int len) {
-    // Fields are short: the bytes are gathered without their NULs, then cut of blanks at both ends.
+    len = std::min(len, kBlock);
+    int from = 0, to = len;
+    while (from < to && (field[from] == '\0' || field[from] == ' ')) ++from;
+    while (to > from && (field[to - 1] == '\0' || field[to - 1] == ' ')) --to;
+    if (!std::memchr(field + from, 0, size_t(to - from)))
+        return to > from ? QString::fromLatin1(field + from, to - from) : QString();
+    // NULs inside the text: the bytes are gathered without them, then cut of blanks at both ends.
     char kept[kBlock];
     int n = 0;
-    len = std::min(len, kBlock);
-    for (int i = 0; i < len; ++i)
+    for (int i = from; i < to; ++i)
         if (field[i] != '\0') kept[n++] = field[i];
-    int from = 0;
-    while (from < n && kept[from] == ' ') ++from;
-    while (n > from && kept[n - 1] == ' ') --n;
-    return n > from ? QString::fromLatin1(kept + from, n - from) : QString();
+    int start = 0;
+    while (start < n && kept[start] == ' ') ++start;
+    while (n > start && kept[n - 1] == ' ') --n;
+    return QString::fromLatin1(kept + start, n - start);
 }
 
 void cMP3ID3v1::WriteTag() {

@@ -108,20 +108,36 @@ qsizetype skipString(uchar enc, const char* p, qsizetype n, qsizetype from) {
     return n;
 }
 
+constexpr uint32_t fourcc(const char* id) {
+    return uint32_t(uchar(id[0])) << 24 | uint32_t(uchar(id[1])) << 16 | uint32_t(uchar(id[2])) << 8 | uchar(id[3]);
+}
+
+// A frame id as four single-byte letters, 0 for any other text.
+uint32_t idKey(const QString& id) {
+    if (id.size() != 4) return 0;
+    uint32_t key = 0;
+    for (QChar c : id) {
+        if (c.unicode() > 0xFF) return 0;
+        key = key << 8 | c.unicode();
+    }
+    return key;
+}
+
 // The value a frame shows: its text, its comment or lyrics text, or its URL. Bodies of
 // other frames are taken as single-byte text without their NULs.
-QString frameValue(const QString& id, const QByteArray& body) {
+QString frameValue(const QString& id, QByteArrayView body) {
     const char* p = body.constData();
     const qsizetype n = body.size();
     if (n == 0) return QString();
     const uchar enc = uchar(p[0]);
     const bool knownEncoding = enc <= 3;
+    const uint32_t key = idKey(id);
     if (id.startsWith(u'T') && knownEncoding) return decodeStrings(enc, p + 1, n - 1);
-    if (id == u"WXXX" && knownEncoding) {
+    if (key == fourcc("WXXX") && knownEncoding) {
         const qsizetype at = skipString(enc, p, n, 1);
         return stripNulls(p + at, n - at);
     }
-    if ((id == u"COMM" || id == u"USLT") && knownEncoding && n >= 4) {
+    if ((key == fourcc("COMM") || key == fourcc("USLT")) && knownEncoding && n >= 4) {
         const qsizetype at = skipString(enc, p, n, 4);
         return decodeStrings(enc, p + at, n - at);
     }
@@ -165,21 +181,6 @@ QByteArray bodyFor23(const QString& id, const QByteArray& body) {
     return body;
 }
 
-constexpr uint32_t fourcc(const char* id) {
-    return uint32_t(uchar(id[0])) << 24 | uint32_t(uchar(id[1])) << 16 | uint32_t(uchar(id[2])) << 8 | uchar(id[3]);
-}
-
-// A frame id as four single-byte letters, 0 for any other text.
-uint32_t idKey(const QString& id) {
-    if (id.size() != 4) return 0;
-    uint32_t key = 0;
-    for (QChar c : id) {
-        if (c.unicode() > 0xFF) return 0;
-        key = key << 8 | c.unicode();
-    }
-    return key;
-}
-
 // The text of a frame id read from a tag. The ids a tag usually holds are made once and shared,
 // which spares every frame of every file a text of its own.
 QString frameIdText(const char* id) {
@@ -205,6 +206,11 @@ QString frameIdText(const char* id) {
     const auto it = std::lower_bound(known.begin(), known.end(), key,
                                      [](const Known& k, uint32_t wanted) { return k.key < wanted; });
     return it != known.end() && it->key == key ? it->text : QString::fromLatin1(id, 4);
+}
+
+// Ids are short: compared in place, without a call into the string library for each frame.
+bool sameId(const QString& a, const QString& b) {
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
 }
 
 // Version 2.2 frame ids and the version 2.3 ids of the same frames; empty for ids without one.
@@ -291,13 +297,13 @@ QString cMP3ID3v2::Frame(int32_t position) const {
 
 cMP3ID3v2::FrameValues* cMP3ID3v2::findFrame(const QString& frameId) {
     for (FrameValues& f : m_colFrames)
-        if (f.id == frameId) return &f;
+        if (sameId(f.id, frameId)) return &f;
     return nullptr;
 }
 
 int32_t cMP3ID3v2::TagsInFrame(const QString& frameId) const {
     for (const FrameValues& f : m_colFrames)
-        if (f.id == frameId) return int32_t(f.values.size());
+        if (sameId(f.id, frameId)) return int32_t(f.count());
     return 0;
 }
 
@@ -312,13 +318,10 @@ void cMP3ID3v2::RemoveFrame(const QString& frameId) {
 void cMP3ID3v2::AddTag(const QString& frameId, const QString& value) { addValue(frameId, Value{value, {}}); }
 
 void cMP3ID3v2::addValue(const QString& frameId, Value value) {
-    FrameValues* f = findFrame(frameId);
-    if (!f) {
-        f = &m_colFrames.emplace_back();
-        f->id = frameId;
-        f->values.reserve(1);  // most frames hold one value
-    }
-    f->values.append(std::move(value));
+    if (FrameValues* f = findFrame(frameId))
+        f->more.append(std::move(value));
+    else
+        m_colFrames.emplace_back(FrameValues{frameId, std::move(value), {}});
 }
 
 void cMP3ID3v2::setFrame(const QString& frameId, const QString& value) {
@@ -432,23 +435,26 @@ void cMP3ID3v2::ParseFrames(const QByteArray& whole, const id3v2::TagHeader& hea
         if (count + size > std::numeric_limits<int32_t>::max())
             id3file::raise(id3file::kOverflow, kClass, QStringLiteral("Overflow"));
         if (pos + headerLen + size > limit) break;
-        QByteArray body = tag.mid(pos + headerLen, qsizetype(size));
+        RawFrame raw;
+        raw.source = tag;
+        raw.offset = pos + headerLen;
+        raw.length = qsizetype(size);
         pos += headerLen + qsizetype(size);
         count += size;
 
-        RawFrame raw;
         QString id;
         bool keepRaw = true;
         if (version == 2) {
             id = mapFrameId22(rawId);
             if (id.isEmpty()) continue;  // no version 2.3 frame of that kind
-            if (id == u"APIC") body = pictureBody22To23(body);
+            if (id == u"APIC") raw.setBody(pictureBody22To23(raw.body().toByteArray()));
         } else {
             id = frameIdText(rawId);
             if (version == 3) {
                 raw.flags[0] = f[8];
                 raw.flags[1] = f[9];
             } else {
+                QByteArray body = raw.body().toByteArray();
                 const uchar format = f[9];
                 if (format & 0x40) body.remove(0, 1);  // group id
                 if (format & 0x01) body.remove(0, 4);  // data length
@@ -460,10 +466,11 @@ void cMP3ID3v2::ParseFrames(const QByteArray& whole, const id3v2::TagHeader& hea
                     id = id == u"TDRC" ? QStringLiteral("TYER") : QStringLiteral("TORY");
                     body = QByteArray(1, '\0') + id3file::toSingleByte(frameValue(id, body).left(4));
                 }
+                raw.setBody(body);
             }
         }
-        raw.body = body;
-        StoreFrame(id, frameValue(id, body), keepRaw ? std::optional<RawFrame>(raw) : std::nullopt);
+        const QString value = frameValue(id, raw.body());  // before the body moves into the frame
+        StoreFrame(id, value, keepRaw ? std::optional<RawFrame>(std::move(raw)) : std::nullopt);
     }
 }
 
@@ -523,8 +530,10 @@ QByteArray cMP3ID3v2::buildTag() const {
         if (id.size() < 4)
             id3file::raise(id3file::kInvalidArgument, kClass, QStringLiteral("Invalid procedure call or argument"));
         const QByteArray idBytes = id3file::toSingleByte(id.left(4));
-        for (const Value& v : frame.values) {
-            const QByteArray body = v.raw ? v.raw->body : QByteArray(1, '\0') + id3file::toSingleByte(v.text);
+        for (qsizetype i = 0; i < frame.count(); ++i) {
+            const Value& v = frame.at(i);
+            const QByteArray own = v.raw ? QByteArray() : QByteArray(1, '\0') + id3file::toSingleByte(v.text);
+            const QByteArrayView body = v.raw ? v.raw->body() : QByteArrayView(own);
             char head[10];
             std::memcpy(head, idBytes.constData(), 4);
             putBe32(head + 4, uint32_t(body.size()));

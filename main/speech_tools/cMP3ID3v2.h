@@ -94,9 +94,17 @@ public:
 
 private:
     // A frame body as it was read, so that frames no setter replaced are written back unchanged.
+    // A body read as it stands is a part of the tag's bytes, shared rather than copied.
     struct RawFrame {
-        QByteArray body;
+        QByteArray source;
+        qsizetype offset = 0, length = 0;
         uint8_t flags[2] = {0, 0};
+        QByteArrayView body() const { return QByteArrayView(source.constData() + offset, length); }
+        void setBody(const QByteArray& bytes) {
+            source = bytes;
+            offset = 0;
+            length = bytes.size();
+        }
     };
     struct Value {
         QString text;
@@ -116,9 +124,13 @@ private:
     int32_t m_lTagPos = 0;
     uint8_t m_bytVersion = 0;
     // Each frame id once, in the order its first value came, with its values numbered from 1.
+    // The first value is held in place: most frames have only one.
     struct FrameValues {
         QString id;
-        QList<Value> values;
+        Value first;
+        QList<Value> more;
+        qsizetype count() const { return 1 + more.size(); }
+        const Value& at(qsizetype i) const { return i == 0 ? first : more.at(i - 1); }
     };
     FrameValues* findFrame(const QString& frameId);
     QList<FrameValues> m_colFrames;
