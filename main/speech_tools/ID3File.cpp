@@ -58,12 +58,26 @@ RawFile::~RawFile() {
 }
 
 bool RawFile::open(const QString& path, bool forWriting) {
-    const QByteArray native = path.toLocal8Bit();
-    if (native.isEmpty() || native.contains('\0')) {
+    // A plain ASCII path is the same in the local encoding: it is laid out on the stack rather
+    // than converted, since many files are opened one after the other.
+    char plain[256];
+    QByteArray converted;
+    const char* native = plain;
+    const bool ascii = path.size() < qsizetype(sizeof plain) &&
+                       std::all_of(path.cbegin(), path.cend(), [](QChar c) { return c.unicode() - 1u < 0x7Fu; });
+    if (ascii) {
+        std::transform(path.cbegin(), path.cend(), plain, [](QChar c) { return char(c.unicode()); });
+        plain[path.size()] = '\0';
+    } else {
+        converted = path.toLocal8Bit();
+        native = converted.constData();
+        if (converted.contains('\0')) native = "";
+    }
+    if (native[0] == '\0') {
         errno = m_openError = ENOENT;
         return false;
     }
-    m_fd = ::open(native.constData(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    m_fd = ::open(native, (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     m_openError = m_fd >= 0 ? 0 : errno;
     return m_fd >= 0;
 }

@@ -311,6 +311,13 @@ TEST(ID3v2, BothTagsFromOneOpenFile) {
         }
     }
 
+    // Names beyond ASCII open as well.
+    const QString named = fileWith(tag(3, frame(3, "TIT2", text("Named"))) + toneBytes(),
+                                   QStringLiteral("Lied \u00FC \u4E2D.mp3"));
+    cMP3ID3v2 byName;
+    byName.setMP3File(named);
+    EXPECT_EQ(byName.Title(), "Named");
+
     const QString missing = qvtest::scratchDir() + "/missing.mp3";
     id3file::RawFile file;
     EXPECT_FALSE(file.open(missing, false));
