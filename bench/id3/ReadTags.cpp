@@ -29,7 +29,10 @@ int main(int argc, char** argv) {
             for (const std::string& name : names) {
                 path.resize(folderLength);
                 path += name;
-                files << QString::fromLocal8Bit(path.data(), qsizetype(path.size()));
+                // ASCII names read the same in every local encoding; the codec is only for others.
+                const bool ascii = std::all_of(path.begin(), path.end(), [](char c) { return uchar(c) < 0x80; });
+                files << (ascii ? QString::fromLatin1(path.data(), qsizetype(path.size()))
+                                : QString::fromLocal8Bit(path.data(), qsizetype(path.size())));
             }
         } else {
             files << QString::fromLocal8Bit(argv[i]);
