@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <vector>
 
@@ -401,7 +402,8 @@ bool Encoder::finish(const Tags& tags) {
 void Encoder::abort() {
     if (!d->isOpen) return;
     d->file.close();
-    d->file.remove();
+    // Only a file goes: a pipe or a device named as the target is not ours to remove.
+    if (QFileInfo(d->file.fileName()).isFile()) d->file.remove();
     d->isOpen = false;
 }
 

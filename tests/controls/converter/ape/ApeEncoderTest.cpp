@@ -252,6 +252,7 @@ TEST(ApeEncoder, RefusesWhatItCannotWriteAndCleansUp) {
     qvtest::allowQtWarning(QRegularExpression("Cannot set file position"));
     EXPECT_FALSE(enc.open(fifo, {kRate, 2, 16}, ape::kFast));
     EXPECT_FALSE(enc.errorString().isEmpty()) << "a pipe cannot take the header the encoder writes last";
+    EXPECT_TRUE(QFileInfo(fifo).exists()) << "the pipe is left in place";
 
     const QString path = qvtest::scratchDir() + "/aborted.ape";
     {
