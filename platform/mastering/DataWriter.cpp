@@ -1,5 +1,6 @@
 #include "platform/mastering/DataWriter.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <sys/time.h>
@@ -26,10 +27,12 @@ struct SourceData {
     size_t taken = 0;
     bool ended = false;
     Status error = kOk;
+    std::atomic<bool> used{false};  // libburn's write thread asked for data
 };
 
 int readSector(burn::burn_source* source, unsigned char* out, int size) {
     auto* data = static_cast<SourceData*>(source->data);
+    data->used = true;
     int delivered = 0;
     while (delivered < size) {
         if (data->taken == data->filled) {
@@ -113,6 +116,28 @@ void DataWriter::report(const WriteProgress& progress) {
     if (m_sink) m_sink->update(progress);
 }
 
+namespace {
+
+// The drive turns idle before libburn's write thread has finished: the thread still files a
+// last report, and a library shut down meanwhile (the program ending) would crash it. That
+// report is the sign that the thread is done with the library.
+void awaitWriteThreadEnd() {
+    constexpr int kWriteThreadEnded = 0x00020178;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    bool ended = false;
+    while (!ended && Clock::now() < deadline) {
+        int code = 0;
+        int osErrno = 0;
+        char text[BURN_MSGS_MESSAGE_LEN];
+        char severity[80];
+        while (burn::burn_msgs_obtain(const_cast<char*>("ALL"), &code, text, &osErrno, severity) > 0)
+            if (code == kWriteThreadEnded) ended = true;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace
+
 Status DataWriter::write(ImageStream* stream) {
     if (!m_recorder || !m_recorder->isInitialized()) return kNoRecorder;
     if (!stream) return kNoStream;
@@ -173,7 +198,11 @@ Status DataWriter::write(ImageStream* stream) {
     if (succeeded(status)) {
         progress.currentAction = InitializingHardware;
         report(progress);
+        // Reports are queued only for this run, so that the write thread's end can be seen.
+        burn::burn_msgs_set_severities(const_cast<char*>("DEBUG"), const_cast<char*>("NEVER"), const_cast<char*>(""));
         burn::burn_disc_write(opts, disc);
+        // A drive that is idle here and never asked for data was refused the run: no thread started.
+        const bool spawning = burn::burn_drive_get_status(drive, nullptr) != burn::BURN_DRIVE_IDLE;
 
         // libburn writes on its own thread; follow it until the drive is idle again.
         bool writingSeen = false;
@@ -195,6 +224,8 @@ Status DataWriter::write(ImageStream* stream) {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        if (spawning || data.used) awaitWriteThreadEnd();
+        burn::burn_msgs_set_severities(const_cast<char*>("NEVER"), const_cast<char*>("NEVER"), const_cast<char*>(""));
         if (failed(data.error))
             status = data.error;
         else if (!burn::burn_drive_wrote_well(drive))
