@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
         if (head.startsWith("fmt ")) {
             const QByteArray fmt = in.read(size + (size & 1));
             format.channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
-            format.sampleRate = int(qFromLittleEndian<quint32>(fmt.constData() + 4));
-            format.bitsPerSample = qFromLittleEndian<quint16>(fmt.constData() + 14);
+            format.rate = int(qFromLittleEndian<quint32>(fmt.constData() + 4));
+            format = ape::PcmFormat::integer(format.rate, format.channels, qFromLittleEndian<quint16>(fmt.constData() + 14));
         } else if (head.startsWith("data")) {
             dataBytes = size;
         } else {
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     }
 
     ape::Encoder enc;
-    const int64_t samples = dataBytes / (format.channels * format.bitsPerSample / 8);
+    const int64_t samples = dataBytes / format.frameBytes();
     if (!enc.open(QString::fromLocal8Bit(argv[3]), format, ape::compressionForLevel(std::atoi(argv[1])), samples)) {
         std::fprintf(stderr, "%s\n", qPrintable(enc.errorString()));
         return 1;

@@ -14,15 +14,15 @@ PcmFormat ApeAdapter::inputFormat(const PcmFormat& source) const {
     SampleType type = SampleType::S16;
     if (source.type == SampleType::U8) type = SampleType::U8;
     else if (source.type == SampleType::S32) type = SampleType::S32;
-    return {source.sampleRate, std::clamp(source.channels, 1, 2), type};
+    return {source.rate, std::clamp(source.channels, 1, 2), type};
 }
 
 bool ApeAdapter::open(const QString& path, const PcmFormat& format, const AudioTags& tags) {
     m_format = format;
     m_tags = tags;
     m_encoder = std::make_unique<ape::Encoder>();
-    const int bits = format.type == SampleType::U8 ? 8 : format.type == SampleType::S32 ? 24 : 16;
-    if (!m_encoder->open(path, ape::PcmFormat{format.sampleRate, format.channels, bits}, ape::compressionForLevel(m_level),
+    const SampleType stored = format.type == SampleType::S32 ? SampleType::S24 : format.type;
+    if (!m_encoder->open(path, PcmFormat{format.rate, format.channels, stored}, ape::compressionForLevel(m_level),
                          m_expectedFrames))
         return fail(m_encoder->errorString());
     return true;

@@ -243,7 +243,7 @@ bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t fram
     d->decodedBefore = true;
 
     const AVSampleFormat outFmt = toAvFormat(out.type);
-    const int outBpf = out.bytesPerFrame();
+    const int outBpf = out.frameBytes();
     SwrContext* swr = nullptr;
     int swrInFmt = -1, swrInRate = 0, swrInChannels = 0;
     std::vector<uint8_t> buffer;
@@ -308,7 +308,7 @@ bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t fram
         const auto inFmt = static_cast<AVSampleFormat>(frame->format);
         const int bps = av_get_bytes_per_sample(inFmt);
         const bool planar = av_sample_fmt_is_planar(inFmt) && channels > 1;
-        if (av_get_packed_sample_fmt(inFmt) == outFmt && !planar && frame->sample_rate == out.sampleRate &&
+        if (av_get_packed_sample_fmt(inFmt) == outFmt && !planar && frame->sample_rate == out.rate &&
             channels == out.channels && !swr) {
             if (!sink(frame->extended_data[0] + skip * bps * channels, take)) {
                 stopped = true;
@@ -327,7 +327,7 @@ bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t fram
                 else
                     av_channel_layout_copy(&inLayout, &frame->ch_layout);
                 av_channel_layout_default(&outLayout, out.channels);
-                int r = swr_alloc_set_opts2(&swr, &outLayout, outFmt, out.sampleRate, &inLayout, inFmt,
+                int r = swr_alloc_set_opts2(&swr, &outLayout, outFmt, out.rate, &inLayout, inFmt,
                                             frame->sample_rate, 0, nullptr);
                 av_channel_layout_uninit(&inLayout);
                 av_channel_layout_uninit(&outLayout);

@@ -2,6 +2,8 @@
 // The conversion, ripping and joining controls all write through this interface.
 #pragma once
 
+#include "platform/audio/PcmFormat.h"
+
 #include <QString>
 #include <cerrno>
 #include <cstdint>
@@ -9,23 +11,8 @@
 
 namespace converter {
 
-enum class SampleType { U8, S16, S32, Float };
-
-struct PcmFormat {
-    int sampleRate = 0;
-    int channels = 0;
-    SampleType type = SampleType::S16;
-
-    int bytesPerSample() const {
-        switch (type) {
-        case SampleType::U8: return 1;
-        case SampleType::S16: return 2;
-        default: return 4;
-        }
-    }
-    int bytesPerFrame() const { return bytesPerSample() * channels; }
-    bool operator==(const PcmFormat&) const = default;
-};
+using platform::audio::PcmFormat;
+using platform::audio::SampleType;
 
 struct AudioTags {
     QString title, artist, album, year, comment, genre, track;

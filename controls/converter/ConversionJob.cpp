@@ -1,6 +1,7 @@
 #include "controls/converter/ConversionJob.h"
 
 #include "controls/converter/AudioDecoder.h"
+#include "platform/system/System.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace converter {
@@ -71,13 +71,6 @@ bool TempOutput::commit(QString* error) {
     return true;
 }
 
-bool sameFile(const QString& a, const QString& b) {
-    struct stat sa {}, sb {};
-    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
 ConversionResult runConversion(const ConversionRequest& req, const std::atomic<bool>& abort,
                                const std::function<void(int)>& progress) {
     const QString src = QDir::toNativeSeparators(req.source);
@@ -90,7 +83,7 @@ ConversionResult runConversion(const ConversionRequest& req, const std::atomic<b
     };
     if (req.source.isEmpty()) return failed(ErrorSource, QStringLiteral("Cannot convert: no source file was given."));
     if (req.dest.isEmpty()) return failed(ErrorDestination, QStringLiteral("Cannot convert \"%1\": no destination file was given.").arg(src));
-    if (sameFile(req.source, req.dest))
+    if (platform::system::sameFile(req.source, req.dest))
         return failed(ErrorSameFile,
                       QStringLiteral("Cannot convert \"%1\": the source and the destination are the same file.").arg(src));
     const QString optionProblem = checkSettings(req.settings);
@@ -105,13 +98,13 @@ ConversionResult runConversion(const ConversionRequest& req, const std::atomic<b
     const PcmFormat source = decoder.sourceFormat();
     int64_t startFrame = 0, frameCount = -1;
     if (req.ranged) {
-        startFrame = int64_t(req.rangeStart) * source.sampleRate;
-        if (req.rangeLength > 0) frameCount = int64_t(req.rangeLength) * source.sampleRate;
+        startFrame = int64_t(req.rangeStart) * source.rate;
+        if (req.rangeLength > 0) frameCount = int64_t(req.rangeLength) * source.rate;
         const int64_t total = decoder.totalFrames();
         if (total > 0 && startFrame >= total)
             return sourceError(QStringLiteral("the range starts at %1 s, after the end of the audio (%2 s).")
                                    .arg(req.rangeStart)
-                                   .arg(double(total) / source.sampleRate, 0, 'f', 1));
+                                   .arg(double(total) / source.rate, 0, 'f', 1));
     }
 
     QString why;
@@ -126,7 +119,7 @@ ConversionResult runConversion(const ConversionRequest& req, const std::atomic<b
     }
     const PcmFormat format = encoder->inputFormat(source);
     // The count is in source frames: it holds for the output only at the source's rate.
-    if (format.sampleRate == source.sampleRate) encoder->expectFrames(expected);
+    if (format.rate == source.rate) encoder->expectFrames(expected);
     if (!encoder->open(out.path(), format, req.tags)) return destError(ErrorEncoding, encoder->errorText());
     int lastPercent = -1;
     bool encodeFailed = false;

@@ -56,9 +56,6 @@ private:
     QString m_temp, m_dest;
 };
 
-// True when the two paths name the same file (also through links).
-bool sameFile(const QString& a, const QString& b);
-
 ConversionResult runConversion(const ConversionRequest& request, const std::atomic<bool>& abort,
                                const std::function<void(int percent)>& progress);
 

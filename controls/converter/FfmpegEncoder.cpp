@@ -74,10 +74,10 @@ bool FfmpegEncoder::open(const QString& path, const PcmFormat& format, const Aud
     d->st = avformat_new_stream(d->oc, nullptr);
     d->ctx = avcodec_alloc_context3(codec);
     if (!d->st || !d->ctx) return fail(QStringLiteral("out of memory."));
-    d->ctx->sample_rate = format.sampleRate;
+    d->ctx->sample_rate = format.rate;
     d->ctx->sample_fmt = encoderSampleFormat(codec);
     av_channel_layout_default(&d->ctx->ch_layout, format.channels);
-    d->ctx->time_base = AVRational{1, format.sampleRate};
+    d->ctx->time_base = AVRational{1, format.rate};
     if (m_target.bitRate > 0) d->ctx->bit_rate = m_target.bitRate;
     // Rates other than the codec's home rate are what the compressed-WAV formats list offers.
     d->ctx->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
@@ -111,7 +111,7 @@ bool FfmpegEncoder::open(const QString& path, const PcmFormat& format, const Aud
     d->pkt = av_packet_alloc();
     if (!d->frame || !d->pkt) return fail(QStringLiteral("out of memory."));
     if (m_target.primingSamples > 0) {
-        const std::vector<uint8_t> silence(size_t(m_target.primingSamples) * format.bytesPerFrame(),
+        const std::vector<uint8_t> silence(size_t(m_target.primingSamples) * format.frameBytes(),
                                            format.type == SampleType::U8 ? 0x80 : 0);
         return write(silence.data(), m_target.primingSamples);
     }
@@ -160,7 +160,7 @@ bool FfmpegEncoder::drain() {
 }
 
 bool FfmpegEncoder::write(const void* frames, int64_t frameCount) {
-    const int bpf = d->format.bytesPerFrame();
+    const int bpf = d->format.frameBytes();
     const auto* in = static_cast<const uint8_t*>(frames);
     const size_t frameBytes = size_t(d->frameSize) * bpf;
     size_t bytes = size_t(frameCount) * bpf;
@@ -184,7 +184,7 @@ bool FfmpegEncoder::write(const void* frames, int64_t frameCount) {
 
 bool FfmpegEncoder::finish() {
     if (!d->pending.empty()) {
-        const int bpf = d->format.bytesPerFrame();
+        const int bpf = d->format.frameBytes();
         int samples = int(d->pending.size() / bpf);
         if (!d->smallLastFrame) {
             // Codecs of fixed block size get the last block filled with silence.

@@ -78,9 +78,9 @@ bool Mp3Encoder::open(const QString& path, const PcmFormat& format, const AudioT
     m_lame = lame_init();
     if (!m_lame) return fail(QStringLiteral("the MP3 encoder cannot be started."));
     lame_set_num_channels(m_lame, format.channels);
-    lame_set_in_samplerate(m_lame, format.sampleRate);
+    lame_set_in_samplerate(m_lame, format.rate);
     // Set the output rate too: left alone, LAME lowers it at the low VBR qualities.
-    lame_set_out_samplerate(m_lame, format.sampleRate);
+    lame_set_out_samplerate(m_lame, format.rate);
     static const MPEG_mode modes[] = {STEREO, JOINT_STEREO, DUAL_CHANNEL, MONO, NOT_SET, JOINT_STEREO};
     lame_set_mode(m_lame, format.channels == 1 ? MONO : modes[m_p.lMode]);
     if (m_p.lMode == 5) lame_set_force_ms(m_lame, 1);

@@ -48,7 +48,7 @@ QString OggEncoder::checkParams(const OggFormatParams& p) {
 }
 
 PcmFormat OggEncoder::inputFormat(const PcmFormat& source) const {
-    return {source.sampleRate, std::clamp(source.channels, 1, 2), SampleType::Float};
+    return {source.rate, std::clamp(source.channels, 1, 2), SampleType::Float};
 }
 
 bool OggEncoder::open(const QString& path, const PcmFormat& format, const AudioTags& tags) {
@@ -57,16 +57,16 @@ bool OggEncoder::open(const QString& path, const PcmFormat& format, const AudioT
     vorbis_info_init(&d->vi);
     d->infoInit = true;
     const int r = m_p.lMode == 2
-        ? vorbis_encode_init(&d->vi, format.channels, format.sampleRate, -1, long(m_p.lBitrate) * 1000, -1)
-        : vorbis_encode_init_vbr(&d->vi, format.channels, format.sampleRate, float(m_p.lQuality) / 100.0f);
+        ? vorbis_encode_init(&d->vi, format.channels, format.rate, -1, long(m_p.lBitrate) * 1000, -1)
+        : vorbis_encode_init_vbr(&d->vi, format.channels, format.rate, float(m_p.lQuality) / 100.0f);
     if (r != 0) {
         if (m_p.lMode == 2)
             return fail(QStringLiteral("the OGG encoder cannot make %1 kbps at %2 Hz with %3 channel(s).")
                             .arg(m_p.lBitrate)
-                            .arg(format.sampleRate)
+                            .arg(format.rate)
                             .arg(format.channels));
         return fail(QStringLiteral("the OGG encoder cannot encode %1 Hz with %2 channel(s).")
-                        .arg(format.sampleRate)
+                        .arg(format.rate)
                         .arg(format.channels));
     }
     vorbis_comment_init(&d->vc);

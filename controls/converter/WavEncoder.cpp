@@ -62,12 +62,12 @@ bool WavEncoder::open(const QString& path, const PcmFormat& format, const AudioT
 }
 
 QByteArray WavEncoder::header(uint64_t dataBytes) const {
-    return platform::audio::pcmWaveHeader(m_format.channels, m_format.sampleRate, m_format.bytesPerSample() * 8, dataBytes,
+    return platform::audio::pcmWaveHeader(m_format.channels, m_format.rate, m_format.bytesPerSample() * 8, dataBytes,
                                           m_chunks);
 }
 
 bool WavEncoder::write(const void* frames, int64_t frameCount) {
-    const size_t bytes = size_t(frameCount) * size_t(m_format.bytesPerFrame());
+    const size_t bytes = size_t(frameCount) * size_t(m_format.frameBytes());
     if (std::fwrite(frames, 1, bytes, m_file) != bytes)
         return fail(QStringLiteral("the file cannot be written (%1).").arg(systemErrorText()));
     m_dataBytes += bytes;

@@ -29,7 +29,7 @@ int32_t cAudioConverter::OpenFile(const QString& fileName) {
 void cAudioConverter::CloseFile() { m_open.reset(); }
 
 int32_t cAudioConverter::Duration() const { return m_open ? int32_t(m_open->durationMs()) : 0; }
-int32_t cAudioConverter::SampleRate() const { return m_open ? m_open->sourceFormat().sampleRate : 0; }
+int32_t cAudioConverter::SampleRate() const { return m_open ? m_open->sourceFormat().rate : 0; }
 int32_t cAudioConverter::Channels() const { return m_open ? m_open->sourceFormat().channels : 0; }
 int32_t cAudioConverter::BitsPerSample() const { return m_open ? m_open->bitsPerSample() : 0; }
 

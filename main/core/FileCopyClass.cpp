@@ -9,17 +9,10 @@
 #include <QFileInfo>
 #include <QTime>
 #include <cmath>
-#include <sys/stat.h>
 
 namespace {
 
 double secondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
-
-bool sameFile(const QString& a, const QString& b) {
-    struct stat sa{}, sb{};
-    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0) return false;
-    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
 
 }  // namespace
 

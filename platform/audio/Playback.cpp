@@ -41,7 +41,15 @@ bool Playback::open(const QString& device, const PcmFormat& format, bool startPa
     if (!initAudio(error)) return false;
     SDL_AudioSpec want{};
     want.freq = format.rate;
-    want.format = format.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    switch (format.type) {
+    case SampleType::U8: want.format = AUDIO_U8; break;
+    case SampleType::S16: want.format = AUDIO_S16LSB; break;
+    case SampleType::S32: want.format = AUDIO_S32LSB; break;
+    case SampleType::Float: want.format = AUDIO_F32LSB; break;
+    default:
+        if (error) *error = QStringLiteral("the audio system does not play packed 24-bit samples.");
+        return false;
+    }
     want.channels = static_cast<Uint8>(format.channels);
     want.samples = 1024;
     SDL_AudioSpec have{};

@@ -1,22 +1,14 @@
 // Audio playback on the machine's sound devices.
 #pragma once
 
+#include "platform/audio/PcmFormat.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstddef>
 #include <cstdint>
 
 namespace platform::audio {
-
-// Interleaved PCM: 8 bits per sample are unsigned, 16 bits signed little-endian.
-struct PcmFormat {
-    int rate = 22050;
-    int channels = 1;
-    int bits = 16;
-    int frameBytes() const { return channels * bits / 8; }
-    int bytesPerSecond() const { return rate * frameBytes(); }
-    bool operator==(const PcmFormat&) const = default;
-};
 
 // Names of the playback devices, in the order the audio system lists them; empty when
 // there is none or the audio system cannot start.

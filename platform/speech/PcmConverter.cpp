@@ -11,12 +11,12 @@ extern "C" {
 namespace platform::speech {
 
 PcmConverter::PcmConverter(int inputRate, const audio::PcmFormat& output) : m_inputRate(inputRate), m_output(output) {
-    m_passThrough = output.rate == inputRate && output.channels == 1 && output.bits == 16;
+    m_passThrough = output.rate == inputRate && output.channels == 1 && output.type == audio::SampleType::S16;
     if (m_passThrough) return;
     AVChannelLayout inLayout = AV_CHANNEL_LAYOUT_MONO;
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, output.channels);
-    const AVSampleFormat outFormat = output.bits == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16;
+    const AVSampleFormat outFormat = output.type == audio::SampleType::U8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16;
     if (swr_alloc_set_opts2(&m_swr, &outLayout, outFormat, output.rate, &inLayout, AV_SAMPLE_FMT_S16, inputRate, 0,
                             nullptr) < 0 ||
         swr_init(m_swr) < 0)

@@ -1,7 +1,7 @@
 // Converts the engine's 16-bit mono audio to the chosen rate, channels and sample size.
 #pragma once
 
-#include "platform/audio/Playback.h"
+#include "platform/audio/PcmFormat.h"
 
 #include <cstdint>
 #include <vector>

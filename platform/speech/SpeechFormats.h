@@ -3,7 +3,7 @@
 // 8-bit stereo, 16-bit mono and 16-bit stereo numbered 0 to 3.
 #pragma once
 
-#include "platform/audio/Playback.h"
+#include "platform/audio/PcmFormat.h"
 
 #include <QString>
 #include <array>
@@ -20,7 +20,7 @@ inline std::optional<audio::PcmFormat> formatForType(int type) {
     if (type < kFirstFormatType || type > kLastFormatType) return std::nullopt;
     const int i = type - kFirstFormatType;
     const int kind = i % 4;
-    return audio::PcmFormat{rates[static_cast<size_t>(i / 4)], kind % 2 + 1, kind < 2 ? 8 : 16};
+    return audio::PcmFormat::integer(rates[static_cast<size_t>(i / 4)], kind % 2 + 1, kind < 2 ? 8 : 16);
 }
 
 // "SAFT22kHz16BitMono" and so on.
@@ -29,7 +29,7 @@ inline QString formatTypeName(int type) {
     if (!f) return QString();
     return QStringLiteral("SAFT%1kHz%2Bit%3")
         .arg(f->rate / 1000)
-        .arg(f->bits)
+        .arg(f->bits())
         .arg(f->channels == 1 ? QStringLiteral("Mono") : QStringLiteral("Stereo"));
 }
 

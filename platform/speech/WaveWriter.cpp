@@ -20,7 +20,7 @@ namespace {
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
 
 QByteArray header(const audio::PcmFormat& f, uint64_t dataBytes) {
-    return audio::pcmWaveHeader(f.channels, f.rate, f.bits, dataBytes);
+    return audio::pcmWaveHeader(f.channels, f.rate, f.bits(), dataBytes);
 }
 
 }  // namespace

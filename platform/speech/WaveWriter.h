@@ -4,7 +4,7 @@
 // under the destination's name (and an existing file there untouched).
 #pragma once
 
-#include "platform/audio/Playback.h"
+#include "platform/audio/PcmFormat.h"
 
 #include <QString>
 #include <cstdio>

@@ -43,4 +43,8 @@ std::optional<uint32_t> fileAttributes(const QString& path);
 // A file that exists and is neither a folder, hidden nor special.
 bool isNormalFile(const QString& path);
 
+// True when the two paths name the same file (also through links and other names of it); two
+// paths of which one does not exist are the same only when they spell the same absolute path.
+bool sameFile(const QString& a, const QString& b);
+
 }  // namespace platform::system

@@ -265,19 +265,19 @@ bool Encoder::open(const QString& path, const PcmFormat& format, int compression
     d = std::make_unique<Impl>();
     if (format.channels != 1 && format.channels != 2)
         return d->fail(QStringLiteral("an APE file holds mono or stereo audio only."));
-    if (format.bitsPerSample != 8 && format.bitsPerSample != 16 && format.bitsPerSample != 24)
+    if (format.type != SampleType::U8 && format.type != SampleType::S16 && format.type != SampleType::S24)
         return d->fail(QStringLiteral("an APE file holds 8, 16 or 24 bits per sample."));
-    if (format.sampleRate <= 0) return d->fail(QStringLiteral("the sample rate %1 Hz is out of range.").arg(format.sampleRate));
+    if (format.rate <= 0) return d->fail(QStringLiteral("the sample rate %1 Hz is out of range.").arg(format.rate));
     if (!isCompressionBuilt(compression)) return d->fail(QStringLiteral("the APE compression level %1 is unknown.").arg(compression));
 
     // With 24-bit samples, the filters of the higher levels reach sums where readers in use
     // round differently (32 or 64 bits), and so decode different audio: such files are
     // written at Fast, which every reader decodes alike.
-    if (format.bitsPerSample == 24) compression = kFast;
+    if (format.type == SampleType::S24) compression = kFast;
 
     d->format = format;
     d->compression = compression;
-    d->bytesPerSample = format.bitsPerSample / 8;
+    d->bytesPerSample = format.bytesPerSample();
     d->blockAlign = d->bytesPerSample * format.channels;
     d->frameBlocks = blocksPerFrame(compression);
     for (int c = 0; c < 2; ++c) {
@@ -359,9 +359,9 @@ bool Encoder::finish(const Tags& tags) {
     appendLe32(header, s.frameBlocks);
     appendLe32(header, frames ? s.lastFrameBlocks : 0);
     appendLe32(header, frames);
-    appendLe16(header, quint16(s.format.bitsPerSample));
+    appendLe16(header, quint16(s.format.bits()));
     appendLe16(header, quint16(s.format.channels));
-    appendLe32(header, quint32(s.format.sampleRate));
+    appendLe32(header, quint32(s.format.rate));
 
     QByteArray seekTable;
     for (uint32_t i = 0; i < s.reservedFrames; ++i)

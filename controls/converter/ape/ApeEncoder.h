@@ -1,6 +1,8 @@
 // Streaming encoder for lossless APE files (file version 3.99), with an APEv2 tag at the end.
 #pragma once
 
+#include "platform/audio/PcmFormat.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -22,11 +24,9 @@ enum Compression : int {
 int compressionForLevel(int32_t level);
 bool isCompressionBuilt(int compression);
 
-struct PcmFormat {
-    int sampleRate = 44100;
-    int channels = 2;        // 1 or 2
-    int bitsPerSample = 16;  // 8 (unsigned), 16 or 24 (signed, little-endian)
-};
+// Mono or stereo; U8, S16 or S24 samples.
+using platform::audio::PcmFormat;
+using platform::audio::SampleType;
 
 // The seven tag texts; empty ones are left out of the file.
 struct Tags {

@@ -34,7 +34,7 @@ TEST(WaveWriter, FileTakesTheUmaskWithoutChangingIt) {
     g_umaskCalls = 0;
     const QString file = QDir(qvtest::scratchDir()).filePath(QStringLiteral("out.wav"));
     platform::speech::WaveWriter writer;
-    ASSERT_TRUE(writer.open(file, {8000, 1, 16})) << writer.errorString().toStdString();
+    ASSERT_TRUE(writer.open(file, platform::audio::PcmFormat::integer(8000, 1, 16))) << writer.errorString().toStdString();
     const int16_t samples[8] = {0, 1000, 2000, 1000, 0, -1000, -2000, -1000};
     ASSERT_TRUE(writer.write(samples, sizeof samples));
     ASSERT_TRUE(writer.commit()) << writer.errorString().toStdString();

@@ -124,7 +124,7 @@ TEST_P(ApeRoundTrip, FfmpegDecodesExactlyTheInputWithCrcChecks) {
     const Case& c = GetParam();
     const QByteArray pcm = makePcm(c.source, c.channels, c.bits, c.samples);
     const QString ape = qvtest::scratchDir() + "/out.ape";
-    ASSERT_TRUE(encode(ape, pcm, {kRate, c.channels, c.bits}, c.compression));
+    ASSERT_TRUE(encode(ape, pcm, ape::PcmFormat::integer(kRate, c.channels, c.bits), c.compression));
     const Decoded d = decodeWithFfmpeg(ape, c.bits);
     EXPECT_TRUE(d.errors.isEmpty()) << d.errors.toStdString();
     EXPECT_EQ(d.pcm.size(), pcm.size());
@@ -141,7 +141,7 @@ TEST(ApeEncoder, ShortFilesOfOneToHundredSamples) {
         for (int compression : {int(ape::kFast), int(ape::kExtraHigh)}) {
             const QByteArray pcm = noise.left(samples * 4);
             const QString ape = qvtest::scratchDir() + QString("/short%1_%2.ape").arg(samples).arg(compression);
-            ASSERT_TRUE(encode(ape, pcm, {kRate, 2, 16}, compression));
+            ASSERT_TRUE(encode(ape, pcm, ape::PcmFormat::integer(kRate, 2, 16), compression));
             const Decoded d = decodeWithFfmpeg(ape, 16);
             EXPECT_TRUE(d.errors.isEmpty()) << samples << ": " << d.errors.toStdString();
             EXPECT_TRUE(d.pcm == pcm) << samples << " samples at " << compression;
@@ -154,7 +154,7 @@ TEST(ApeEncoder, ExpectedLengthGuessesDoNotMatter) {
     const QByteArray pcm = makePcm("sine=frequency=300:sample_rate=44100", 2, 16, 250000);  // 4 frames
     for (int64_t expected : {int64_t(-1), int64_t(1), int64_t(250000), int64_t(10000000), int64_t(1) << 50}) {
         const QString ape = qvtest::scratchDir() + QString("/guess%1.ape").arg(expected);
-        ASSERT_TRUE(encode(ape, pcm, {kRate, 2, 16}, ape::kFast, expected));
+        ASSERT_TRUE(encode(ape, pcm, ape::PcmFormat::integer(kRate, 2, 16), ape::kFast, expected));
         const Decoded d = decodeWithFfmpeg(ape, 16);
         EXPECT_TRUE(d.errors.isEmpty()) << expected << ": " << d.errors.toStdString();
         EXPECT_TRUE(d.pcm == pcm) << "expected " << expected;
@@ -175,7 +175,7 @@ TEST(ApeEncoder, JavaReferenceVerifiesTheChecksum) {
     for (const Case& v : cases) {
         const QByteArray pcm = makePcm(v.source, v.channels, v.bits, v.samples);
         const QString ape = qvtest::scratchDir() + "/verify.ape";
-        ASSERT_TRUE(encode(ape, pcm, {kRate, v.channels, v.bits}, v.compression));
+        ASSERT_TRUE(encode(ape, pcm, ape::PcmFormat::integer(kRate, v.channels, v.bits), v.compression));
         EXPECT_EQ(jmacVerify(ape), QByteArray()) << v.source;
 
         // A flipped bit in the audio must be caught, or the check proves nothing.
@@ -202,7 +202,7 @@ TEST(ApeEncoder, WritesTheSevenTagsAsApeV2) {
     tags.comment = "Made here";
     tags.track = "7";
     tags.genre = "Speech";
-    ASSERT_TRUE(encode(ape, pcm, {kRate, 2, 16}, ape::kNormal, -1, tags));
+    ASSERT_TRUE(encode(ape, pcm, ape::PcmFormat::integer(kRate, 2, 16), ape::kNormal, -1, tags));
 
     const auto r = qvtest::run("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "flat", ape});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -215,7 +215,7 @@ TEST(ApeEncoder, WritesTheSevenTagsAsApeV2) {
 
     // No texts, no tag: the file ends with the audio.
     const QString bare = qvtest::scratchDir() + "/bare.ape";
-    ASSERT_TRUE(encode(bare, pcm, {kRate, 2, 16}, ape::kNormal));
+    ASSERT_TRUE(encode(bare, pcm, ape::PcmFormat::integer(kRate, 2, 16), ape::kNormal));
     QFile f(bare);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains("APETAGEX"));
@@ -235,29 +235,29 @@ TEST(ApeEncoder, LevelListPositionsMapToCompressionLevels) {
 TEST(ApeEncoder, TwentyFourBitFilesAreWrittenAtFast) {
     const QByteArray pcm = makePcm("anoisesrc=a=1:c=white:seed=11:r=44100", 2, 24, 50000);
     const QString ape = qvtest::scratchDir() + "/deep.ape";
-    ASSERT_TRUE(encode(ape, pcm, {kRate, 2, 24}, ape::kInsane));
+    ASSERT_TRUE(encode(ape, pcm, ape::PcmFormat::integer(kRate, 2, 24), ape::kInsane));
     EXPECT_EQ(headerCompression(ape), ape::kFast);
     EXPECT_TRUE(decodeWithFfmpeg(ape, 24).pcm == pcm);
 }
 
 TEST(ApeEncoder, RefusesWhatItCannotWriteAndCleansUp) {
     ape::Encoder enc;
-    EXPECT_FALSE(enc.open(qvtest::scratchDir() + "/x.ape", {kRate, 6, 16}, ape::kFast));
+    EXPECT_FALSE(enc.open(qvtest::scratchDir() + "/x.ape", ape::PcmFormat::integer(kRate, 6, 16), ape::kFast));
     EXPECT_FALSE(enc.errorString().isEmpty());
-    EXPECT_FALSE(enc.open(qvtest::scratchDir() + "/x.ape", {kRate, 2, 12}, ape::kFast));
-    EXPECT_FALSE(enc.open(qvtest::scratchDir() + "/no/such/folder/x.ape", {kRate, 2, 16}, ape::kFast));
+    EXPECT_FALSE(enc.open(qvtest::scratchDir() + "/x.ape", {kRate, 2, ape::SampleType::Float}, ape::kFast));
+    EXPECT_FALSE(enc.open(qvtest::scratchDir() + "/no/such/folder/x.ape", ape::PcmFormat::integer(kRate, 2, 16), ape::kFast));
     EXPECT_FALSE(enc.write("abcd", 4));
     const QString fifo = qvtest::scratchDir() + "/pipe.ape";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     qvtest::allowQtWarning(QRegularExpression("Cannot set file position"));
-    EXPECT_FALSE(enc.open(fifo, {kRate, 2, 16}, ape::kFast));
+    EXPECT_FALSE(enc.open(fifo, ape::PcmFormat::integer(kRate, 2, 16), ape::kFast));
     EXPECT_FALSE(enc.errorString().isEmpty()) << "a pipe cannot take the header the encoder writes last";
     EXPECT_TRUE(QFileInfo(fifo).exists()) << "the pipe is left in place";
 
     const QString path = qvtest::scratchDir() + "/aborted.ape";
     {
         ape::Encoder e;
-        ASSERT_TRUE(e.open(path, {kRate, 2, 16}, ape::kFast));
+        ASSERT_TRUE(e.open(path, ape::PcmFormat::integer(kRate, 2, 16), ape::kFast));
         const QByteArray pcm(400000, '\x11');
         ASSERT_TRUE(e.write(pcm.constData(), pcm.size()));
         EXPECT_TRUE(QFile::exists(path));
@@ -266,7 +266,7 @@ TEST(ApeEncoder, RefusesWhatItCannotWriteAndCleansUp) {
     }
     {
         ape::Encoder e;  // never finished: dropped with the encoder
-        ASSERT_TRUE(e.open(path, {kRate, 1, 16}, ape::kFast));
+        ASSERT_TRUE(e.open(path, ape::PcmFormat::integer(kRate, 1, 16), ape::kFast));
     }
     EXPECT_FALSE(QFile::exists(path));
 }
