@@ -10,10 +10,10 @@ ApeAdapter::ApeAdapter(int32_t level) : m_level(level) {}
 ApeAdapter::~ApeAdapter() = default;
 
 PcmFormat ApeAdapter::inputFormat(const PcmFormat& source) const {
-    // Lossless: keep the source's rate and sample size (8, 16, or 24 bits carried in 32).
+    // Lossless: keep the source's rate and sample size (8, 16, or the top 24 bits of deeper ones).
     SampleType type = SampleType::S16;
     if (source.type == SampleType::U8) type = SampleType::U8;
-    else if (source.type == SampleType::S32) type = SampleType::S32;
+    else if (source.type == SampleType::S24 || source.type == SampleType::S32) type = SampleType::S24;
     return {source.rate, std::clamp(source.channels, 1, 2), type};
 }
 
@@ -21,28 +21,15 @@ bool ApeAdapter::open(const QString& path, const PcmFormat& format, const AudioT
     m_format = format;
     m_tags = tags;
     m_encoder = std::make_unique<ape::Encoder>();
-    const SampleType stored = format.type == SampleType::S32 ? SampleType::S24 : format.type;
-    if (!m_encoder->open(path, PcmFormat{format.rate, format.channels, stored}, ape::compressionForLevel(m_level),
+    if (!m_encoder->open(path, format, ape::compressionForLevel(m_level),
                          m_expectedFrames))
         return fail(m_encoder->errorString());
     return true;
 }
 
 bool ApeAdapter::write(const void* frames, int64_t frameCount) {
-    const int64_t samples = frameCount * m_format.channels;
-    if (m_format.type != SampleType::S32)
-        return m_encoder->write(static_cast<const char*>(frames), samples * m_format.bytesPerSample()) ||
-               fail(m_encoder->errorString());
-    // 24-bit samples arrive in the top of 32-bit words; the file wants them packed in 3 bytes.
-    m_packed.resize(size_t(samples) * 3);
-    const auto* in = static_cast<const uint8_t*>(frames);
-    char* out = m_packed.data();
-    for (int64_t i = 0; i < samples; ++i, in += 4, out += 3) {
-        out[0] = char(in[1]);
-        out[1] = char(in[2]);
-        out[2] = char(in[3]);
-    }
-    return m_encoder->write(m_packed.data(), int64_t(m_packed.size())) || fail(m_encoder->errorString());
+    return m_encoder->write(static_cast<const char*>(frames), frameCount * m_format.frameBytes()) ||
+           fail(m_encoder->errorString());
 }
 
 bool ApeAdapter::finish() {

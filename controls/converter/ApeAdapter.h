@@ -4,7 +4,6 @@
 #include "controls/converter/AudioEncoder.h"
 
 #include <memory>
-#include <vector>
 
 namespace ape {
 class Encoder;
@@ -29,7 +28,6 @@ private:
     PcmFormat m_format;
     AudioTags m_tags;
     std::unique_ptr<ape::Encoder> m_encoder;
-    std::vector<char> m_packed;
 };
 
 }  // namespace converter

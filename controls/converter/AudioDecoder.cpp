@@ -5,13 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/opt.h>
-#include <libswresample/swresample.h>
 }
 
 namespace converter {
@@ -55,20 +53,203 @@ QString tagValue(AVDictionary* primary, AVDictionary* secondary, std::initialize
 }  // namespace
 
 struct AudioDecoder::Impl {
-    AVFormatContext* fmt = nullptr;
-    AVCodecContext* codec = nullptr;
+    QString* error = nullptr;  // the owner's error text
+    InputPtr input;
+    CodecPtr codec;
     AVStream* stream = nullptr;
     QString path;
-    bool decodedBefore = false;
+    int rate = 0;  // the source's
+    int64_t streamStart = 0;
+    PacketPtr packet{av_packet_alloc()};
+    FramePtr frame{av_frame_alloc()};
 
-    ~Impl() {
-        avcodec_free_context(&codec);
-        avformat_close_input(&fmt);
+    // The layout handed out, and the conversion to it (none while frames already match).
+    PcmFormat out;
+    AVSampleFormat outAv = AV_SAMPLE_FMT_NONE;  // S24 is converted to S32, then packed
+    ResamplerPtr swr;
+    int swrInFormat = -1, swrInRate = 0, swrInChannels = 0;
+    std::vector<uint8_t> converted;
+
+    // The range being read, in source frames.
+    int64_t start = 0;
+    int64_t end = INT64_MAX;
+    // Position of the next decoded sample; -1 until a time stamp anchors it after a seek.
+    int64_t next = 0;
+    bool anchored = true;
+    bool reseekedFromStart = false;
+    int unplaced = 0;
+    int64_t taken = 0;        // source frames handed on since the seek
+    bool demuxed = false;     // packets were read since the file was last at its start
+    bool inputEnded = false;  // no packets left: the decoder is being drained
+    bool reachedEnd = false;  // the range ended before the file did
+    bool finished = false;    // everything, the resampler's tail included, was handed on
+    int errorsInRow = 0;
+
+    bool fail(const QString& text) {
+        *error = text;
+        return false;
+    }
+    int outFrameBytes() const { return av_get_bytes_per_sample(outAv) * out.channels; }
+
+    bool seekTo(int64_t frame) {
+        const int64_t ts = av_rescale_q(frame, AVRational{1, rate}, stream->time_base) + streamStart;
+        const int r = avformat_seek_file(input.get(), stream->index, INT64_MIN, ts, ts, 0);
+        avcodec_flush_buffers(codec.get());
+        inputEnded = false;
+        if (r >= 0) demuxed = frame > 0;
+        return r >= 0;
+    }
+
+    // Hands the next packet of the stream to the decoder, or the end of input.
+    bool feed() {
+        for (;;) {
+            int r = av_read_frame(input.get(), packet.get());
+            demuxed = true;
+            if (r == AVERROR_EOF) {
+                inputEnded = true;
+                avcodec_send_packet(codec.get(), nullptr);
+                return true;
+            }
+            if (r < 0) return fail(QStringLiteral("the file cannot be read to its end (%1).").arg(avErrorText(r)));
+            if (packet->stream_index != stream->index) {
+                av_packet_unref(packet.get());
+                continue;
+            }
+            r = avcodec_send_packet(codec.get(), packet.get());
+            av_packet_unref(packet.get());
+            if (r < 0 && r != AVERROR(EAGAIN)) {
+                if (++errorsInRow > 100) return fail(QStringLiteral("the file is damaged (%1).").arg(avErrorText(r)));
+                continue;
+            }
+            return true;
+        }
+    }
+
+    // Appends `inSamples` input frames (nullptr: the resampler's tail) converted to the output layout.
+    bool convert(const uint8_t* const* in, int inSamples) {
+        const int want = swr_get_out_samples(swr.get(), inSamples);
+        if (want <= 0) return true;
+        const size_t bpf = size_t(outFrameBytes());
+        const size_t at = converted.size();
+        converted.resize(at + size_t(want) * bpf);
+        uint8_t* outPtr = converted.data() + at;
+        const int got = swr_convert(swr.get(), &outPtr, want, const_cast<const uint8_t**>(in), inSamples);
+        converted.resize(at + size_t(std::max(got, 0)) * bpf);
+        if (got < 0) return fail(QStringLiteral("the audio cannot be converted (%1).").arg(avErrorText(got)));
+        return true;
+    }
+
+    bool setUpConversion(const AVFrame* f, int channels) {
+        if (swr) {
+            // Hand on what the old set-up holds before the format changes.
+            if (!convert(nullptr, 0)) return false;
+            swr.reset();
+        }
+        AVChannelLayout inLayout{}, outLayout{};
+        if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&inLayout, channels);
+        else
+            av_channel_layout_copy(&inLayout, &f->ch_layout);
+        av_channel_layout_default(&outLayout, out.channels);
+        SwrContext* s = nullptr;
+        int r = swr_alloc_set_opts2(&s, &outLayout, outAv, out.rate, &inLayout, AVSampleFormat(f->format),
+                                    f->sample_rate, 0, nullptr);
+        swr.reset(s);
+        av_channel_layout_uninit(&inLayout);
+        av_channel_layout_uninit(&outLayout);
+        // A mono source goes to both sides at full level.
+        if (r >= 0 && channels == 1) av_opt_set_double(s, "center_mix_level", 1.0, 0);
+        if (r < 0 || (r = swr_init(s)) < 0) {
+            swr.reset();
+            return fail(QStringLiteral("the audio cannot be converted (%1).").arg(avErrorText(r)));
+        }
+        swrInFormat = f->format;
+        swrInRate = f->sample_rate;
+        swrInChannels = channels;
+        return true;
+    }
+
+    // Takes the part of a decoded frame that lies in the range: straight into `block` when it
+    // is already in the output layout, else converted. False only on a failure.
+    bool take(AVFrame* f, Block& block) {
+        if (!anchored) {
+            const int64_t ts = f->best_effort_timestamp;
+            if (ts == AV_NOPTS_VALUE) {
+                // Wait for a frame that says where it is; a stream that never does is decoded
+                // from its start and counted.
+                if (++unplaced > 64) {
+                    seekTo(0);
+                    next = 0;
+                    anchored = reseekedFromStart = true;
+                }
+                return true;
+            }
+            next = av_rescale_q(ts - streamStart, stream->time_base, AVRational{1, rate});
+            anchored = true;
+            if (next > start && !reseekedFromStart) {
+                // The seek landed past the start: decode from the beginning instead.
+                reseekedFromStart = true;
+                seekTo(0);
+                next = 0;
+                return true;
+            }
+        }
+        const int64_t frameStart = next;
+        next += f->nb_samples;
+        if (next <= start) return true;
+        if (frameStart >= end) {
+            reachedEnd = true;
+            return true;
+        }
+        const int64_t skip = std::max<int64_t>(0, start - frameStart);
+        const int64_t count = std::min(next, end) - (frameStart + skip);
+        const int channels = f->ch_layout.nb_channels;
+        const auto inFmt = static_cast<AVSampleFormat>(f->format);
+        const int bps = av_get_bytes_per_sample(inFmt);
+        const bool planar = av_sample_fmt_is_planar(inFmt) && channels > 1;
+        if (!swr && out.type != SampleType::S24 && av_get_packed_sample_fmt(inFmt) == outAv && !planar &&
+            f->sample_rate == out.rate && channels == out.channels) {
+            block = {f->extended_data[0] + skip * bps * channels, count};
+        } else {
+            if ((!swr || swrInFormat != f->format || swrInRate != f->sample_rate || swrInChannels != channels) &&
+                !setUpConversion(f, channels))
+                return false;
+            const uint8_t* in[AV_NUM_DATA_POINTERS] = {};
+            const int planes = planar ? channels : 1;
+            for (int p = 0; p < planes && p < AV_NUM_DATA_POINTERS; ++p)
+                in[p] = f->extended_data[p] + skip * bps * (planar ? 1 : channels);
+            if (!convert(in, int(count))) return false;
+        }
+        taken += count;
+        if (next >= end) reachedEnd = true;
+        return true;
+    }
+
+    // Points `block` at what convert() gathered, in the output layout.
+    void handOnConverted(Block& block) {
+        if (converted.empty()) return;
+        const int64_t frames = int64_t(converted.size()) / outFrameBytes();
+        if (out.type == SampleType::S24) {
+            // The top three bytes of each 32-bit sample, packed in place.
+            uint8_t* p = converted.data();
+            const int64_t samples = frames * out.channels;
+            for (int64_t i = 0; i < samples; ++i) {
+                p[3 * i] = p[4 * i + 1];
+                p[3 * i + 1] = p[4 * i + 2];
+                p[3 * i + 2] = p[4 * i + 3];
+            }
+        }
+        block = {converted.data(), frames};
     }
 };
 
 AudioDecoder::AudioDecoder() = default;
 AudioDecoder::~AudioDecoder() = default;
+
+bool AudioDecoder::fail(const QString& text) {
+    m_error = text;
+    return false;
+}
 
 bool AudioDecoder::isOpen() const { return d != nullptr; }
 void AudioDecoder::close() { d.reset(); }
@@ -78,67 +259,43 @@ bool AudioDecoder::open(const QString& path) {
     close();
     m_error.clear();
     const QFileInfo fi(path);
-    if (path.isEmpty()) {
-        m_error = QStringLiteral("no file was given.");
-        return false;
-    }
-    if (!fi.exists()) {
-        m_error = QStringLiteral("the file does not exist.");
-        return false;
-    }
-    if (fi.isDir()) {
-        m_error = QStringLiteral("it is a folder, not a file.");
-        return false;
-    }
-    if (!fi.isReadable()) {
-        m_error = QStringLiteral("the file cannot be read (permission denied).");
-        return false;
-    }
-    if (fi.size() == 0) {
-        m_error = QStringLiteral("the file is empty.");
-        return false;
-    }
+    if (path.isEmpty()) return fail(QStringLiteral("no file was given."));
+    if (!fi.exists()) return fail(QStringLiteral("the file does not exist."));
+    if (fi.isDir()) return fail(QStringLiteral("it is a folder, not a file."));
+    if (!fi.isReadable()) return fail(QStringLiteral("the file cannot be read (permission denied)."));
+    if (fi.size() == 0) return fail(QStringLiteral("the file is empty."));
     auto impl = std::make_unique<Impl>();
+    impl->error = &m_error;
     impl->path = path;
-    int r = avformat_open_input(&impl->fmt, QFile::encodeName(path).constData(), nullptr, nullptr);
-    if (r < 0) {
-        m_error = QStringLiteral("the file is not in an audio format that can be read (%1).").arg(avErrorText(r));
-        return false;
-    }
-    r = avformat_find_stream_info(impl->fmt, nullptr);
-    if (r < 0) {
-        m_error = QStringLiteral("the file is damaged or not in a readable format (%1).").arg(avErrorText(r));
-        return false;
-    }
+    if (!impl->packet || !impl->frame) return fail(QStringLiteral("there is not enough memory to decode it."));
+    AVFormatContext* input = nullptr;
+    int r = avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr);
+    if (r < 0)
+        return fail(QStringLiteral("the file is not in an audio format that can be read (%1).").arg(avErrorText(r)));
+    impl->input.reset(input);
+    r = avformat_find_stream_info(input, nullptr);
+    if (r < 0) return fail(QStringLiteral("the file is damaged or not in a readable format (%1).").arg(avErrorText(r)));
     const AVCodec* dec = nullptr;
-    const int index = av_find_best_stream(impl->fmt, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);
-    if (index == AVERROR_STREAM_NOT_FOUND) {
-        m_error = QStringLiteral("the file has no audio stream.");
-        return false;
-    }
-    if (index < 0 || !dec) {
-        m_error = QStringLiteral("the file's audio cannot be decoded (no decoder for it).");
-        return false;
-    }
-    impl->stream = impl->fmt->streams[index];
-    for (unsigned i = 0; i < impl->fmt->nb_streams; ++i)
-        if (int(i) != index) impl->fmt->streams[i]->discard = AVDISCARD_ALL;
-    impl->codec = avcodec_alloc_context3(dec);
-    if (!impl->codec || avcodec_parameters_to_context(impl->codec, impl->stream->codecpar) < 0) {
-        m_error = QStringLiteral("the decoder cannot be set up.");
-        return false;
-    }
-    impl->codec->pkt_timebase = impl->stream->time_base;
-    r = avcodec_open2(impl->codec, dec, nullptr);
-    if (r < 0) {
-        m_error = QStringLiteral("the file's audio cannot be decoded (%1).").arg(avErrorText(r));
-        return false;
-    }
-    if (impl->codec->sample_rate <= 0 || impl->codec->ch_layout.nb_channels <= 0) {
-        m_error = QStringLiteral("the file's audio format is incomplete (no sample rate or channels).");
-        return false;
-    }
+    const int index = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);
+    if (index == AVERROR_STREAM_NOT_FOUND) return fail(QStringLiteral("the file has no audio stream."));
+    if (index < 0 || !dec) return fail(QStringLiteral("the file's audio cannot be decoded (no decoder for it)."));
+    impl->stream = input->streams[index];
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        if (int(i) != index) input->streams[i]->discard = AVDISCARD_ALL;
+    impl->codec.reset(avcodec_alloc_context3(dec));
+    AVCodecContext* codec = impl->codec.get();
+    if (!codec || avcodec_parameters_to_context(codec, impl->stream->codecpar) < 0)
+        return fail(QStringLiteral("the decoder cannot be set up."));
+    codec->pkt_timebase = impl->stream->time_base;
+    r = avcodec_open2(codec, dec, nullptr);
+    if (r < 0) return fail(QStringLiteral("the file's audio cannot be decoded (%1).").arg(avErrorText(r)));
+    if (codec->sample_rate <= 0 || codec->ch_layout.nb_channels <= 0)
+        return fail(QStringLiteral("the file's audio format is incomplete (no sample rate or channels)."));
+    impl->rate = codec->sample_rate;
+    impl->streamStart = impl->stream->start_time != AV_NOPTS_VALUE ? impl->stream->start_time : 0;
     d = std::move(impl);
+    d->out = sourceFormat();
+    d->outAv = toAvFormat(d->out.type);
     return true;
 }
 
@@ -159,7 +316,7 @@ int AudioDecoder::bitsPerSample() const {
 
 int64_t AudioDecoder::durationMs() const {
     if (!d) return 0;
-    if (d->fmt->duration != AV_NOPTS_VALUE && d->fmt->duration > 0) return d->fmt->duration / 1000;
+    if (d->input->duration != AV_NOPTS_VALUE && d->input->duration > 0) return d->input->duration / 1000;
     if (d->stream->duration != AV_NOPTS_VALUE && d->stream->duration > 0)
         return av_rescale_q(d->stream->duration, d->stream->time_base, AVRational{1, 1000});
     return 0;
@@ -167,18 +324,23 @@ int64_t AudioDecoder::durationMs() const {
 
 int64_t AudioDecoder::totalFrames() const {
     if (!d) return -1;
-    const int rate = d->codec->sample_rate;
     if (d->stream->duration != AV_NOPTS_VALUE && d->stream->duration > 0)
-        return av_rescale_q(d->stream->duration, d->stream->time_base, AVRational{1, rate});
-    if (d->fmt->duration != AV_NOPTS_VALUE && d->fmt->duration > 0)
-        return av_rescale_q(d->fmt->duration, AV_TIME_BASE_Q, AVRational{1, rate});
+        return av_rescale_q(d->stream->duration, d->stream->time_base, AVRational{1, d->rate});
+    if (d->input->duration != AV_NOPTS_VALUE && d->input->duration > 0)
+        return av_rescale_q(d->input->duration, AV_TIME_BASE_Q, AVRational{1, d->rate});
     return -1;
+}
+
+int64_t AudioDecoder::bitRate() const {
+    if (!d) return 0;
+    if (d->stream->codecpar->bit_rate > 0) return d->stream->codecpar->bit_rate;
+    return std::max<int64_t>(0, d->input->bit_rate);
 }
 
 AudioTags AudioDecoder::tags() const {
     AudioTags t;
     if (!d) return t;
-    AVDictionary* a = d->fmt->metadata;
+    AVDictionary* a = d->input->metadata;
     AVDictionary* b = d->stream->metadata;
     t.title = tagValue(a, b, {"title"});
     t.artist = tagValue(a, b, {"artist", "album_artist"});
@@ -197,241 +359,104 @@ AudioTags readTags(const QString& path, bool* ok) {
     return opened ? dec.tags() : AudioTags{};
 }
 
+bool AudioDecoder::setOutputFormat(const PcmFormat& out) {
+    if (!d) return fail(QStringLiteral("the file is not open."));
+    if (out.rate <= 0 || out.channels <= 0 || out.channels > 64)
+        return fail(QStringLiteral("audio of %1 Hz in %2 channels cannot be produced.").arg(out.rate).arg(out.channels));
+    d->out = out;
+    d->outAv = out.type == SampleType::S24 ? AV_SAMPLE_FMT_S32 : toAvFormat(out.type);
+    d->swr.reset();
+    d->swrInFormat = -1;
+    return true;
+}
+
+PcmFormat AudioDecoder::outputFormat() const { return d ? d->out : PcmFormat{}; }
+
+int64_t AudioDecoder::framesRead() const { return d ? d->taken : 0; }
+
+bool AudioDecoder::seek(int64_t startFrame, int64_t frameCount) {
+    if (!d) return fail(QStringLiteral("the file is not open."));
+    av_frame_unref(d->frame.get());
+    d->swr.reset();
+    d->swrInFormat = -1;
+    d->start = std::max<int64_t>(0, startFrame);
+    d->end = frameCount < 0 || frameCount > INT64_MAX - d->start ? INT64_MAX : d->start + frameCount;
+    d->next = 0;
+    d->anchored = true;
+    d->reseekedFromStart = false;
+    d->unplaced = 0;
+    d->taken = 0;
+    d->reachedEnd = d->finished = false;
+    d->errorsInRow = 0;
+    if (d->start > 0) {
+        // Seek a second early: decoders with a bit reservoir need a few packets to settle.
+        const int64_t target = d->start - d->rate;
+        if (target > 0 && d->seekTo(target)) {
+            d->anchored = false;
+            d->next = -1;
+        } else if (d->demuxed) {
+            d->seekTo(0);
+        }
+    } else if (d->demuxed) {
+        d->seekTo(0);
+    }
+    return true;
+}
+
+bool AudioDecoder::read(Block& block) {
+    block = {};
+    if (!d) return fail(QStringLiteral("the file is not open."));
+    av_frame_unref(d->frame.get());
+    d->converted.clear();
+    while (!d->finished) {
+        int r = d->reachedEnd ? AVERROR_EOF : avcodec_receive_frame(d->codec.get(), d->frame.get());
+        if (r == AVERROR(EAGAIN) && d->inputEnded) r = AVERROR_EOF;
+        if (r == 0) {
+            d->errorsInRow = 0;
+            if (!d->take(d->frame.get(), block)) return false;
+            d->handOnConverted(block);
+            if (block.frames > 0) return true;
+            av_frame_unref(d->frame.get());
+        } else if (r == AVERROR_EOF) {
+            d->finished = true;
+            if (d->swr && !d->convert(nullptr, 0)) return false;
+            d->handOnConverted(block);
+        } else if (r == AVERROR(EAGAIN)) {
+            if (!d->feed()) return false;
+        } else if (++d->errorsInRow > 100) {
+            return fail(QStringLiteral("the file is damaged (%1).").arg(avErrorText(r)));
+        }
+    }
+    return true;
+}
+
 bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t frameCount, const Sink& sink,
                           const std::function<void(int64_t)>& progress) {
     m_error.clear();
-    if (!d) {
-        m_error = QStringLiteral("the file is not open.");
-        return false;
+    if (!d) return fail(QStringLiteral("the file is not open."));
+    if (d->input->iformat && qstrcmp(d->input->iformat->name, "wav") == 0 && wavHeaderPromisesMore(d->path))
+        return fail(QStringLiteral("the file is truncated: its header announces more audio than it holds."));
+    if (!setOutputFormat(out) || !seek(startFrame, frameCount)) return false;
+    Block block;
+    for (;;) {
+        if (!read(block)) return false;
+        if (block.frames == 0) break;
+        if (!sink(block.data, block.frames)) return fail(QStringLiteral("the conversion was stopped."));
+        if (progress) progress(d->taken);
     }
-    if (d->fmt->iformat && qstrcmp(d->fmt->iformat->name, "wav") == 0 && wavHeaderPromisesMore(d->path)) {
-        m_error = QStringLiteral("the file is truncated: its header announces more audio than it holds.");
-        return false;
-    }
-    AVFormatContext* fmt = d->fmt;
-    AVCodecContext* codec = d->codec;
-    AVStream* st = d->stream;
-    const int rate = codec->sample_rate;
-    startFrame = std::max<int64_t>(0, startFrame);
-    const int64_t endFrame = frameCount < 0 ? INT64_MAX : startFrame + frameCount;
-    const int64_t streamStart = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
-
-    auto seekTo = [&](int64_t frame) {
-        const int64_t ts = av_rescale_q(frame, AVRational{1, rate}, st->time_base) + streamStart;
-        const int r = avformat_seek_file(fmt, st->index, INT64_MIN, ts, ts, 0);
-        avcodec_flush_buffers(codec);
-        return r >= 0;
-    };
-
-    // Position (in source frames) of the next decoded sample; -1 until a time stamp anchors it.
-    int64_t next = 0;
-    bool anchored = true;
-    bool reseekedFromStart = false;
-    int unplaced = 0;
-    if (startFrame > 0) {
-        // Seek a second early: decoders with a bit reservoir need a few packets to settle.
-        const int64_t target = startFrame - rate;
-        if (target > 0 && seekTo(target)) {
-            anchored = false;
-            next = -1;
-        } else if (d->decodedBefore) {
-            seekTo(0);
-        }
-    } else if (d->decodedBefore) {
-        seekTo(0);
-    }
-    d->decodedBefore = true;
-
-    const AVSampleFormat outFmt = toAvFormat(out.type);
-    const int outBpf = out.frameBytes();
-    SwrContext* swr = nullptr;
-    int swrInFmt = -1, swrInRate = 0, swrInChannels = 0;
-    std::vector<uint8_t> buffer;
-    AVPacket* pkt = av_packet_alloc();
-    AVFrame* frame = av_frame_alloc();
-    bool ok = true, stopped = false, finished = false;
-    int64_t produced = 0;  // source frames handed on
-    int errorsInRow = 0;
-
-    auto emitConverted = [&](const uint8_t* const* in, int inSamples) -> bool {
-        const int want = swr_get_out_samples(swr, inSamples);
-        if (want <= 0) return true;
-        if (buffer.size() < size_t(want) * outBpf) buffer.resize(size_t(want) * outBpf);
-        uint8_t* outPtr = buffer.data();
-        const int got = swr_convert(swr, &outPtr, want, const_cast<const uint8_t**>(in), inSamples);
-        if (got < 0) {
-            m_error = QStringLiteral("the audio cannot be converted (%1).").arg(avErrorText(got));
-            ok = false;
-            return false;
-        }
-        if (got > 0 && !sink(buffer.data(), got)) {
-            stopped = true;
-            return false;
-        }
-        return true;
-    };
-
-    auto handleFrame = [&]() -> bool {
-        if (!anchored) {
-            const int64_t ts = frame->best_effort_timestamp;
-            if (ts == AV_NOPTS_VALUE) {
-                // Wait for a frame that says where it is; a stream that never does is decoded
-                // from its start and counted.
-                if (++unplaced > 64) {
-                    seekTo(0);
-                    next = 0;
-                    anchored = reseekedFromStart = true;
-                }
-                return true;
-            }
-            next = av_rescale_q(ts - streamStart, st->time_base, AVRational{1, rate});
-            anchored = true;
-            if (next > startFrame && !reseekedFromStart) {
-                // The seek landed past the start: decode from the beginning instead.
-                reseekedFromStart = true;
-                seekTo(0);
-                next = 0;
-                return true;
-            }
-        }
-        const int64_t frameStart = next;
-        const int n = frame->nb_samples;
-        next += n;
-        if (next <= startFrame) return true;
-        if (frameStart >= endFrame) {
-            finished = true;
-            return false;
-        }
-        const int64_t skip = std::max<int64_t>(0, startFrame - frameStart);
-        const int64_t take = std::min<int64_t>(next, endFrame) - (frameStart + skip);
-        const int channels = frame->ch_layout.nb_channels;
-        const auto inFmt = static_cast<AVSampleFormat>(frame->format);
-        const int bps = av_get_bytes_per_sample(inFmt);
-        const bool planar = av_sample_fmt_is_planar(inFmt) && channels > 1;
-        if (av_get_packed_sample_fmt(inFmt) == outFmt && !planar && frame->sample_rate == out.rate &&
-            channels == out.channels && !swr) {
-            if (!sink(frame->extended_data[0] + skip * bps * channels, take)) {
-                stopped = true;
-                return false;
-            }
-        } else {
-            if (!swr || swrInFmt != frame->format || swrInRate != frame->sample_rate || swrInChannels != channels) {
-                if (swr) {
-                    // Drain what the old set-up holds before the format changes.
-                    if (!emitConverted(nullptr, 0)) return false;
-                    swr_free(&swr);
-                }
-                AVChannelLayout inLayout{}, outLayout{};
-                if (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-                    av_channel_layout_default(&inLayout, channels);
-                else
-                    av_channel_layout_copy(&inLayout, &frame->ch_layout);
-                av_channel_layout_default(&outLayout, out.channels);
-                int r = swr_alloc_set_opts2(&swr, &outLayout, outFmt, out.rate, &inLayout, inFmt,
-                                            frame->sample_rate, 0, nullptr);
-                av_channel_layout_uninit(&inLayout);
-                av_channel_layout_uninit(&outLayout);
-                // A mono source goes to both sides at full level.
-                if (r >= 0 && channels == 1) av_opt_set_double(swr, "center_mix_level", 1.0, 0);
-                if (r < 0 || (r = swr_init(swr)) < 0) {
-                    m_error = QStringLiteral("the audio cannot be converted (%1).").arg(avErrorText(r));
-                    ok = false;
-                    return false;
-                }
-                swrInFmt = frame->format;
-                swrInRate = frame->sample_rate;
-                swrInChannels = channels;
-            }
-            const uint8_t* in[AV_NUM_DATA_POINTERS] = {};
-            const int planes = planar ? channels : 1;
-            for (int p = 0; p < planes && p < AV_NUM_DATA_POINTERS; ++p)
-                in[p] = frame->extended_data[p] + skip * bps * (planar ? 1 : channels);
-            if (!emitConverted(in, int(take))) return false;
-        }
-        produced += take;
-        if (progress) progress(produced);
-        if (next >= endFrame) {
-            finished = true;
-            return false;
-        }
-        return true;
-    };
-
-    auto receiveAll = [&]() -> bool {
-        for (;;) {
-            int r = avcodec_receive_frame(codec, frame);
-            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
-            if (r < 0) {
-                if (++errorsInRow > 100) {
-                    m_error = QStringLiteral("the file is damaged (%1).").arg(avErrorText(r));
-                    ok = false;
-                    return false;
-                }
-                continue;
-            }
-            errorsInRow = 0;
-            const bool more = handleFrame();
-            av_frame_unref(frame);
-            if (!more) return false;
-        }
-    };
-
-    bool eof = false;
-    while (ok && !stopped && !finished) {
-        int r = av_read_frame(fmt, pkt);
-        if (r == AVERROR_EOF) {
-            eof = true;
-            break;
-        }
-        if (r < 0) {
-            m_error = QStringLiteral("the file cannot be read to its end (%1).").arg(avErrorText(r));
-            ok = false;
-            break;
-        }
-        if (pkt->stream_index != st->index) {
-            av_packet_unref(pkt);
-            continue;
-        }
-        r = avcodec_send_packet(codec, pkt);
-        av_packet_unref(pkt);
-        if (r < 0 && r != AVERROR(EAGAIN)) {
-            if (++errorsInRow > 100) {
-                m_error = QStringLiteral("the file is damaged (%1).").arg(avErrorText(r));
-                ok = false;
-            }
-            continue;
-        }
-        receiveAll();
-    }
-    if (ok && !stopped && eof) {
-        avcodec_send_packet(codec, nullptr);
-        receiveAll();
-    }
-    if (ok && !stopped && swr) emitConverted(nullptr, 0);
-    swr_free(&swr);
-    av_frame_free(&frame);
-    av_packet_free(&pkt);
-    if (stopped) {
-        if (m_error.isEmpty()) m_error = QStringLiteral("the conversion was stopped.");
-        return false;
-    }
-    if (!ok) return false;
-    if (produced == 0) {
-        m_error = startFrame > 0 ? QStringLiteral("the range starts after the end of the audio.")
-                                 : QStringLiteral("the file holds no audio that can be decoded.");
-        return false;
-    }
-    if (!finished) {
+    if (d->taken == 0)
+        return fail(d->start > 0 ? QStringLiteral("the range starts after the end of the audio.")
+                                 : QStringLiteral("the file holds no audio that can be decoded."));
+    if (!d->reachedEnd) {
         // Ran out of data: compare with the length the file's header announces.
-        const int64_t declared = fmt->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE ? totalFrames() : -1;
-        const int64_t expectedEnd = std::min(declared, endFrame);
-        const int64_t tolerance = std::max<int64_t>(rate / 10, expectedEnd / 200);
-        if (declared > 0 && next + tolerance < expectedEnd) {
-            m_error = QStringLiteral("the file is truncated: it ends after %1 of the %2 seconds it announces.")
-                          .arg(double(next) / rate, 0, 'f', 1)
-                          .arg(double(declared) / rate, 0, 'f', 1);
-            return false;
-        }
+        const int64_t declared =
+            d->input->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE ? totalFrames() : -1;
+        const int64_t expectedEnd = std::min(declared, d->end);
+        const int64_t tolerance = std::max<int64_t>(d->rate / 10, expectedEnd / 200);
+        if (declared > 0 && d->next + tolerance < expectedEnd)
+            return fail(QStringLiteral("the file is truncated: it ends after %1 of the %2 seconds it announces.")
+                            .arg(double(d->next) / d->rate, 0, 'f', 1)
+                            .arg(double(declared) / d->rate, 0, 'f', 1));
     }
     return true;
 }

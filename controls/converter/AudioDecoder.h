@@ -1,5 +1,20 @@
-// Decodes any file FFmpeg reads into interleaved PCM of a chosen layout, streaming, with
-// sample-exact range cuts.
+// Decodes any file FFmpeg reads into interleaved PCM of a chosen layout, a block at a time,
+// with sample-exact seeking. The converter, the player, the analyser, the joiner and the ripper
+// all read audio through it.
+//
+//   AudioDecoder dec;
+//   if (!dec.open(path)) report(dec.errorText());        // a sentence that can follow the file's name
+//   dec.sourceFormat();                                   // rate, channels, nearest packed sample type
+//   dec.totalFrames(); dec.durationMs(); dec.bitRate(); dec.bitsPerSample(); dec.tags();
+//   dec.setOutputFormat({44100, 2, SampleType::S16});    // default: sourceFormat()
+//   dec.seek(frame);                                      // source frames; seek(frame, count) stops after count
+//   AudioDecoder::Block block;
+//   while (dec.read(block) && block.frames > 0)           // false: a failure, errorText() says why
+//       use(block.data, block.frames);                    // valid until the next read, seek or close
+//   dec.close();                                          // or let it go out of scope
+//
+// Positions and counts are in source frames (one sample per channel at the source's rate); the
+// blocks are in the output layout.
 #pragma once
 
 #include "controls/converter/AudioEncoder.h"
@@ -17,7 +32,8 @@ public:
     AudioDecoder(const AudioDecoder&) = delete;
     AudioDecoder& operator=(const AudioDecoder&) = delete;
 
-    // False when the file cannot be read as audio; errorText() says why.
+    // False when the file cannot be read as audio; errorText() says why. Reading starts at the
+    // beginning, in the source's layout.
     bool open(const QString& path);
     void close();
     bool isOpen() const;
@@ -25,21 +41,46 @@ public:
 
     // The source's own layout (the sample type is the nearest packed one).
     PcmFormat sourceFormat() const;
+    // Bits per sample the source holds; 16 for lossy formats.
     int bitsPerSample() const;
     int64_t durationMs() const;
     // Length in source frames; -1 when unknown.
     int64_t totalFrames() const;
+    // Bits per second of the stored audio as the file states or implies it; 0 when unknown.
+    int64_t bitRate() const;
     AudioTags tags() const;
+
+    // The layout read() delivers from the next block on. False (errorText()) for a layout that
+    // cannot be produced.
+    bool setOutputFormat(const PcmFormat& out);
+    PcmFormat outputFormat() const;
+
+    // Reading restarts at source frame `startFrame` and stops after `frameCount` source frames
+    // (< 0: at the end of the audio). Always lands exactly, decoding from an earlier point when
+    // the file cannot seek there.
+    bool seek(int64_t startFrame, int64_t frameCount = -1);
+
+    struct Block {
+        const uint8_t* data = nullptr;
+        int64_t frames = 0;  // 0: the end of the audio, or of the range
+    };
+    // The next block of audio in the output layout. False on a read, decode or conversion failure.
+    bool read(Block& block);
+    // Source frames handed on since the last seek (or open).
+    int64_t framesRead() const;
 
     // Receives converted frames; returning false stops decoding.
     using Sink = std::function<bool(const uint8_t* data, int64_t frames)>;
-    // Decodes source frames [startFrame, startFrame + frameCount) (frameCount < 0: to the
-    // end), converted to `out`. Returns false on a read or decode failure (errorText()) or
-    // when the sink stopped it. `progress` gets the source frames done so far.
+    // A whole range in one call, for conversions: decodes source frames [startFrame,
+    // startFrame + frameCount) (frameCount < 0: to the end), converted to `out`. Returns false on
+    // a failure (errorText()), when the sink stopped it, when the range holds no audio, or when
+    // the file ends well before the length it announces. `progress` gets framesRead().
     bool decode(const PcmFormat& out, int64_t startFrame, int64_t frameCount, const Sink& sink,
                 const std::function<void(int64_t)>& progress = {});
 
 private:
+    bool fail(const QString& text);
+
     struct Impl;
     std::unique_ptr<Impl> d;
     QString m_error;

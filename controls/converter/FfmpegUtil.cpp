@@ -28,8 +28,9 @@ AVSampleFormat toAvFormat(SampleType type) {
     case SampleType::S16: return AV_SAMPLE_FMT_S16;
     case SampleType::S32: return AV_SAMPLE_FMT_S32;
     case SampleType::Float: return AV_SAMPLE_FMT_FLT;
+    case SampleType::S24: break;
     }
-    return AV_SAMPLE_FMT_S16;
+    return AV_SAMPLE_FMT_NONE;
 }
 
 SampleType fromAvFormat(AVSampleFormat format) {
