@@ -1,66 +1,20 @@
 #include "platform/audio/Playback.h"
 
-#include <SDL.h>
+#include "platform/audio/SdlAudio.h"
 
-#include <mutex>
+#include <SDL.h>
 
 namespace platform::audio {
 
-namespace {
-
-bool initAudio(QString* error) {
-    static std::once_flag once;
-    static bool ok = false;
-    static QString failure;
-    std::call_once(once, [] {
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        if (!ok) failure = QString::fromUtf8(SDL_GetError());
-    });
-    if (!ok && error) *error = failure;
-    return ok;
-}
-
-}  // namespace
-
-QStringList playbackDevices() {
-    QStringList names;
-    if (!initAudio(nullptr)) return names;
-    const int n = SDL_GetNumAudioDevices(0);
-    for (int i = 0; i < n; ++i) {
-        const char* name = SDL_GetAudioDeviceName(i, 0);
-        if (name) names << QString::fromUtf8(name);
-    }
-    return names;
-}
+QStringList playbackDevices() { return sdl::deviceNames(false); }
 
 Playback::~Playback() { close(); }
 
 bool Playback::open(const QString& device, const PcmFormat& format, bool startPaused, QString* error) {
     close();
-    if (!initAudio(error)) return false;
-    SDL_AudioSpec want{};
-    want.freq = format.rate;
-    switch (format.type) {
-    case SampleType::U8: want.format = AUDIO_U8; break;
-    case SampleType::S16: want.format = AUDIO_S16LSB; break;
-    case SampleType::S32: want.format = AUDIO_S32LSB; break;
-    case SampleType::Float: want.format = AUDIO_F32LSB; break;
-    default:
-        if (error) *error = QStringLiteral("the audio system does not play packed 24-bit samples.");
-        return false;
-    }
-    want.channels = static_cast<Uint8>(format.channels);
-    want.samples = 1024;
-    SDL_AudioSpec have{};
-    const QByteArray name = device.toUtf8();
-    m_device = SDL_OpenAudioDevice(device.isEmpty() ? nullptr : name.constData(), 0, &want, &have, 0);
-    if (m_device == 0) {
-        if (error) *error = QString::fromUtf8(SDL_GetError());
-        return false;
-    }
+    m_device = sdl::openDevice(device, false, format, 1024, &m_bufferFrames, error);
+    if (m_device == 0) return false;
     m_format = format;
-    m_bufferFrames = have.samples;
     m_written = 0;
     m_dropped = 0;
     SDL_PauseAudioDevice(m_device, startPaused ? 1 : 0);
@@ -69,7 +23,7 @@ bool Playback::open(const QString& device, const PcmFormat& format, bool startPa
 
 void Playback::close() {
     if (m_device == 0) return;
-    SDL_CloseAudioDevice(m_device);
+    sdl::closeDevice(m_device);
     m_device = 0;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QtEndian>
 #include <cstdint>
 
@@ -41,5 +42,27 @@ inline QByteArray pcmWaveHeader(int channels, int rate, int bits, uint64_t dataB
     put32(h, dataBytes);
     return h;
 }
+
+// The fields of a wave file's "fmt " chunk: the platform's description of a wave format.
+struct WAVEFORMATEX {
+    uint16_t wFormatTag = 0;  // 1: PCM
+    uint16_t nChannels = 0;
+    uint32_t nSamplesPerSec = 0;
+    uint32_t nAvgBytesPerSec = 0;
+    uint16_t nBlockAlign = 0;
+    uint16_t wBitsPerSample = 0;
+    uint16_t cbSize = 0;  // 0 when the chunk has no such field
+};
+
+// A wave file's format, and where its samples lie.
+struct WaveFileFormat {
+    WAVEFORMATEX format;
+    qint64 dataOffset = 0;
+    qint64 dataBytes = 0;  // what the file really holds: a size past its end is cut to fit
+};
+
+// Reads the RIFF chunks of `in` from its start up to the "data" chunk; false when it is not
+// a wave file with a format and a data chunk.
+bool readWaveFileFormat(QIODevice& in, WaveFileFormat* format);
 
 }  // namespace platform::audio

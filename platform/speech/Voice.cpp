@@ -4,7 +4,7 @@
 #include "platform/speech/PcmConverter.h"
 #include "platform/speech/SpeechFormats.h"
 #include "platform/speech/SpeechText.h"
-#include "platform/speech/WaveWriter.h"
+#include "platform/audio/WaveWriter.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -73,7 +73,7 @@ struct Job {
     bool punctuation = false;
     audio::PcmFormat format;
     QString device;
-    std::unique_ptr<WaveWriter> file;  // set: the job speaks into this file
+    std::unique_ptr<audio::WaveWriter> file;  // set: the job speaks into this file
     std::atomic<bool> cancel{false};
     bool finished = false;
     int32_t errorNumber = 0;
@@ -513,7 +513,7 @@ void Voice::speakToWaveFile(const QString& text, const QString& fileName, int32_
     const int type = m_formatType;
     if (text.isEmpty()) raise(kErrInvalidArgument, QStringLiteral("The text is empty."));
     SpeechText prepared = prepare(text, flags);
-    auto file = std::make_unique<WaveWriter>();
+    auto file = std::make_unique<audio::WaveWriter>();
     if (!file->open(fileName, *formatForType(type))) raise(numberForErrno(file->errorCode()), file->errorString());
     m_streamIsClosedFile = true;
     if (flags & FlagPurgeBeforeSpeak) Engine::instance().purge(m_state.get());

@@ -1,4 +1,4 @@
-#include "platform/speech/WaveWriter.h"
+#include "platform/audio/WaveWriter.h"
 
 #include "platform/audio/RiffWave.h"
 
@@ -13,14 +13,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace platform::speech {
+namespace platform::audio {
 
 namespace {
 
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
 
-QByteArray header(const audio::PcmFormat& f, uint64_t dataBytes) {
-    return audio::pcmWaveHeader(f.channels, f.rate, f.bits(), dataBytes);
+QByteArray header(const PcmFormat& f, uint64_t dataBytes) {
+    return pcmWaveHeader(f.channels, f.rate, f.bits(), dataBytes);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ bool WaveWriter::fail(int err, const QString& what) {
     return false;
 }
 
-bool WaveWriter::open(const QString& fileName, const audio::PcmFormat& format) {
+bool WaveWriter::open(const QString& fileName, const PcmFormat& format) {
     discard();
     m_errno = 0;
     m_error.clear();
@@ -109,4 +109,4 @@ void WaveWriter::discard() {
     }
 }
 
-}  // namespace platform::speech
+}  // namespace platform::audio

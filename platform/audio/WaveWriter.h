@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdio>
 
-namespace platform::speech {
+namespace platform::audio {
 
 class WaveWriter {
 public:
@@ -19,7 +19,7 @@ public:
     WaveWriter& operator=(const WaveWriter&) = delete;
 
     // On failure returns false with errno-style `errorCode` and a description.
-    bool open(const QString& fileName, const audio::PcmFormat& format);
+    bool open(const QString& fileName, const PcmFormat& format);
     bool write(const void* data, size_t bytes);
     // Completes the header, closes and renames; false when any step failed.
     bool commit();
@@ -27,7 +27,7 @@ public:
 
     int errorCode() const { return m_errno; }
     QString errorString() const { return m_error; }
-    const audio::PcmFormat& format() const { return m_format; }
+    const PcmFormat& format() const { return m_format; }
 
 private:
     bool fail(int err, const QString& what);
@@ -35,10 +35,10 @@ private:
     std::FILE* m_file = nullptr;
     QString m_fileName;
     QString m_tempName;
-    audio::PcmFormat m_format;
+    PcmFormat m_format;
     uint64_t m_dataBytes = 0;
     int m_errno = 0;
     QString m_error;
 };
 
-}  // namespace platform::speech
+}  // namespace platform::audio

@@ -1,7 +1,7 @@
-// The speech layer's wave file writer and the process's umask.
+// The wave file writer and the process's umask.
 #include "tests/common/QvTest.h"
 
-#include "platform/speech/WaveWriter.h"
+#include "platform/audio/WaveWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ TEST(WaveWriter, FileTakesTheUmaskWithoutChangingIt) {
     const mode_t before = setUmask(027);
     g_umaskCalls = 0;
     const QString file = QDir(qvtest::scratchDir()).filePath(QStringLiteral("out.wav"));
-    platform::speech::WaveWriter writer;
+    platform::audio::WaveWriter writer;
     ASSERT_TRUE(writer.open(file, platform::audio::PcmFormat::integer(8000, 1, 16))) << writer.errorString().toStdString();
     const int16_t samples[8] = {0, 1000, 2000, 1000, 0, -1000, -2000, -1000};
     ASSERT_TRUE(writer.write(samples, sizeof samples));
