@@ -156,6 +156,20 @@ TEST_P(RecordFormat, HeaderSamplesAndMeter) {
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int l) { return l >= 56 && l <= 64; }))
         << "a half-scale tone meters near 60";
     EXPECT_EQ(seen.last(), 0) << "silence meters 0";
+
+    // The recording plays back through the device as it was recorded.
+    WaveFileInfo info;
+    ASSERT_EQ(wave.GetFileInfo(dest, info), 0);
+    EXPECT_EQ(info.nChannels, c.channels);
+    EXPECT_EQ(info.nSamplesPerSec, quint32(c.rate));
+    EXPECT_EQ(info.wBitsPerSample, c.bits);
+    EXPECT_EQ(info.SecondsLength, 0);
+    const QString out = scratch("played.raw");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(out));
+    QSignalSpy played(&wave, &cWave::DonePlay);
+    ASSERT_EQ(wave.PlayStart(dest, 0, 8000), 0);
+    ASSERT_TRUE(played.wait(4000));
+    EXPECT_GE(qvtest::readFile(out).indexOf(data), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RecordFormat,
