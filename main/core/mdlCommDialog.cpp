@@ -1,16 +1,11 @@
 #include "main/core/mdlCommDialog.h"
 
-#include "controls/gui/GuiCommon.h"
 #include "main/core/RegistryRoutines.h"
-#include "platform/ui/widgets/CommonDialogs.h"
+#include "platform/ui/FileDialogs.h"
 
-#include <QColor>
 #include <QDir>
 
 namespace mdlCommDialog {
-
-using controls::gui::ColorToLong;
-using controls::gui::LongToColor;
 
 OPENFILENAME g_ofnFileDialog;
 CHOOSECOLOR g_ccColorDialog;
@@ -21,6 +16,9 @@ namespace {
 const QString kApp = QStringLiteral("Tarnwick");
 const QString kSection = QStringLiteral("path");
 const QString kKey = QStringLiteral("last_path");
+
+// A Long colour 0x00BBGGRR.
+constexpr int32_t Rgb(int32_t red, int32_t green, int32_t blue) { return red | (green << 8) | (blue << 16); }
 
 SelectedFiles cancelled() {
     SelectedFiles r;
@@ -98,22 +96,19 @@ int32_t ShowColor(QWidget* owner, int16_t centreOnOwner) {
     if (g_ccColorDialog.lpCustColors.isEmpty()) {
         const int rgb[8][3] = {{139, 155, 184}, {188, 213, 254}, {115, 172, 183}, {200, 249, 198},
                                {189, 194, 253}, {200, 249, 255}, {108, 213, 210}, {236, 164, 236}};
-        for (const auto& c : rgb) g_ccColorDialog.lpCustColors << ColorToLong(QColor(c[0], c[1], c[2]));
-        while (g_ccColorDialog.lpCustColors.size() < 16)
-            g_ccColorDialog.lpCustColors << ColorToLong(QColor(160, 160, 160));
+        for (const auto& c : rgb) g_ccColorDialog.lpCustColors << Rgb(c[0], c[1], c[2]);
+        while (g_ccColorDialog.lpCustColors.size() < 16) g_ccColorDialog.lpCustColors << Rgb(160, 160, 160);
     }
     g_ccColorDialog.hwndOwner = owner;
     g_ccColorDialog.lStructSize = 36;
     g_ccColorDialog.rgbResult = 0xFFFFFF;
     g_ccColorDialog.Flags = 0x103;
 
-    QList<QColor> custom;
-    for (int32_t c : std::as_const(g_ccColorDialog.lpCustColors)) custom << LongToColor(c);
-    const std::optional<QColor> picked =
-        platform::ui::ColorDialog(owner, LongToColor(g_ccColorDialog.rgbResult), custom, centreOnOwner == -1);
-    for (qsizetype i = 0; i < custom.size(); ++i) g_ccColorDialog.lpCustColors[i] = ColorToLong(custom[i]);
+    // The user may change the custom colours; they are kept for the rest of the run.
+    const std::optional<int32_t> picked = platform::ui::ColorDialog(owner, g_ccColorDialog.rgbResult,
+                                                                    g_ccColorDialog.lpCustColors, centreOnOwner == -1);
     if (!picked) return -1;
-    g_ccColorDialog.rgbResult = ColorToLong(*picked);
+    g_ccColorDialog.rgbResult = *picked;
     return g_ccColorDialog.rgbResult;
 }
 

@@ -1,12 +1,14 @@
 // The program's standard dialogs: a multiple-selection open dialog that remembers the last
-// chosen path, a save dialog, a folder browser and a colour picker.
+// chosen path, a save dialog, a folder browser and a colour picker. They are shown through the
+// file-dialog service, so that callers link no widgets and tests can answer them.
 #pragma once
 
 #include <QString>
 #include <QVector>
-#include <QWidget>
 #include <cstdint>
 #include <optional>
+
+class QWidget;
 
 namespace mdlCommDialog {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/widgets/CommonDialogs.h"
 
-#include "platform/ui/MsgBox.h"
+#include "platform/ui/LongColour.h"
 
 #include <QCollator>
 #include <QColorDialog>
@@ -31,24 +31,7 @@ void prepare(QFileDialog& dlg, QWidget* owner, bool centreOnOwner, const QString
     dlg.setFileMode(fileMode);
 }
 
-QString bareExtension(QString ext) {
-    while (ext.startsWith(QLatin1Char('*')) || ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
-    return ext;
-}
-
 }  // namespace
-
-QList<FileFilter> ParseFileFilter(const QString& filter) {
-    QString f = filter;
-    f.replace(QLatin1Char('|'), QChar(0));
-    const QStringList parts = f.split(QChar(0));
-    QList<FileFilter> out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty()) break;
-        out << FileFilter{parts[i], parts[i + 1]};
-    }
-    return out;
-}
 
 QStringList QtNameFilters(const QList<FileFilter>& filters) {
     QStringList out;
@@ -73,18 +56,17 @@ QStringList QtNameFilters(const QList<FileFilter>& filters) {
     return out;
 }
 
-FileDialogResult OpenFileDialog(QWidget* owner, const QString& title, const QString& filter, const QString& initial,
-                                bool multiSelect, bool centreOnOwner) {
+FileDialogResult QtFileDialogs::open(const OpenFileRequest& q) {
     QFileDialog dlg;
-    prepare(dlg, owner, centreOnOwner, title, QFileDialog::AcceptOpen,
-            multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    const QStringList filters = QtNameFilters(ParseFileFilter(filter));
+    prepare(dlg, q.owner, q.centreOnOwner, q.title, QFileDialog::AcceptOpen,
+            q.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    const QStringList filters = QtNameFilters(ParseFileFilter(q.filter));
     if (!filters.isEmpty()) dlg.setNameFilters(filters);
-    const QFileInfo start(initial);
-    if (!initial.isEmpty() && start.isFile()) {
+    const QFileInfo start(q.initial);
+    if (!q.initial.isEmpty() && start.isFile()) {
         dlg.setDirectory(start.absolutePath());
         dlg.selectFile(start.fileName());
-    } else if (!initial.isEmpty() && start.isDir()) {
+    } else if (!q.initial.isEmpty() && start.isDir()) {
         dlg.setDirectory(start.absoluteFilePath());
     } else {
         dlg.setDirectory(QDir::homePath());
@@ -104,50 +86,30 @@ FileDialogResult OpenFileDialog(QWidget* owner, const QString& title, const QStr
     return r;
 }
 
-FileDialogResult SaveFileDialog(QWidget* owner, const QString& title, const QString& filter,
-                                const QString& initialFolder, const QString& defaultName,
-                                const QString& defaultExtension, bool centreOnOwner) {
-    QString folder = initialFolder;
-    if (QFileInfo(folder).isFile()) folder = QFileInfo(folder).absolutePath();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-    QString name = defaultName;
-    for (;;) {
-        QFileDialog dlg;
-        prepare(dlg, owner, centreOnOwner, title, QFileDialog::AcceptSave, QFileDialog::AnyFile);
-        // The question comes from us below, so that it goes through the message-box service.
-        dlg.setOption(QFileDialog::DontConfirmOverwrite);
-        const QStringList filters = QtNameFilters(ParseFileFilter(filter));
-        if (!filters.isEmpty()) dlg.setNameFilters(filters);
-        const QString ext = bareExtension(defaultExtension);
-        if (!ext.isEmpty()) dlg.setDefaultSuffix(ext);
-        dlg.setDirectory(folder);
-        if (!name.isEmpty()) dlg.selectFile(name);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
-        const QFileInfo chosen(dlg.selectedFiles().first());
-        if (chosen.exists()) {
-            const int32_t answer =
-                MsgBox(chosen.fileName() + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
-                       vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Confirm Save As"));
-            if (answer != vbYes) {
-                folder = chosen.absolutePath();
-                name = chosen.fileName();
-                continue;
-            }
-        }
-        FileDialogResult r;
-        r.accepted = true;
-        r.folder = cleanFolder(chosen.absolutePath());
-        r.names << chosen.fileName();
-        return r;
-    }
+FileDialogResult QtFileDialogs::save(const SaveFileRequest& q) {
+    QFileDialog dlg;
+    prepare(dlg, q.owner, q.centreOnOwner, q.title, QFileDialog::AcceptSave, QFileDialog::AnyFile);
+    // The question comes from the service, through the message-box service.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = QtNameFilters(ParseFileFilter(q.filter));
+    if (!filters.isEmpty()) dlg.setNameFilters(filters);
+    dlg.setDirectory(q.initialFolder);
+    if (!q.defaultName.isEmpty()) dlg.selectFile(q.defaultName);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
+    const QFileInfo chosen(dlg.selectedFiles().first());
+    FileDialogResult r;
+    r.accepted = true;
+    r.folder = cleanFolder(chosen.absolutePath());
+    r.names << chosen.fileName();
+    return r;
 }
 
-QString FolderDialog(QWidget* owner, const QString& title, const QString& startFolder, bool includeFiles) {
+QString QtFileDialogs::folder(const FolderRequest& q) {
     QFileDialog dlg;
-    prepare(dlg, owner, true, title, QFileDialog::AcceptOpen,
-            includeFiles ? QFileDialog::AnyFile : QFileDialog::Directory);
-    if (!includeFiles) dlg.setOption(QFileDialog::ShowDirsOnly);
-    QString start = startFolder;
+    prepare(dlg, q.owner, true, q.title, QFileDialog::AcceptOpen,
+            q.includeFiles ? QFileDialog::AnyFile : QFileDialog::Directory);
+    if (!q.includeFiles) dlg.setOption(QFileDialog::ShowDirsOnly);
+    QString start = q.startFolder;
     while (start.size() > 1 && start.endsWith(QLatin1Char('/'))) start.chop(1);
     if (!start.isEmpty() && QFileInfo(start).isDir()) dlg.setDirectory(start);
     else dlg.setDirectory(QDir::homePath());
@@ -155,18 +117,22 @@ QString FolderDialog(QWidget* owner, const QString& title, const QString& startF
     return cleanFolder(dlg.selectedFiles().first());
 }
 
-std::optional<QColor> ColorDialog(QWidget* owner, const QColor& initial, QList<QColor>& customColours,
-                                  bool centreOnOwner) {
-    const int n = std::min<int>(static_cast<int>(customColours.size()), QColorDialog::customCount());
-    for (int i = 0; i < n; ++i) QColorDialog::setCustomColor(i, customColours[i]);
+std::optional<int32_t> QtFileDialogs::colour(ColourRequest& q) {
+    const int n = std::min<int>(static_cast<int>(q.customColours.size()), QColorDialog::customCount());
+    for (int i = 0; i < n; ++i) QColorDialog::setCustomColor(i, QColor::fromRgb(LongToRgb(q.customColours[i])));
     QColorDialog dlg;
-    placeDialog(dlg, owner, centreOnOwner);
+    placeDialog(dlg, q.owner, q.centreOnOwner);
     dlg.setOption(QColorDialog::DontUseNativeDialog);
-    dlg.setCurrentColor(initial);
+    dlg.setCurrentColor(QColor::fromRgb(LongToRgb(q.initial)));
     const bool ok = dlg.exec() == QDialog::Accepted;
-    for (int i = 0; i < n; ++i) customColours[i] = QColorDialog::customColor(i);
+    for (int i = 0; i < n; ++i) q.customColours[i] = RgbToLong(QColorDialog::customColor(i).rgb());
     if (!ok) return std::nullopt;
-    return dlg.selectedColor();
+    return RgbToLong(dlg.selectedColor().rgb());
+}
+
+void installQtFileDialogs() {
+    static QtFileDialogs backend;
+    setFileDialogBackend(&backend);
 }
 
 }  // namespace platform::ui

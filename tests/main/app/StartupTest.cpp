@@ -1,4 +1,5 @@
 #include "main/app/mdlMain.h"
+#include "main/core/MainWindowServices.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ScriptedMsgBox.h"
 #include "tests/common/QvTest.h"
@@ -35,6 +36,12 @@ TEST(Startup, WithTheSettingsKeyTheMainWindowShows) {
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Quillvox 1.2"));
+    // Other windows reach it through the main-window services only.
+    EXPECT_EQ(mainWindowServices().Window(), w);
+    mainWindowServices().SetPanelText(QStringLiteral("Notes"), QStringLiteral("Buy milk"));
+    EXPECT_EQ(mainWindowServices().PanelText(QStringLiteral("Notes")), QStringLiteral("Buy milk"));
     mdlMain::Unload();
     EXPECT_EQ(mdlMain::MainWindow(), nullptr);
+    EXPECT_EQ(installedMainWindowServices(), nullptr);
+    EXPECT_EQ(mainWindowServices().Window(), nullptr);
 }

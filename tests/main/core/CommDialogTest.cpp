@@ -1,8 +1,9 @@
 #include "main/core/RegistryRoutines.h"
 #include "main/core/mdlCommDialog.h"
 #include "platform/ui/ScriptedMsgBox.h"
+#include "platform/ui/widgets/CommonDialogs.h"
+#include "tests/common/DialogDriver.h"
 #include "tests/common/QvTest.h"
-#include "tests/platform/ui/widgets/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@ class CommDialog : public testing::Test {
 protected:
     void SetUp() override {
         qvtest::allowQtWarning(QRegularExpression(QStringLiteral("^This plugin does not support")));
+        platform::ui::installQtFileDialogs();
         g_ofnFileDialog = OPENFILENAME{};
         g_ofnFileDialog.lpstrTitle = QStringLiteral("Add audio files");
         g_ofnFileDialog.lpstrFilter = QStringLiteral("Audio files") + QChar(0) + QStringLiteral("*.wav;*.mp3") +

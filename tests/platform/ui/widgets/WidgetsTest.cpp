@@ -4,8 +4,8 @@
 #include "platform/ui/widgets/Forms.h"
 #include "platform/ui/widgets/Icons.h"
 #include "platform/ui/widgets/QtMsgBox.h"
+#include "tests/common/DialogDriver.h"
 #include "tests/common/QvTest.h"
-#include "tests/platform/ui/widgets/DialogDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@ class Widgets : public testing::Test {
 protected:
     void SetUp() override {
         qvtest::allowQtWarning(QRegularExpression(QStringLiteral("^This plugin does not support")));
+        installQtFileDialogs();
     }
     QString touch(const QString& name) {
         const QString path = QDir(qvtest::scratchDir()).filePath(name);
@@ -209,7 +210,7 @@ TEST_F(Widgets, FolderDialogStartsInTheStartFolder) {
 }
 
 TEST_F(Widgets, ColourDialogKeepsCustomColours) {
-    QList<QColor> custom = {QColor(139, 155, 184), QColor(188, 213, 254)};
+    QList<int32_t> custom = {0xB89B8B, 0xFED5BC};  // Long colours: red in the lowest byte
     qvtest::whenModal<QColorDialog>([](QColorDialog* d) {
         EXPECT_EQ(d->currentColor(), QColor(Qt::white));
         EXPECT_EQ(QColorDialog::customColor(1), QColor(188, 213, 254));
@@ -217,12 +218,12 @@ TEST_F(Widgets, ColourDialogKeepsCustomColours) {
         d->setCurrentColor(QColor(10, 20, 30));
         d->accept();
     });
-    std::optional<QColor> c = ColorDialog(nullptr, Qt::white, custom, false);
+    std::optional<int32_t> c = ColorDialog(nullptr, 0xFFFFFF, custom, false);
     ASSERT_TRUE(c.has_value());
-    EXPECT_EQ(*c, QColor(10, 20, 30));
-    EXPECT_EQ(custom[1], QColor(1, 2, 3));
+    EXPECT_EQ(*c, 0x1E140A);
+    EXPECT_EQ(custom[1], 0x030201);
     qvtest::whenModal<QColorDialog>([](QColorDialog* d) { d->reject(); });
-    EXPECT_FALSE(ColorDialog(nullptr, Qt::white, custom, false).has_value());
+    EXPECT_FALSE(ColorDialog(nullptr, 0xFFFFFF, custom, false).has_value());
 }
 
 TEST_F(Widgets, IconsAndFonts) {

@@ -1,9 +1,9 @@
 // Toolbar, toolbar host and rebar controls.
 #pragma once
 
-#include "controls/gui/GuiCommon.h"
 #include "controls/gui/ToolbarModel.h"
 #include "controls/gui/cImageList.h"
+#include "controls/gui/widgets/WidgetCommon.h"
 
 #include <QPointer>
 #include <QToolBar>

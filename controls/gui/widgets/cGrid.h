@@ -3,6 +3,7 @@
 
 #include "controls/gui/GridModel.h"
 #include "controls/gui/cImageList.h"
+#include "controls/gui/widgets/WidgetCommon.h"
 
 #include <QAbstractTableModel>
 #include <QPointer>

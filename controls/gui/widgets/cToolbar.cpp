@@ -1,4 +1,4 @@
-#include "controls/gui/cToolbar.h"
+#include "controls/gui/widgets/cToolbar.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // Slider, progress bars and the date and time picker.
 #pragma once
 
-#include "controls/gui/GuiCommon.h"
 #include "controls/gui/ValueModels.h"
+#include "controls/gui/widgets/WidgetCommon.h"
 
 #include <QWidget>
 

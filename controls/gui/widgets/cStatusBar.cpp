@@ -1,4 +1,4 @@
-#include "controls/gui/cStatusBar.h"
+#include "controls/gui/widgets/cStatusBar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

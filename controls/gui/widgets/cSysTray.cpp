@@ -1,4 +1,4 @@
-#include "controls/gui/cSysTray.h"
+#include "controls/gui/widgets/cSysTray.h"
 
 #include <QIcon>
 #include <QSystemTrayIcon>

@@ -1,11 +1,11 @@
-#include "controls/gui/cCommandMenu.h"
-#include "controls/gui/cStatusBar.h"
-#include "controls/gui/cSysTray.h"
-#include "controls/gui/cTabControl.h"
-#include "controls/gui/cToolbar.h"
-#include "controls/gui/cValueControls.h"
+#include "controls/gui/widgets/cCommandMenu.h"
+#include "controls/gui/widgets/cStatusBar.h"
+#include "controls/gui/widgets/cSysTray.h"
+#include "controls/gui/widgets/cTabControl.h"
+#include "controls/gui/widgets/cToolbar.h"
+#include "controls/gui/widgets/cValueControls.h"
 #include "platform/Error.h"
-#include "tests/controls/gui/Offscreen.h"
+#include "tests/common/Offscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -22,29 +22,6 @@
 #include <QTimer>
 
 using namespace controls::gui;
-
-TEST(CommandMenu, ItemsByKeyFirstDuplicateWinsCheckedAndCaptioned) {
-    CommandMenuModel m;
-    const int32_t file = m.AddItem("File", "", 0, 0, -1, false, true, "mnuFileTop");
-    m.AddItem("Remove", "", 0, file, 4, false, true, "Remove");
-    const int32_t firstExit = m.AddItem("Exit", "", 0, file, -1, false, true, "Exit");
-    const int32_t tray = m.AddItem("mnuSysTry", "", 0, 0, -1, false, true, "mnuSysTry");
-    const int32_t open = m.AddItem("Hide", "", 0, tray, -1, false, true, "RC Open");
-    const int32_t secondExit = m.AddItem("Exit", "", 0, tray, -1, false, true, "Exit");
-    EXPECT_EQ(file, 1);
-    EXPECT_EQ(m.IndexForKey("Exit"), firstExit);
-    EXPECT_NE(firstExit, secondExit);
-    EXPECT_EQ(m.IndexForKey("no such key"), 0);
-    EXPECT_EQ(m.ItemKey(open), "RC Open");
-    EXPECT_EQ(m.ItemKey(0), "");
-    m.setCaption(m.IndexForKey("RC Open"), "Show");
-    EXPECT_EQ(m.Caption(open), "Show");
-    EXPECT_FALSE(m.Checked(open));
-    m.setChecked(open, true);
-    EXPECT_TRUE(m.Checked(open));
-    EXPECT_EQ(m.ChildrenOf(tray), (QVector<int32_t>{open, secondExit}));
-    EXPECT_THROW(m.setChecked(0, true), platform::StepError);
-}
 
 TEST_F(Offscreen, cCommandMenu_PopupShowsTheGroupOfAnItemAndRaisesClick) {
     QWidget owner;

@@ -1,9 +1,9 @@
 // The tree view control: a tree widget over TreeModel.
 #pragma once
 
-#include "controls/gui/GuiCommon.h"
 #include "controls/gui/TreeModel.h"
 #include "controls/gui/cImageList.h"
+#include "controls/gui/widgets/WidgetCommon.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "main/core/mdlConstDir.h"
-#include "main/core/mdlMouseClick.h"
-#include "main/core/mdlOnTop.h"
-#include "main/core/mdlSetFormIcon32.h"
-#include "main/core/mdlTransparent.h"
+#include "main/core/widgets/mdlMouseClick.h"
+#include "main/core/widgets/mdlOnTop.h"
+#include "main/core/widgets/mdlSetFormIcon32.h"
+#include "main/core/widgets/mdlTransparent.h"
 #include "platform/ui/Twips.h"
 #include "tests/common/QvTest.h"
 

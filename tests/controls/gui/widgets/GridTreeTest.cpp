@@ -1,7 +1,8 @@
-#include "controls/gui/cGrid.h"
-#include "controls/gui/cTreeView.h"
+#include "controls/gui/widgets/cGrid.h"
+#include "controls/gui/widgets/cTreeView.h"
 #include "platform/Error.h"
-#include "tests/controls/gui/Offscreen.h"
+#include "tests/common/Offscreen.h"
+#include "tests/controls/gui/ItemColumns.h"
 
 #include <gtest/gtest.h>
 
@@ -17,77 +18,7 @@
 #include <QTest>
 
 using namespace controls::gui;
-
-namespace {
-
-// The items grid's shape: shown columns, then hidden data columns.
-void addItemColumns(GridModel& g) {
-    g.AddColumn("Inc", "Inc", 0, -1, 26);
-    g.AddColumn("Type", "Type", 0, -1, 40);
-    g.AddColumn("Item Name", "Item Name", 0, -1, 180);
-    g.AddColumn("Size", "Size", 0, -1, 80, false);
-    g.AddColumn("COL_FILE", "COL_FILE", 0, -1, -1, false);
-    g.AddColumn("COL_BYTES_SIZE", "COL_BYTES_SIZE", 0, -1, -1, false);
-}
-
-}  // namespace
-
-TEST(GridModel, CellsByKeyRowsAppendOnlyAfterTheLast) {
-    GridModel g;
-    addItemColumns(g);
-    EXPECT_EQ(g.Columns(), 6);
-    EXPECT_EQ(g.ColumnIndex("COL_FILE"), 5);
-    EXPECT_EQ(g.ColumnIndex("nothing"), 0);
-    EXPECT_EQ(g.Rows(), 0);
-    EXPECT_EQ(g.SelectedRow(), 0);
-
-    for (int r = 1; r <= 3; ++r) {
-        g.CellDetails(r, g.ColumnIndex("Inc"), QVariant(), 0x40020, 1);
-        g.CellDetails(r, g.ColumnIndex("Item Name"), QStringLiteral("item %1").arg(r));
-        g.CellDetails(r, g.ColumnIndex("COL_BYTES_SIZE"), 1000 * r);
-    }
-    EXPECT_EQ(g.Rows(), 3);
-    EXPECT_EQ(g.Cell(2, g.ColumnIndex("Item Name")).Text(), "item 2");
-    // Hidden columns keep their values, numbers stay numbers.
-    EXPECT_EQ(g.Cell(3, g.ColumnIndex("COL_BYTES_SIZE")).Value(), QVariant(3000));
-    EXPECT_TRUE(g.Column(g.ColumnIndex("Size")).hidden());
-    EXPECT_TRUE(g.Column(g.ColumnIndex("COL_FILE")).hidden());
-    EXPECT_FALSE(g.Column(g.ColumnIndex("Item Name")).hidden());
-    // A cell that was never written has no icon.
-    EXPECT_EQ(g.Cell(1, g.ColumnIndex("Type")).IconIndex(), -1);
-    EXPECT_EQ(g.Cell(1, 1).IconIndex(), 1);
-    g.Cell(1, 1).setIconIndex(0);
-    EXPECT_EQ(g.Cell(1, 1).IconIndex(), 0);
-
-    // Writing past the row after the last, or reading a missing row, fails.
-    EXPECT_THROW(g.CellDetails(5, 1, "x"), platform::StepError);
-    EXPECT_THROW(g.Cell(4, 1), platform::StepError);
-    EXPECT_THROW(g.Cell(1, 7), platform::StepError);
-
-    g.setSelectedRow(3);
-    g.RemoveRow(1);
-    EXPECT_EQ(g.Rows(), 2);
-    EXPECT_EQ(g.SelectedRow(), 2);
-    EXPECT_TRUE(g.Cell(2, 1).Selected());
-    EXPECT_EQ(g.Cell(1, g.ColumnIndex("Item Name")).Text(), "item 2");
-    g.Clear();
-    EXPECT_EQ(g.Rows(), 0);
-    EXPECT_EQ(g.SelectedRow(), 0);
-}
-
-TEST(GridModel, BoldRowsThroughCellFont) {
-    GridModel g;
-    addItemColumns(g);
-    g.CellDetails(1, 3, "a");
-    g.CellDetails(2, 3, "b");
-    StdFont bold;
-    bold.Name = "Tahoma";
-    bold.Size = 8;
-    bold.Bold = true;
-    for (int c = 1; c <= g.Columns(); ++c) g.setCellFont(2, c, bold);
-    EXPECT_TRUE(g.CellFont(2, 3).Bold);
-    EXPECT_FALSE(g.CellFont(1, 3).Bold);
-}
+using guitest::addItemColumns;
 
 TEST_F(Offscreen, cGrid_ViewShowsHiddenColumnsIconsAndBoldRows) {
     cImageList icons;
@@ -160,38 +91,6 @@ TEST_F(Offscreen, cGrid_BackgroundPictureFromAnyFolder) {
     EXPECT_EQ(cellArea(), QColor(0, 200, 0));
     grid.setBackgroundPicture(QString());
     EXPECT_EQ(cellArea(), plain);
-}
-
-TEST(TreeModel, NodesByKeyAndRelations) {
-    TreeModel t;
-    auto nodes = t.Nodes();
-    cTreeViewNode* lists = nodes.Add(nullptr, tvwFirst, "##MAIN/lists/", "Items Lists", 1, -1);
-    cTreeViewNode* cds = nodes.Add(nullptr, tvwNext, "##MAINCDSAudio CDs", "Audio CDs", 2, -1);
-    cTreeViewNode* a = nodes.Add(lists, tvwChild, "/lists/A.flst", "A", 3, -1);
-    lists->Children().Add(lists, tvwChild, "/lists/B.flst", "B", 3, -1);
-    cds->Children().Add(nullptr, tvwChild, "##CDD:", "D:", 4, -1);
-    EXPECT_EQ(nodes.Count(), 5);
-    EXPECT_EQ(nodes.Item(1), lists);
-    EXPECT_EQ(nodes.Item("/lists/A.flst"), a);
-    EXPECT_EQ(lists->Children().Count(), 2);
-    EXPECT_EQ(lists->Children().Item(2)->Text(), "B");
-    EXPECT_EQ(cds->Children().Item(1)->Key(), "##CDD:");
-    EXPECT_THROW(nodes.Item("missing"), platform::StepError);
-    EXPECT_THROW(nodes.Add(nullptr, tvwLast, "/lists/A.flst", "again"), platform::StepError);
-    // Keys can be changed (a renamed list), text too.
-    a->setKey("/lists/C.flst");
-    a->setText("C");
-    EXPECT_EQ(nodes.Item("/lists/C.flst")->Text(), "C");
-    EXPECT_EQ(t.SelectedItem(), nullptr);
-    a->setSelected(true);
-    EXPECT_EQ(t.SelectedItem(), a);
-    EXPECT_TRUE(lists->Expanded());
-    a->Remove();
-    EXPECT_EQ(t.SelectedItem(), nullptr);
-    EXPECT_EQ(nodes.Count(), 4);
-    lists->Remove();
-    EXPECT_EQ(nodes.Count(), 2);
-    EXPECT_EQ(nodes.Item(1), cds);
 }
 
 TEST_F(Offscreen, cTreeView_SelectedByCodeRaisesNoNodeClickButAClickDoes) {

@@ -1,9 +1,9 @@
 // The status bar control: a row of keyed panels.
 #pragma once
 
-#include "controls/gui/GuiCommon.h"
 #include "controls/gui/StatusBarModel.h"
 #include "controls/gui/cImageList.h"
+#include "controls/gui/widgets/WidgetCommon.h"
 
 #include <QFrame>
 #include <QPointer>

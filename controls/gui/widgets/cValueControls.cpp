@@ -1,4 +1,4 @@
-#include "controls/gui/cValueControls.h"
+#include "controls/gui/widgets/cValueControls.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "controls/gui/cTreeView.h"
+#include "controls/gui/widgets/cTreeView.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "controls/gui/cGrid.h"
+#include "controls/gui/widgets/cGrid.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

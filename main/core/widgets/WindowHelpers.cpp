@@ -1,18 +1,12 @@
-// Small window procedures of the modules mdlConstDir, mdlOnTop, mdlTransparent,
-// mdlSetFormIcon32 and mdlMouseClick. They keep no state of their own.
-#include "main/core/mdlConstDir.h"
-#include "main/core/mdlMouseClick.h"
-#include "main/core/mdlOnTop.h"
-#include "main/core/mdlSetFormIcon32.h"
-#include "main/core/mdlTransparent.h"
+// Small window procedures of the modules mdlOnTop, mdlTransparent, mdlSetFormIcon32 and
+// mdlMouseClick. They keep no state of their own.
+#include "main/core/widgets/mdlMouseClick.h"
+#include "main/core/widgets/mdlOnTop.h"
+#include "main/core/widgets/mdlSetFormIcon32.h"
+#include "main/core/widgets/mdlTransparent.h"
 #include "platform/ui/widgets/Icons.h"
 
 #include <QCursor>
-
-namespace mdlConstDir {
-QString GetWindowsDir() { return QString(); }
-QString GetSystemDir() { return QString(); }
-}  // namespace mdlConstDir
 
 namespace mdlOnTop {
 void MakeTopmost(QWidget* form, bool topmost) {

@@ -1,0 +1,77 @@
+// What the other windows ask of the main window, behind an interface: they never include the
+// main window. The main window installs its implementation when it loads and removes it when it
+// unloads; tests install a recording double. With nothing installed every request is skipped
+// and every question gets an empty answer, so a window works (quietly) without a main window.
+//
+// Each member names the main-window procedure or control it stands for. New requests are added
+// here as members with a do-nothing default, so that implementations need not change at once.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace controls::gui {
+class GridModel;
+class TreeModel;
+}  // namespace controls::gui
+
+class MainWindowServices {
+public:
+    virtual ~MainWindowServices() = default;
+
+    // The main window (frmMain), as the owner of the windows and dialogs that others open.
+    virtual QWidget* Window() { return nullptr; }
+
+    // Status bar panels by key ("Main", "Items List Properties", "Notes", "Master Volume"). A key
+    // that no panel has is skipped; its text reads as "".
+    virtual void SetPanelText(const QString& /*key*/, const QString& /*text*/) {}
+    virtual QString PanelText(const QString& /*key*/) { return QString(); }
+    virtual void SetPanelIcon(const QString& /*key*/, int32_t /*icon*/) {}
+    // The text of the "Notes" panel made from the notes file (GetNotesToStatus).
+    virtual QString NotesToStatus() { return QString(); }
+
+    // The progress gauge on the status bar (prgStatus). While it shows, the lists tree ignores
+    // node clicks.
+    virtual void ShowGauge(bool /*visible*/) {}
+    virtual bool GaugeVisible() { return false; }
+    virtual void SetGaugeMax(int32_t /*max*/) {}
+    virtual void SetGaugeValue(int32_t /*value*/) {}
+
+    // The audio CD drive poll (tmrCDs.Enabled).
+    virtual void SetCDPoll(bool /*on*/) {}
+    virtual bool CDPoll() { return false; }
+
+    // The lists folder changed: the lists tree is built again from it (setTree).
+    virtual void ListsFolderChanged() {}
+    // The panes are laid out again (Form_Resize).
+    virtual void Relayout() {}
+
+    // The current list: the items grid (cGrid1) and the lists tree (cTreeView1), whose selected
+    // node is the open list. Null while there is no main window.
+    virtual controls::gui::GridModel* ItemsGrid() { return nullptr; }
+    virtual controls::gui::TreeModel* ListsTree() { return nullptr; }
+    // Writes the items grid to the open list's file (SaveGridToFile).
+    virtual void SaveCurrentList() {}
+    // Reads the open list into the items grid again (cTreeView1_NodeClick on the selected node).
+    virtual void ReopenCurrentList() {}
+    // The list summary in the status bar (DisplayGridInfoStatusBar).
+    virtual void RefreshListSummary() {}
+    // Stops the preview player, as its "Stop" button does.
+    virtual void StopPreview() {}
+
+    // Runs a command key through the main window's dispatcher (m_cMenu_Click).
+    virtual void RunCommand(const QString& /*key*/) {}
+    // A balloon on the tray icon (cSysTray1.ShowBalloon): icon 0 none, 1 information, 2 warning,
+    // 3 error; the time-out in seconds.
+    virtual void ShowBalloon(const QString& /*text*/, const QString& /*title*/, int32_t /*icon*/,
+                             int32_t /*timeoutSeconds*/) {}
+};
+
+// The installed services; a do-nothing set when none is installed.
+MainWindowServices& mainWindowServices();
+// Installs the services (nullptr: none). The caller keeps ownership.
+void setMainWindowServices(MainWindowServices* services);
+// The installed services, null when none is installed.
+MainWindowServices* installedMainWindowServices();
