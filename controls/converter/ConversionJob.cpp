@@ -1,18 +1,12 @@
 #include "controls/converter/ConversionJob.h"
 
 #include "controls/converter/AudioDecoder.h"
+#include "platform/files/SafeSave.h"
 #include "platform/system/System.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace converter {
 
@@ -21,55 +15,6 @@ namespace {
 ConversionResult failed(int32_t code, const QString& text) { return {ConversionResult::Failed, code, text}; }
 
 }  // namespace
-
-TempOutput::~TempOutput() {
-    if (!m_temp.isEmpty()) ::unlink(QFile::encodeName(m_temp).constData());
-}
-
-bool TempOutput::create(const QString& dest, QString* error) {
-    const QFileInfo fi(dest);
-    const QString dir = fi.absolutePath();
-    if (!QFileInfo(dir).isDir()) {
-        *error = QStringLiteral("the folder %1 does not exist.").arg(QDir::toNativeSeparators(dir));
-        return false;
-    }
-    if (fi.isDir()) {
-        *error = QStringLiteral("a folder of that name is in the way.");
-        return false;
-    }
-    // The temporary name carries the destination's, cut short where the two together would pass
-    // the longest name a folder takes: any name the destination can have must work.
-    QString base = fi.fileName();
-    while (QFile::encodeName(base).size() > NAME_MAX - 15) base.chop(1);  // "." before, ".12345678.part" after
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral("%1/.%2.%3.part")
-                                 .arg(dir, base)
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            m_temp = name;
-            m_dest = fi.absoluteFilePath();
-            return true;
-        }
-        if (errno != EEXIST) {
-            *error = QStringLiteral("the folder %1 cannot be written (%2).")
-                         .arg(QDir::toNativeSeparators(dir), systemErrorText());
-            return false;
-        }
-    }
-    *error = QStringLiteral("no temporary name is free in the folder.");
-    return false;
-}
-
-bool TempOutput::commit(QString* error) {
-    if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_dest).constData()) != 0) {
-        *error = QStringLiteral("the finished file cannot be put in place (%1).").arg(systemErrorText());
-        return false;
-    }
-    m_temp.clear();
-    return true;
-}
 
 ConversionResult runConversion(const ConversionRequest& req, const std::atomic<bool>& abort,
                                const std::function<void(int)>& progress) {
@@ -110,8 +55,15 @@ ConversionResult runConversion(const ConversionRequest& req, const std::atomic<b
     QString why;
     std::unique_ptr<AudioEncoder> encoder = createEncoder(req.settings, &why);
     if (!encoder) return destError(ErrorUnavailable, why);
-    TempOutput out;
-    if (!out.create(req.dest, &why)) return destError(ErrorDestination, why);
+    // The encoders write a temporary file beside the destination, by its name.
+    const QFileInfo destInfo(req.dest);
+    if (!QFileInfo(destInfo.absolutePath()).isDir())
+        return destError(ErrorDestination, QStringLiteral("the folder %1 does not exist.")
+                                               .arg(QDir::toNativeSeparators(destInfo.absolutePath())));
+    if (destInfo.isDir()) return destError(ErrorDestination, QStringLiteral("a folder of that name is in the way."));
+    platform::SafeSave out;
+    if (!out.open(req.dest))
+        return destError(ErrorDestination, QStringLiteral("the file cannot be created (%1).").arg(out.errorString()));
     int64_t expected = frameCount;
     if (expected < 0) {
         const int64_t total = decoder.totalFrames();
@@ -120,7 +72,7 @@ ConversionResult runConversion(const ConversionRequest& req, const std::atomic<b
     const PcmFormat format = encoder->inputFormat(source);
     // The count is in source frames: it holds for the output only at the source's rate.
     if (format.rate == source.rate) encoder->expectFrames(expected);
-    if (!encoder->open(out.path(), format, req.tags)) return destError(ErrorEncoding, encoder->errorText());
+    if (!encoder->open(out.temporaryPath(), format, req.tags)) return destError(ErrorEncoding, encoder->errorText());
     int lastPercent = -1;
     bool encodeFailed = false;
     const bool decoded = decoder.decode(
@@ -147,7 +99,8 @@ ConversionResult runConversion(const ConversionRequest& req, const std::atomic<b
     if (!encoder->finish()) return destError(ErrorEncoding, encoder->errorText());
     encoder.reset();
     if (abort.load()) return {ConversionResult::Aborted, 0, {}};
-    if (!out.commit(&why)) return destError(ErrorDestination, why);
+    if (!out.commit())
+        return destError(ErrorDestination, QStringLiteral("the finished file cannot be put in place (%1).").arg(out.errorString()));
     if (progress) progress(100);
     return {};
 }

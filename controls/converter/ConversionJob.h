@@ -38,24 +38,6 @@ struct ConversionResult {
     QString text;
 };
 
-// A file being written under a temporary name in the destination's folder.
-class TempOutput {
-public:
-    TempOutput() = default;
-    ~TempOutput();  // removes the temporary file unless committed
-    TempOutput(const TempOutput&) = delete;
-    TempOutput& operator=(const TempOutput&) = delete;
-
-    // Reserves the temporary name; false with *error (a cause) when the folder cannot take it.
-    bool create(const QString& dest, QString* error);
-    QString path() const { return m_temp; }
-    // Moves the temporary file onto the destination, replacing what was there.
-    bool commit(QString* error);
-
-private:
-    QString m_temp, m_dest;
-};
-
 ConversionResult runConversion(const ConversionRequest& request, const std::atomic<bool>& abort,
                                const std::function<void(int percent)>& progress);
 

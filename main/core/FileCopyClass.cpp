@@ -1,7 +1,7 @@
 #include "main/core/FileCopyClass.h"
 
 #include "platform/Error.h"
-#include "platform/SaveFile.h"
+#include "platform/files/SafeSave.h"
 #include "platform/system/System.h"
 
 #include <QCoreApplication>
@@ -32,11 +32,11 @@ void FileCopyClass::Copy(const QString& sourcePath, const QString& destinationPa
     const double start = secondsSinceMidnight();
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly)) fail(source.errorString());
-    QSaveFile destination(destinationPath);
-    if (!destination.open(QIODevice::WriteOnly)) fail(destination.errorString());
+    platform::SafeSave destination;
+    if (!destination.open(destinationPath)) fail(destination.errorString());
     const qint64 length = source.size();
     const auto writeAll = [&](const QByteArray& bytes) {
-        if (destination.write(bytes) != bytes.size()) fail(destination.errorString());
+        if (destination.file().write(bytes) != bytes.size()) fail(destination.file().errorString());
     };
 
     if (length < chunk) {
@@ -63,7 +63,7 @@ void FileCopyClass::Copy(const QString& sourcePath, const QString& destinationPa
         if (!pending.isEmpty()) writeAll(pending);
     }
     source.close();
-    if (!platform::commitSaveFile(destination)) fail(destination.errorString());
+    if (!destination.commit()) fail(destination.errorString());
     Sucessfull = true;
     SecondsTaken = int32_t(std::nearbyint(secondsSinceMidnight() - start));
 }

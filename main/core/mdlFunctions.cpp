@@ -2,7 +2,7 @@
 
 #include "main/core/NumberText.h"
 #include "main/core/TextLines.h"
-#include "platform/SaveFile.h"
+#include "platform/files/SafeSave.h"
 #include "platform/shell/Shell.h"
 #include "platform/system/System.h"
 

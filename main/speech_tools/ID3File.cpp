@@ -1,6 +1,7 @@
 #include "main/speech_tools/ID3File.h"
 
 #include "platform/Error.h"
+#include "platform/files/SafeSave.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -161,42 +162,15 @@ bool RawFile::close() {
 }
 
 int replaceFile(const QString& path, const std::function<bool(RawFile&)>& fill) {
-    // Through a link, the file it names is replaced and the link stays.
-    const QFileInfo info(path);
-    const QString target = info.canonicalFilePath().isEmpty() ? path : info.canonicalFilePath();
-    const QFileInfo targetInfo(target);
-    QByteArray temp = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() +
-                                        QStringLiteral(".XXXXXX"));
-    const QByteArray finalName = QFile::encodeName(target);
-    struct stat old {};
-    if (::stat(finalName.constData(), &old) != 0) return errno;
-
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return errno;
+    platform::SafeSave save;
+    if (!save.open(path)) return save.errorCode();
     RawFile out;
-    out.adopt(fd);
-    auto failed = [&](int err) {
-        out.close();
-        ::unlink(temp.constData());
+    out.adopt(::dup(save.handle()));
+    if (!out.isOpen() || !fill(out) || !out.close()) {
+        const int err = errno;
         return err ? err : EIO;
-    };
-    if (!fill(out)) return failed(errno);
-    if (::fchmod(fd, old.st_mode & 07777) != 0) return failed(errno);
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-        // Only the owner or root may hand a file over; the copy then stays the writer's own.
     }
-    if (::fsync(fd) != 0) return failed(errno);
-    if (!out.close()) {
-        const int err = errno;
-        ::unlink(temp.constData());
-        return err;
-    }
-    if (::rename(temp.constData(), finalName.constData()) != 0) {
-        const int err = errno;
-        ::unlink(temp.constData());
-        return err;
-    }
-    return 0;
+    return save.commit() ? 0 : save.errorCode();
 }
 
 }  // namespace id3file

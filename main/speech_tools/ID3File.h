@@ -58,8 +58,8 @@ private:
     char m_head[kHead];
 };
 
-// Puts a new file in the place of `path` whole: `fill` writes it into a temporary file in the
-// same folder (returning false with errno set on failure), which then takes the old file's mode
+// Puts a new file in the place of `path` whole: `fill` writes it into a temporary file beside it
+// (returning false with errno set on failure), which then takes the old file's mode and owner
 // and is renamed over it. On any failure the old file is untouched and no temporary file stays.
 // Returns 0, or the errno of the failure.
 int replaceFile(const QString& path, const std::function<bool(RawFile&)>& fill);

@@ -2,15 +2,10 @@
 
 #include "platform/audio/RiffWave.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace platform::audio {
@@ -18,18 +13,33 @@ namespace platform::audio {
 namespace {
 
 constexpr uint64_t kMaxDataBytes = 0xFFFFFFFFull - 36;
+constexpr qsizetype kBufferBytes = 1 << 16;
 
 QByteArray header(const PcmFormat& f, uint64_t dataBytes) {
     return pcmWaveHeader(f.channels, f.rate, f.bits(), dataBytes);
+}
+
+// Writes all of `len` bytes at `offset` (-1: at the file's current position); false with errno set.
+bool writeAll(int fd, const char* data, qsizetype len, off_t offset = -1) {
+    for (qsizetype done = 0; done < len;) {
+        const ssize_t n = offset < 0 ? ::write(fd, data + done, size_t(len - done))
+                                     : ::pwrite(fd, data + done, size_t(len - done), offset + off_t(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += n;
+    }
+    return true;
 }
 
 }  // namespace
 
 WaveWriter::~WaveWriter() { discard(); }
 
-bool WaveWriter::fail(int err, const QString& what) {
+bool WaveWriter::fail(int err, const QString& what, const QString& reason) {
     m_errno = err ? err : EIO;
-    m_error = QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(m_errno)));
+    m_error = QStringLiteral("%1: %2").arg(what, reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(m_errno)) : reason);
     discard();
     return false;
 }
@@ -41,72 +51,42 @@ bool WaveWriter::open(const QString& fileName, const PcmFormat& format) {
     m_fileName = QFileInfo(fileName).absoluteFilePath();
     m_format = format;
     m_dataBytes = 0;
-    const QFileInfo info(m_fileName);
-    if (info.isDir()) return fail(EISDIR, QStringLiteral("Cannot create \"%1\"").arg(fileName));
-    // Created with mode 0666, so that the kernel applies the umask as for any file the user
-    // makes; reading the umask by setting it would race with other threads creating files.
-    int fd = -1;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        m_tempName = QStringLiteral("%1/.%2.%3")
-                         .arg(info.absolutePath(), info.fileName())
-                         .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-        fd = ::open(QFile::encodeName(m_tempName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
-    if (fd < 0) {
-        const int err = errno;
-        m_tempName.clear();  // not ours
-        return fail(err, QStringLiteral("Cannot create \"%1\"").arg(fileName));
-    }
-    m_file = fdopen(fd, "wb");
-    if (!m_file) {
-        const int err = errno;
-        ::close(fd);
-        return fail(err, QStringLiteral("Cannot create \"%1\"").arg(fileName));
-    }
-    std::setvbuf(m_file, nullptr, _IOFBF, 1 << 16);
-    const QByteArray h = header(m_format, 0);
-    if (std::fwrite(h.constData(), 1, size_t(h.size()), m_file) != size_t(h.size()))
-        return fail(errno, QStringLiteral("Cannot write \"%1\"").arg(fileName));
+    if (!m_save.open(m_fileName))
+        return fail(m_save.errorCode(), QStringLiteral("Cannot create \"%1\"").arg(fileName), m_save.errorString());
+    m_buffer = header(m_format, 0);
+    m_buffer.reserve(kBufferBytes);
+    return true;
+}
+
+bool WaveWriter::flushBuffer() {
+    if (!writeAll(m_save.handle(), m_buffer.constData(), m_buffer.size()))
+        return fail(errno, QStringLiteral("Cannot write \"%1\"").arg(m_fileName));
+    m_buffer.clear();
     return true;
 }
 
 bool WaveWriter::write(const void* data, size_t bytes) {
-    if (!m_file) return false;
-    if (m_dataBytes + bytes > kMaxDataBytes)
-        return fail(EFBIG, QStringLiteral("Cannot write \"%1\"").arg(m_fileName));
-    if (std::fwrite(data, 1, bytes, m_file) != bytes)
-        return fail(errno, QStringLiteral("Cannot write \"%1\"").arg(m_fileName));
+    if (!m_save.isOpen()) return false;
+    if (m_dataBytes + bytes > kMaxDataBytes) return fail(EFBIG, QStringLiteral("Cannot write \"%1\"").arg(m_fileName));
+    m_buffer.append(static_cast<const char*>(data), qsizetype(bytes));
     m_dataBytes += bytes;
-    return true;
+    return m_buffer.size() < kBufferBytes || flushBuffer();
 }
 
 bool WaveWriter::commit() {
-    if (!m_file) return false;
+    if (!m_save.isOpen()) return false;
     const QString what = QStringLiteral("Cannot write \"%1\"").arg(m_fileName);
-    if ((m_dataBytes & 1) && std::fputc(0, m_file) == EOF) return fail(errno, what);
+    if (m_dataBytes & 1) m_buffer.append('\0');
+    if (!flushBuffer()) return false;
     const QByteArray h = header(m_format, m_dataBytes);
-    if (std::fseek(m_file, 0, SEEK_SET) != 0 || std::fwrite(h.constData(), 1, size_t(h.size()), m_file) != size_t(h.size()) ||
-        std::fflush(m_file) != 0)
-        return fail(errno, what);
-    const int closed = std::fclose(m_file);
-    m_file = nullptr;
-    if (closed != 0) return fail(errno, what);
-    if (std::rename(QFile::encodeName(m_tempName).constData(), QFile::encodeName(m_fileName).constData()) != 0)
-        return fail(errno, what);
-    m_tempName.clear();
+    if (!writeAll(m_save.handle(), h.constData(), h.size(), 0)) return fail(errno, what);
+    if (!m_save.commit()) return fail(m_save.errorCode(), what, m_save.errorString());
     return true;
 }
 
 void WaveWriter::discard() {
-    if (m_file) {
-        std::fclose(m_file);
-        m_file = nullptr;
-    }
-    if (!m_tempName.isEmpty()) {
-        ::unlink(QFile::encodeName(m_tempName).constData());
-        m_tempName.clear();
-    }
+    m_save.abort();
+    m_buffer.clear();
 }
 
 }  // namespace platform::audio

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "platform/audio/PcmFormat.h"
+#include "platform/files/SafeSave.h"
 
+#include <QByteArray>
 #include <QString>
-#include <cstdio>
+#include <cstdint>
 
 namespace platform::audio {
 
@@ -30,11 +32,12 @@ public:
     const PcmFormat& format() const { return m_format; }
 
 private:
-    bool fail(int err, const QString& what);
+    bool fail(int err, const QString& what, const QString& reason = {});
+    bool flushBuffer();
 
-    std::FILE* m_file = nullptr;
+    platform::SafeSave m_save;
     QString m_fileName;
-    QString m_tempName;
+    QByteArray m_buffer;  // written to the file in large pieces
     PcmFormat m_format;
     uint64_t m_dataBytes = 0;
     int m_errno = 0;

@@ -1,6 +1,6 @@
 #include "platform/registry/Registry.h"
 
-#include "platform/SaveFile.h"
+#include "platform/files/SafeSave.h"
 #include "platform/registry/RegText.h"
 
 #include <QDir>

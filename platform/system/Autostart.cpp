@@ -1,6 +1,6 @@
 #include "platform/system/Autostart.h"
 
-#include "platform/SaveFile.h"
+#include "platform/files/SafeSave.h"
 #include "platform/registry/Registry.h"
 
 #include <QDir>

@@ -347,6 +347,20 @@ TEST_F(SayoraTest, SpeakToWaveFileReplacesAndMatchesTheTextLength) {
     EXPECT_FALSE(host.get(M::IsTTSSpeaking).result.boolValue());
 }
 
+// The file is written beside its target under a name cut to fit the folder: names as long as
+// the folder takes are written as any other.
+TEST_F(SayoraTest, SpeakToWaveFileTakesNamesAsLongAsTheFolderTakes) {
+    init();
+    for (const QString& name : {QString(246, u'w') + QStringLiteral(".wav"), QString(125, QChar(0xE9)) + QStringLiteral("a.wav")}) {
+        const QString file = scratch(name);
+        ASSERT_EQ(host.call(M::SpeakToWaveFile, {Variant(QStringLiteral("One.")), Variant(file)}).longValue(), 0)
+            << errors().join(u'|').toStdString();
+        EXPECT_GT(probe(file).duration, 0.1);
+        EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QFile::remove(file);
+    }
+}
+
 TEST_F(SayoraTest, WordPositionsAreUtf16OffsetsInTheCallersText) {
     init();
     struct Case {

@@ -2,13 +2,13 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <vector>
 
 #include "controls/converter/ape/ApeCoding.h"
 #include "controls/converter/ape/ApeTag.h"
 #include "platform/audio/RiffWave.h"
+#include "platform/files/SafeSave.h"
 
 namespace ape {
 
@@ -73,7 +73,8 @@ uint32_t blocksPerFrame(int compression) {
 }
 
 struct Encoder::Impl {
-    QFile file;
+    platform::SafeSave save;  // the file is written beside the target and put in its place by finish()
+    QFile& file = save.file();
     QString error;
     bool isOpen = false;
 
@@ -294,13 +295,11 @@ bool Encoder::open(const QString& path, const PcmFormat& format, int compression
         : 1;
     d->dataStart = kDescriptorBytes + kHeaderBytes + 4 * int64_t(d->reservedFrames);
 
-    d->file.setFileName(path);
-    if (!d->file.open(QIODevice::ReadWrite | QIODevice::Truncate))
-        return d->fileFail(QStringLiteral("the file cannot be created (%1)."));
+    if (!d->save.open(path)) return d->fail(QStringLiteral("the file cannot be created (%1).").arg(d->save.errorString()));
     d->isOpen = true;
+    // The header is written last, in front of the audio.
     if (!d->file.seek(d->dataStart)) {
-        // A pipe or a device: the header is written last, in front of the audio.
-        d->fail(QStringLiteral("the file cannot be written: it does not allow seeking."));
+        d->fileFail(QStringLiteral("the file cannot be written (%1)."));
         abort();
         return false;
     }
@@ -394,16 +393,14 @@ bool Encoder::finish(const Tags& tags) {
         abort();
         return false;
     }
-    s.file.close();
     s.isOpen = false;
+    if (!s.save.commit()) return s.fail(QStringLiteral("the file cannot be written (%1).").arg(s.save.errorString()));
     return true;
 }
 
 void Encoder::abort() {
     if (!d->isOpen) return;
-    d->file.close();
-    // Only a file goes: a pipe or a device named as the target is not ours to remove.
-    if (QFileInfo(d->file.fileName()).isFile()) d->file.remove();
+    d->save.abort();
     d->isOpen = false;
 }
 

@@ -49,14 +49,15 @@ public:
     Encoder(const Encoder&) = delete;
     Encoder& operator=(const Encoder&) = delete;
 
-    // Creates or replaces `path`. `expectedSamples` (per channel, -1 when unknown) sizes the seek
-    // table up front; a wrong guess costs one extra pass over the file at the end.
+    // Starts the file that finish() puts in the place of `path`, written beside it until then.
+    // `expectedSamples` (per channel, -1 when unknown) sizes the seek table up front; a wrong
+    // guess costs one extra pass over the file at the end.
     bool open(const QString& path, const PcmFormat& format, int compression, int64_t expectedSamples = -1);
     // Interleaved PCM laid out as in a WAV data chunk; any byte count.
     bool write(const char* data, int64_t size);
-    // Encodes what is left, writes the header and the tag, and closes the file.
+    // Encodes what is left, writes the header and the tag, and puts the file in place.
     bool finish(const Tags& tags = Tags());
-    // Closes and removes the file.
+    // Drops the unfinished file; `path` stays as it was.
     void abort();
 
     QString errorString() const;

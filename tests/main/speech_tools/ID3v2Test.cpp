@@ -400,6 +400,25 @@ TEST(ID3v2, ReplacingTheFileKeepsItsLinkAndMode) {
     EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files).size(), 2);
 }
 
+// The new file is written beside the old one under a name cut to fit the folder: a file whose
+// name is as long as the folder takes saves as any other.
+TEST(ID3v2, NamesAsLongAsTheFolderTakesSave) {
+    for (const QString& name : {QString(246, u't') + QStringLiteral(".mp3"), QString(251, u'l') + QStringLiteral(".mp3")}) {
+        const QByteArray audio = toneBytes();
+        const QString path = fileWith(audio, name);
+        cMP3ID3v2 t;
+        t.setMP3File(path);
+        t.setTitle("Long name");
+        t.Update();
+        cMP3ID3v2 back;
+        back.setMP3File(path);
+        EXPECT_EQ(back.Title(), "Long name");
+        EXPECT_TRUE(readAll(path).endsWith(audio));
+        EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+        QFile::remove(path);
+    }
+}
+
 TEST(ID3v2, AFailedSaveLeavesTheFileAsItWas) {
     const QByteArray original = toneBytes();
     const QString path = fileWith(original);

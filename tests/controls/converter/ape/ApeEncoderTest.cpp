@@ -249,9 +249,8 @@ TEST(ApeEncoder, RefusesWhatItCannotWriteAndCleansUp) {
     EXPECT_FALSE(enc.write("abcd", 4));
     const QString fifo = qvtest::scratchDir() + "/pipe.ape";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    qvtest::allowQtWarning(QRegularExpression("Cannot set file position"));
     EXPECT_FALSE(enc.open(fifo, ape::PcmFormat::integer(kRate, 2, 16), ape::kFast));
-    EXPECT_FALSE(enc.errorString().isEmpty()) << "a pipe cannot take the header the encoder writes last";
+    EXPECT_FALSE(enc.errorString().isEmpty()) << "a pipe is not a file to replace";
     EXPECT_TRUE(QFileInfo(fifo).exists()) << "the pipe is left in place";
 
     const QString path = qvtest::scratchDir() + "/aborted.ape";
@@ -260,7 +259,8 @@ TEST(ApeEncoder, RefusesWhatItCannotWriteAndCleansUp) {
         ASSERT_TRUE(e.open(path, ape::PcmFormat::integer(kRate, 2, 16), ape::kFast));
         const QByteArray pcm(400000, '\x11');
         ASSERT_TRUE(e.write(pcm.constData(), pcm.size()));
-        EXPECT_TRUE(QFile::exists(path));
+        EXPECT_FALSE(QFile::exists(path)) << "written beside, put in place only when finished";
+        EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2);
         e.abort();
         EXPECT_FALSE(QFile::exists(path));
     }
@@ -269,6 +269,7 @@ TEST(ApeEncoder, RefusesWhatItCannotWriteAndCleansUp) {
         ASSERT_TRUE(e.open(path, ape::PcmFormat::integer(kRate, 1, 16), ape::kFast));
     }
     EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"pipe.ape"});
 }
 
 }  // namespace
