@@ -1,9 +1,8 @@
-// A host for the speech control, as a container drives it: created by its program
-// identifier from the class registration, members called by dispatch number, events
-// received on a sink advised on the event interface.
+// The program's control host driving the speech control, with every event it receives kept in
+// order for the tests to look at.
 #pragma once
 
-#include "platform/com/Objects.h"
+#include "platform/com/ControlHost.h"
 #include "platform/com/Registration.h"
 #include "speech_control/SayoraInterface.h"
 
@@ -17,17 +16,11 @@
 namespace sayoratest {
 
 using namespace platform::com;
+using Call = CallResult;
 
 struct Event {
     DispId id;
     QVariantList args;
-};
-
-struct Call {
-    HResult hr = kOk;
-    Variant result;
-    ExceptionInfo exception;
-    long long longValue() const { return result.longValue(); }
 };
 
 inline QString ocxPath() { return QStringLiteral(QV_BINARY_DIR "/speech_control/Sayora.ocx"); }
@@ -37,19 +30,15 @@ public:
     // Registers the library into the (per-test) registry and creates the control by ProgID.
     bool create(QString* error) {
         if (failed(registerServer(ocxPath(), false, error))) return false;
-        control = createInstance<Dispatch>(QString::fromLatin1(Sayora::kProgId), error);
-        if (!control) return false;
-        return succeeded(subscription.connect(control.get(), Sayora::kIidSayoraEvents,
-                                              [this](DispId id, std::vector<Variant>& args) { record(id, args); }));
+        return control.create(QString::fromLatin1(Sayora::kProgId), Sayora::kIidSayoraEvents,
+                           [this](DispId id, std::vector<Variant>& args) { record(id, args); }, error);
     }
 
     Call call(DispId id, std::vector<Variant> args = {}, InvokeKind kind = InvokeKind::Method) {
-        Call c;
-        c.hr = control->invoke(id, kind, args, &c.result, &c.exception);
-        return c;
+        return control.call(id, std::move(args), kind);
     }
-    Call get(DispId id) { return call(id, {}, InvokeKind::PropertyGet); }
-    Call put(DispId id, int32_t value) { return call(id, {Variant(value)}, InvokeKind::PropertyPut); }
+    Call get(DispId id) { return control.get(id); }
+    Call put(DispId id, int32_t value) { return control.put(id, Variant(value)); }
 
     std::vector<Event> take() { return std::exchange(events, {}); }
     std::vector<Event> eventsOf(DispId id) const {
@@ -60,8 +49,7 @@ public:
     }
     int count(DispId id) const { return static_cast<int>(eventsOf(id).size()); }
 
-    Ref<Dispatch> control;
-    EventSubscription subscription;
+    ControlHost control;
     std::vector<Event> events;
     std::function<void(const Event&)> onEvent;  // a host's handler
 

@@ -597,8 +597,7 @@ TEST_F(SayoraTest, HostMayDeInitAndReleaseInsideAnEvent) {
         if (e.id != E::Word || released) return;
         released = true;
         EXPECT_EQ(host.call(M::DeInit).longValue(), 0);
-        host.subscription.disconnect();
-        host.control = {};
+        host.control.release();
     };
     host.call(M::Speak, {Variant(QStringLiteral("Bye now."))});
     ASSERT_TRUE(QTest::qWaitFor([&] { return released; }, 5000));
