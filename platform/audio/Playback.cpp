@@ -39,6 +39,8 @@ uint64_t Playback::bytesPlayed() const {
     return m_written - SDL_GetQueuedAudioSize(m_device) - m_dropped;
 }
 
+uint64_t Playback::bytesQueued() const { return m_device == 0 ? 0 : SDL_GetQueuedAudioSize(m_device); }
+
 int Playback::latencyMs() const {
     return m_format.rate > 0 ? static_cast<int>(1000LL * m_bufferFrames / m_format.rate) : 0;
 }
@@ -46,6 +48,8 @@ int Playback::latencyMs() const {
 void Playback::setPaused(bool paused) {
     if (m_device != 0) SDL_PauseAudioDevice(m_device, paused ? 1 : 0);
 }
+
+bool Playback::lost() const { return m_device != 0 && SDL_GetAudioDeviceStatus(m_device) == SDL_AUDIO_STOPPED; }
 
 void Playback::clear() {
     if (m_device == 0) return;

@@ -33,10 +33,14 @@ public:
     // Bytes pushed since open, and how many of them the device has taken.
     uint64_t bytesWritten() const { return m_written; }
     uint64_t bytesPlayed() const;
+    // Bytes pushed and not yet taken (what clear() would drop).
+    uint64_t bytesQueued() const;
     // How long the device's own buffer holds audio after taking it, in milliseconds.
     int latencyMs() const;
 
     void setPaused(bool paused);
+    // The device has stopped by itself: it was unplugged, or its output failed.
+    bool lost() const;
     // Drops everything queued and not yet taken by the device.
     void clear();
 

@@ -35,6 +35,9 @@ struct RunResult {
 };
 RunResult run(const QString& program, const QStringList& args, int timeoutMs = 60000,
               const QString& workingDir = QString());
+// The same on a display of its own (xvfb-run, 1024x768), with Qt on that display; exit code
+// -1 also when xvfb-run is missing.
+RunResult runUnderXvfb(const QString& program, const QStringList& args, int timeoutMs = 60000);
 
 // A whole file's bytes ("<missing>" when it cannot be read), and writing one (false on failure).
 inline QByteArray readFile(const QString& path) {

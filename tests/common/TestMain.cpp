@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 #include <mutex>
@@ -65,10 +66,10 @@ void allowQtWarning(const QRegularExpression& pattern) {
     g_allowedWarnings.push_back(pattern);
 }
 
-RunResult run(const QString& program, const QStringList& args, int timeoutMs, const QString& workingDir) {
+namespace {
+
+RunResult finish(QProcess& p, const QString& program, const QStringList& args, int timeoutMs) {
     RunResult r;
-    QProcess p;
-    if (!workingDir.isEmpty()) p.setWorkingDirectory(workingDir);
     p.start(program, args);
     if (!p.waitForStarted(10000)) return r;
     p.closeWriteChannel();
@@ -81,6 +82,26 @@ RunResult run(const QString& program, const QStringList& args, int timeoutMs, co
     r.err = p.readAllStandardError();
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return r;
+}
+
+}  // namespace
+
+RunResult run(const QString& program, const QStringList& args, int timeoutMs, const QString& workingDir) {
+    QProcess p;
+    if (!workingDir.isEmpty()) p.setWorkingDirectory(workingDir);
+    return finish(p, program, args, timeoutMs);
+}
+
+RunResult runUnderXvfb(const QString& program, const QStringList& args, int timeoutMs) {
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfbRun.isEmpty()) return {};
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    p.setProcessEnvironment(env);
+    return finish(p, xvfbRun,
+                  QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"), program} + args,
+                  timeoutMs);
 }
 
 }  // namespace qvtest

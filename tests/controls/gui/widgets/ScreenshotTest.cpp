@@ -3,23 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
 #include <QSet>
-#include <QStandardPaths>
 
 // Every control of the pack drawn in one window under a real X server.
 TEST(ControlsScreenshot, EveryControlRendersUnderXvfb) {
-    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    ASSERT_FALSE(xvfbRun.isEmpty()) << "xvfb-run is installed by scripts/setup";
     const QString png = qvtest::scratchDir() + QStringLiteral("/controls.png");
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    p.setProcessEnvironment(env);
-    p.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"),
-                      QStringLiteral(QV_SHOWCASE_BIN), png});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const auto r = qvtest::runUnderXvfb(QStringLiteral(QV_SHOWCASE_BIN), {png});
+    EXPECT_EQ(r.exitCode, 0) << "xvfb-run is installed by scripts/setup; " << r.err.toStdString();
 
     QImage img(png);
     ASSERT_FALSE(img.isNull());
