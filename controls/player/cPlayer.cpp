@@ -115,12 +115,17 @@ void cPlayer::Session::run(cPlayer* owner, const QString& device, std::promise<O
     }
     const int frameBytes = format.frameBytes();
     const int latencyMs = out.latencyMs();
+    const int deviceFrames = int(int64_t(latencyMs) * format.rate / 1000);
+    // Half a second queued ahead keeps the device fed between polls, and through a while of a
+    // busy machine not giving the worker its turn.
+    const uint64_t ahead = uint64_t(std::max(format.rate / 2, 4 * deviceFrames)) * frameBytes;
     {
         std::lock_guard lock(mutex);
-        latencyFrames = int(int64_t(latencyMs) * format.rate / 1000);
+        latencyFrames = deviceFrames;
+        // Room for what is queued ahead (a block may go past it), the device's buffer and the
+        // frames the graphs take.
+        history.reserve(size_t(2 * ahead + uint64_t(deviceFrames + kGraphFrames) * frameBytes));
     }
-    // A quarter of a second queued ahead keeps the device fed between polls.
-    const uint64_t ahead = uint64_t(std::max(format.rate / 4, 4 * latencyFrames)) * frameBytes;
     bool decoded = false;  // the decoder has handed on its last block
     const auto feed = [&] {
         while (!decoded && out.bytesQueued() < ahead) {
@@ -260,8 +265,6 @@ int32_t cPlayer::PlayFile(const QString& path, int32_t device) {
     s->id = m_lastId + 1;
     s->format = format;
     s->totalFrames = decoder->totalFrames();
-    // Room for what is queued ahead, the device's buffer and the frames the graphs take.
-    s->history.reserve(size_t(format.bytesPerSecond() + kGraphFrames * format.frameBytes()));
     const double length = lengthOf(*decoder);
     const int32_t kbits = kbitsOf(*decoder);
     s->decoder = std::move(decoder);

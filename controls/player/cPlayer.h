@@ -1,8 +1,8 @@
 // The preview player control: plays one audio file at a time on a sound device, tells the
 // length and format of a file, and hands the audio being played to the graphs.
 //
-// A worker thread decodes the file a block at a time and keeps the device's queue a quarter
-// of a second ahead of what it plays; the file is never held whole. The events arrive on the
+// A worker thread decodes the file a block at a time and keeps the device's queue half a
+// second ahead of what it plays; the file is never held whole. The events arrive on the
 // thread that owns the control, queued, never from inside a call.
 #pragma once
 
