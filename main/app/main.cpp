@@ -1,13 +1,11 @@
+#include "main/app/AppSetup.h"
 #include "main/app/mdlMain.h"
-#include "platform/ui/widgets/CommonDialogs.h"
-#include "platform/ui/widgets/QtMsgBox.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    platform::ui::installQtMsgBox();
-    platform::ui::installQtFileDialogs();
+    mdlMain::SetUpApplication();
     if (!mdlMain::Main()) return 0;
     const int rc = app.exec();
     mdlMain::Unload();

@@ -1,0 +1,20 @@
+#include "main/app/AppSetup.h"
+
+#include "platform/ui/widgets/CommonDialogs.h"
+#include "platform/ui/widgets/Fonts.h"
+#include "platform/ui/widgets/QtMsgBox.h"
+
+#include <QApplication>
+#include <QFont>
+
+namespace mdlMain {
+
+void SetUpApplication() {
+    platform::ui::installQtMsgBox();
+    platform::ui::installQtFileDialogs();
+    // The forms are laid out in twips for Tahoma 8; the metric-compatible face keeps them unclipped.
+    platform::ui::LoadProgramFonts();
+    QApplication::setFont(QFont(QStringLiteral("Tahoma"), 8));
+}
+
+}  // namespace mdlMain

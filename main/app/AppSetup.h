@@ -1,0 +1,11 @@
+// What the windowed program sets up before its first window: the message-box and file-dialog
+// backends and the program's fonts. The program and the window pictures share it, so that the
+// pictures show what the program shows.
+#pragma once
+
+namespace mdlMain {
+
+// Needs the QApplication.
+void SetUpApplication();
+
+}  // namespace mdlMain

@@ -1,0 +1,49 @@
+// The window pictures: every window of the program's list opens on its own under Xvfb and is
+// written at its size.
+#include "platform/registry/Registry.h"
+#include "tests/common/QvTest.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QStandardPaths>
+
+namespace {
+
+qvtest::RunResult underXvfb(const QStringList& args) {
+    return qvtest::runUnderXvfb(QStringLiteral(QV_SCREENSHOTS_BIN), args);
+}
+
+}  // namespace
+
+TEST(Screenshots, EveryWindowIsWrittenAtItsSize) {
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()) << "scripts/setup installs it";
+    platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+    const qvtest::RunResult list = qvtest::run(QStringLiteral(QV_SCREENSHOTS_BIN), {QStringLiteral("--list")});
+    ASSERT_EQ(list.exitCode, 0);
+    const QStringList names = QString::fromUtf8(list.out).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_TRUE(names.contains(QStringLiteral("frmMain")));
+
+    const QString dir = QDir(qvtest::scratchDir()).filePath(QStringLiteral("shots"));
+    const qvtest::RunResult r = underXvfb({dir});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), names.size());
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        const QStringList fields = lines[i].split(u' ');
+        ASSERT_EQ(fields.value(0), names[i]);
+        const QImage shot(QDir(dir).filePath(names[i] + QStringLiteral(".png")));
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(QStringLiteral("%1x%2").arg(shot.width()).arg(shot.height()), fields.value(1));
+        EXPECT_GE(shot.width(), 100);
+        EXPECT_GE(shot.height(), 50);
+    }
+
+    // A name that no window has is an error, and nothing is written for it.
+    const qvtest::RunResult unknown = underXvfb({dir, QStringLiteral("frmNoSuchWindow")});
+    EXPECT_EQ(unknown.exitCode, 1);
+    EXPECT_TRUE(unknown.err.contains("frmNoSuchWindow: no such window"));
+    EXPECT_FALSE(QFile::exists(QDir(dir).filePath(QStringLiteral("frmNoSuchWindow.png"))));
+}
