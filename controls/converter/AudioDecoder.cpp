@@ -1,6 +1,8 @@
 #include "controls/converter/AudioDecoder.h"
 
 #include "controls/converter/FfmpegUtil.h"
+#include "platform/audio/ChannelMix.h"
+#include "platform/audio/RiffWave.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,37 +10,65 @@
 #include <climits>
 #include <vector>
 
-extern "C" {
-#include <libavutil/opt.h>
-}
-
 namespace converter {
 
 namespace {
 
+// Float samples made finite and held within full scale: encoders assume no more (LAME stops
+// the process on a NaN).
+template <class T>
+void clampToFullScale(T* s, int64_t n) {
+    for (int64_t i = 0; i < n; ++i) {
+        const T v = s[i];
+        s[i] = v != v ? T(0) : v < T(-1) ? T(-1) : v > T(1) ? T(1) : v;
+    }
+}
+
+template <class T>
+void clearLowBits(T* s, int64_t n, int bits) {
+    const T mask = T(~((uint32_t(1) << bits) - 1));
+    for (int64_t i = 0; i < n; ++i) s[i] &= mask;
+}
+
+// A WAVE_FORMAT_EXTENSIBLE file of integer samples in containers wider than the samples:
+// FFmpeg 5 takes 24 valid bits in 32-bit containers for floating point. Read the containers as
+// the integers they are; returns the decoder for them and sets how many low bits of each decoded
+// sample lie below the valid ones and the file's length in frames (FFmpeg's own guess took the
+// containers for 3 bytes), or returns nullptr where FFmpeg's reading stands.
+const AVCodec* integerContainerDecoder(const QString& path, AVCodecParameters* par, int* lowBits, int64_t* frames) {
+    QFile f(path);
+    platform::audio::WaveFileFormat wave;
+    if (!f.open(QIODevice::ReadOnly) || !platform::audio::readWaveFileFormat(f, &wave)) return nullptr;
+    const platform::audio::WAVEFORMATEX& w = wave.format;
+    const int container = w.wBitsPerSample;
+    const int valid = wave.validBitsPerSample;
+    if (w.wFormatTag != platform::audio::kWaveFormatExtensible || wave.subFormatTag != 1 || valid <= 0 ||
+        valid >= container || w.nChannels == 0 || w.nBlockAlign != w.nChannels * container / 8)
+        return nullptr;
+    const AVCodecID id = container == 16   ? AV_CODEC_ID_PCM_S16LE
+                         : container == 24 ? AV_CODEC_ID_PCM_S24LE
+                         : container == 32 ? AV_CODEC_ID_PCM_S32LE
+                                           : AV_CODEC_ID_NONE;
+    const AVCodec* dec = avcodec_find_decoder(id);
+    if (!dec) return nullptr;
+    par->codec_id = id;
+    par->bits_per_coded_sample = container;
+    par->bits_per_raw_sample = valid;
+    *lowBits = (container == 16 ? 16 : 32) - valid;  // 24-bit containers decode into 32 bits
+    *frames = wave.dataBytes / w.nBlockAlign;
+    return dec;
+}
+
 // A WAV whose data chunk announces more bytes than the file holds was cut short; FFmpeg
-// quietly plays what is there, so look at the header ourselves.
+// quietly plays what is there.
 bool wavHeaderPromisesMore(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const qint64 fileSize = f.size();
-    QByteArray head = f.read(12);
-    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return false;
-    qint64 pos = 12;
-    while (pos + 8 <= fileSize) {
-        f.seek(pos);
-        QByteArray ch = f.read(8);
-        if (ch.size() < 8) return false;
-        const auto* p = reinterpret_cast<const uchar*>(ch.constData());
-        const quint32 size = p[4] | (p[5] << 8) | (p[6] << 16) | (quint32(p[7]) << 24);
-        if (ch.startsWith("data")) {
-            // 0 and all-ones are the placeholders of writers that stream without seeking back.
-            if (size == 0 || size == 0xFFFFFFFFu || size == 0x7FFFFFFFu) return false;
-            return qint64(size) > fileSize - (pos + 8);
-        }
-        pos += 8 + qint64(size) + (size & 1);
-    }
-    return false;
+    platform::audio::WaveFileFormat wave;
+    if (!f.open(QIODevice::ReadOnly) || !platform::audio::readWaveFileFormat(f, &wave)) return false;
+    // 0 and all-ones are the placeholders of writers that stream without seeking back.
+    const quint32 size = wave.dataChunkSize;
+    if (size == 0 || size == 0xFFFFFFFFu || size == 0x7FFFFFFFu) return false;
+    return qint64(size) > wave.dataBytes;
 }
 
 QString tagValue(AVDictionary* primary, AVDictionary* secondary, std::initializer_list<const char*> keys) {
@@ -60,6 +90,9 @@ struct AudioDecoder::Impl {
     QString path;
     int rate = 0;  // the source's
     int64_t streamStart = 0;
+    bool isWave = false;
+    int lowBits = 0;          // bits of each decoded sample below the valid ones
+    int64_t knownFrames = -1;  // the length where FFmpeg's own is known to be wrong
     PacketPtr packet{av_packet_alloc()};
     FramePtr frame{av_frame_alloc()};
 
@@ -157,8 +190,8 @@ struct AudioDecoder::Impl {
         swr.reset(s);
         av_channel_layout_uninit(&inLayout);
         av_channel_layout_uninit(&outLayout);
-        // A mono source goes to both sides at full level.
-        if (r >= 0 && channels == 1) av_opt_set_double(s, "center_mix_level", 1.0, 0);
+        const std::vector<double> mix = platform::audio::plainChannelMix(channels, out.channels);
+        if (r >= 0 && !mix.empty()) r = swr_set_matrix(s, mix.data(), channels);
         if (r < 0 || (r = swr_init(s)) < 0) {
             swr.reset();
             return fail(QStringLiteral("the audio cannot be converted (%1).").arg(avErrorText(r)));
@@ -166,6 +199,31 @@ struct AudioDecoder::Impl {
         swrInFormat = f->format;
         swrInRate = f->sample_rate;
         swrInChannels = channels;
+        return true;
+    }
+
+    // Makes a decoded frame's float samples finite and within full scale, and clears the bits
+    // below the valid ones of integer samples in wider containers.
+    bool clean(AVFrame* f) {
+        const auto format = static_cast<AVSampleFormat>(f->format);
+        const AVSampleFormat packed = av_get_packed_sample_fmt(format);
+        const bool isFloat = packed == AV_SAMPLE_FMT_FLT || packed == AV_SAMPLE_FMT_DBL;
+        const bool masked = lowBits > 0 && (packed == AV_SAMPLE_FMT_S16 || packed == AV_SAMPLE_FMT_S32);
+        if (!isFloat && !masked) return true;
+        if (av_frame_make_writable(f) < 0) return fail(QStringLiteral("there is not enough memory to decode it."));
+        const int channels = f->ch_layout.nb_channels;
+        const bool planar = av_sample_fmt_is_planar(format);
+        const int planes = planar ? channels : 1;
+        const int64_t samples = int64_t(f->nb_samples) * (planar ? 1 : channels);
+        for (int p = 0; p < planes; ++p) {
+            uint8_t* data = f->extended_data[p];
+            switch (packed) {
+            case AV_SAMPLE_FMT_FLT: clampToFullScale(reinterpret_cast<float*>(data), samples); break;
+            case AV_SAMPLE_FMT_DBL: clampToFullScale(reinterpret_cast<double*>(data), samples); break;
+            case AV_SAMPLE_FMT_S16: clearLowBits(reinterpret_cast<int16_t*>(data), samples, lowBits); break;
+            default: clearLowBits(reinterpret_cast<int32_t*>(data), samples, lowBits); break;
+            }
+        }
         return true;
     }
 
@@ -203,6 +261,7 @@ struct AudioDecoder::Impl {
         }
         const int64_t skip = std::max<int64_t>(0, start - frameStart);
         const int64_t count = std::min(next, end) - (frameStart + skip);
+        if (!clean(f)) return false;
         const int channels = f->ch_layout.nb_channels;
         const auto inFmt = static_cast<AVSampleFormat>(f->format);
         const int bps = av_get_bytes_per_sample(inFmt);
@@ -229,6 +288,8 @@ struct AudioDecoder::Impl {
     void handOnConverted(Block& block) {
         if (converted.empty()) return;
         const int64_t frames = int64_t(converted.size()) / outFrameBytes();
+        // Resampling rings past full scale on loud edges.
+        if (out.type == SampleType::Float) clampToFullScale(reinterpret_cast<float*>(converted.data()), frames * out.channels);
         if (out.type == SampleType::S24) {
             // The top three bytes of each 32-bit sample, packed in place.
             uint8_t* p = converted.data();
@@ -282,6 +343,9 @@ bool AudioDecoder::open(const QString& path) {
     impl->stream = input->streams[index];
     for (unsigned i = 0; i < input->nb_streams; ++i)
         if (int(i) != index) input->streams[i]->discard = AVDISCARD_ALL;
+    impl->isWave = input->iformat && qstrcmp(input->iformat->name, "wav") == 0;
+    if (impl->isWave)
+        if (const AVCodec* integers = integerContainerDecoder(path, impl->stream->codecpar, &impl->lowBits, &impl->knownFrames)) dec = integers;
     impl->codec.reset(avcodec_alloc_context3(dec));
     AVCodecContext* codec = impl->codec.get();
     if (!codec || avcodec_parameters_to_context(codec, impl->stream->codecpar) < 0)
@@ -316,6 +380,7 @@ int AudioDecoder::bitsPerSample() const {
 
 int64_t AudioDecoder::durationMs() const {
     if (!d) return 0;
+    if (d->knownFrames >= 0) return d->knownFrames * 1000 / d->rate;
     if (d->input->duration != AV_NOPTS_VALUE && d->input->duration > 0) return d->input->duration / 1000;
     if (d->stream->duration != AV_NOPTS_VALUE && d->stream->duration > 0)
         return av_rescale_q(d->stream->duration, d->stream->time_base, AVRational{1, 1000});
@@ -324,6 +389,7 @@ int64_t AudioDecoder::durationMs() const {
 
 int64_t AudioDecoder::totalFrames() const {
     if (!d) return -1;
+    if (d->knownFrames >= 0) return d->knownFrames;
     if (d->stream->duration != AV_NOPTS_VALUE && d->stream->duration > 0)
         return av_rescale_q(d->stream->duration, d->stream->time_base, AVRational{1, d->rate});
     if (d->input->duration != AV_NOPTS_VALUE && d->input->duration > 0)
@@ -434,7 +500,7 @@ bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t fram
                           const std::function<void(int64_t)>& progress) {
     m_error.clear();
     if (!d) return fail(QStringLiteral("the file is not open."));
-    if (d->input->iformat && qstrcmp(d->input->iformat->name, "wav") == 0 && wavHeaderPromisesMore(d->path))
+    if (d->isWave && wavHeaderPromisesMore(d->path))
         return fail(QStringLiteral("the file is truncated: its header announces more audio than it holds."));
     if (!setOutputFormat(out) || !seek(startFrame, frameCount)) return false;
     Block block;

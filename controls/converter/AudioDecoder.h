@@ -14,7 +14,8 @@
 //   dec.close();                                          // or let it go out of scope
 //
 // Positions and counts are in source frames (one sample per channel at the source's rate); the
-// blocks are in the output layout.
+// blocks are in the output layout. Float samples come out finite and within full scale; mono
+// made stereo keeps its level on both sides, stereo made mono is the mean of the two.
 #pragma once
 
 #include "controls/converter/AudioEncoder.h"
@@ -41,7 +42,8 @@ public:
 
     // The source's own layout (the sample type is the nearest packed one).
     PcmFormat sourceFormat() const;
-    // Bits per sample the source holds; 16 for lossy formats.
+    // Bits per sample the source holds (a WAVE_FORMAT_EXTENSIBLE file's valid bits); 16 for
+    // lossy formats.
     int bitsPerSample() const;
     int64_t durationMs() const;
     // Length in source frames; -1 when unknown.

@@ -20,7 +20,7 @@ bool readWaveFileFormat(QIODevice& in, WaveFileFormat* format) {
         const qint64 body = pos + 8;
         if (head.startsWith("fmt ")) {
             if (size < 16) return false;
-            const QByteArray b = in.read(size >= 18 ? 18 : 16);
+            const QByteArray b = in.read(size >= 40 ? 40 : size >= 18 ? 18 : 16);
             if (b.size() < 16) return false;
             WAVEFORMATEX& w = f.format;
             w.wFormatTag = qFromLittleEndian<quint16>(b.constData());
@@ -30,11 +30,21 @@ bool readWaveFileFormat(QIODevice& in, WaveFileFormat* format) {
             w.nBlockAlign = qFromLittleEndian<quint16>(b.constData() + 12);
             w.wBitsPerSample = qFromLittleEndian<quint16>(b.constData() + 14);
             w.cbSize = b.size() >= 18 ? qFromLittleEndian<quint16>(b.constData() + 16) : 0;
+            // The sub-format is a GUID whose first field is the format tag it stands for.
+            static const char kGuidTail[12] = {0x00, 0x00, 0x10, 0x00, char(0x80), 0x00,
+                                               0x00, char(0xAA), 0x00, 0x38, char(0x9B), 0x71};
+            if (w.wFormatTag == kWaveFormatExtensible && b.size() == 40 && w.cbSize >= 22) {
+                f.validBitsPerSample = qFromLittleEndian<quint16>(b.constData() + 18);
+                if (std::equal(kGuidTail, kGuidTail + 12, b.constData() + 28) &&
+                    qFromLittleEndian<quint16>(b.constData() + 26) == 0)
+                    f.subFormatTag = qFromLittleEndian<quint16>(b.constData() + 24);
+            }
             haveFormat = true;
         } else if (head.startsWith("data")) {
             if (!haveFormat) return false;
             f.dataOffset = body;
             f.dataBytes = std::min<qint64>(size, fileSize - body);
+            f.dataChunkSize = size;
             *format = f;
             return in.seek(body);
         }

@@ -54,11 +54,18 @@ struct WAVEFORMATEX {
     uint16_t cbSize = 0;  // 0 when the chunk has no such field
 };
 
+constexpr uint16_t kWaveFormatExtensible = 0xFFFE;
+
 // A wave file's format, and where its samples lie.
 struct WaveFileFormat {
     WAVEFORMATEX format;
+    // Of a WAVE_FORMAT_EXTENSIBLE format: the bits of each sample container that hold the
+    // sample (the top ones), and the format tag its sub-format stands for (1 PCM, 3 IEEE float).
+    uint16_t validBitsPerSample = 0;
+    uint16_t subFormatTag = 0;
     qint64 dataOffset = 0;
-    qint64 dataBytes = 0;  // what the file really holds: a size past its end is cut to fit
+    qint64 dataBytes = 0;      // what the file really holds: a size past its end is cut to fit
+    quint32 dataChunkSize = 0;  // what the data chunk's header states
 };
 
 // Reads the RIFF chunks of `in` from its start up to the "data" chunk; false when it is not

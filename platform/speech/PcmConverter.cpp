@@ -1,5 +1,7 @@
 #include "platform/speech/PcmConverter.h"
 
+#include "platform/audio/ChannelMix.h"
+
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/samplefmt.h>
@@ -17,9 +19,11 @@ PcmConverter::PcmConverter(int inputRate, const audio::PcmFormat& output) : m_in
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, output.channels);
     const AVSampleFormat outFormat = output.type == audio::SampleType::U8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16;
+    // Stereo carries the voice on both sides at its own level.
+    const std::vector<double> mix = audio::plainChannelMix(1, output.channels);
     if (swr_alloc_set_opts2(&m_swr, &outLayout, outFormat, output.rate, &inLayout, AV_SAMPLE_FMT_S16, inputRate, 0,
                             nullptr) < 0 ||
-        swr_init(m_swr) < 0)
+        (!mix.empty() && swr_set_matrix(m_swr, mix.data(), 1) < 0) || swr_init(m_swr) < 0)
         swr_free(&m_swr);
     av_channel_layout_uninit(&outLayout);
 }

@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
+#include <cmath>
+#include <cstring>
 
 using namespace sayoratest;
 namespace M = Sayora::Member;
@@ -317,6 +319,26 @@ TEST_F(SayoraTest, SpeakToWaveFileWritesEveryFormat) {
     EXPECT_EQ(one.bits, 16);
     EXPECT_EQ(host.count(E::Error), 0);
     EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files | QDir::Hidden).size(), 36);  // no temporary left
+
+    // Stereo carries the voice on both sides at its own level (two syntheses of a text differ
+    // in a few samples, so their levels are compared).
+    const auto samples = [](const QString& file) {
+        const QByteArray data = qvtest::readFile(file).mid(44);  // after the header both files have
+        std::vector<int16_t> v(size_t(data.size() / 2));
+        std::memcpy(v.data(), data.constData(), v.size() * 2);
+        return v;
+    };
+    const auto levelDb = [](const std::vector<int16_t>& v, size_t first, size_t step) {
+        double sum = 0;
+        for (size_t i = first; i < v.size(); i += step) sum += double(v[i]) * v[i];
+        return 10 * std::log10(sum * double(step) / double(v.size()) / (32768.0 * 32768.0));
+    };
+    const std::vector<int16_t> mono = samples(files.at(22 - 4));
+    const std::vector<int16_t> stereo = samples(files.at(23 - 4));
+    bool sidesEqual = true;
+    for (size_t i = 0; i + 1 < stereo.size(); i += 2) sidesEqual = sidesEqual && stereo[i] == stereo[i + 1];
+    EXPECT_TRUE(sidesEqual);
+    EXPECT_NEAR(levelDb(stereo, 0, 2), levelDb(mono, 0, 1), 0.2);
 }
 
 TEST_F(SayoraTest, SpeakToWaveFileReplacesAndMatchesTheTextLength) {
