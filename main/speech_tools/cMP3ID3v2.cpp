@@ -3,6 +3,8 @@
 #include "main/speech_tools/ID3File.h"
 #include "main/speech_tools/cMP3ID3v1.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -144,8 +146,11 @@ QString frameValue(const QString& id, QByteArrayView body) {
     return stripNulls(p, n);
 }
 
-QByteArray utf16WithBom(const QString& s) {
+// A text in a version 2.3 encoding: 0 single-byte, 1 UTF-16 with a byte order mark.
+QByteArray encodeText(uchar enc, const QString& s) {
+    if (enc == 0) return id3file::toSingleByte(s);
     QByteArray out("\xFF\xFE", 2);
+    out.reserve(2 + 2 * s.size());
     for (QChar c : s) {
         out.append(char(c.unicode() & 0xFF));
         out.append(char(c.unicode() >> 8));
@@ -153,32 +158,92 @@ QByteArray utf16WithBom(const QString& s) {
     return out;
 }
 
-// UTF-8 texts as UTF-16 with byte order marks, the encodings a version 2.3 tag knows.
-QByteArray utf8TextsToUtf16(const QByteArray& texts) {
-    const QList<QByteArray> parts = texts.split('\0');
-    QByteArray out;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const bool last = i + 1 == parts.size();
-        if (last && parts[i].isEmpty()) break;
-        out += utf16WithBom(QString::fromUtf8(parts[i]));
-        if (!last) out.append("\0\0", 2);
+// The fields that follow the text encoding byte in the frames that have one: L a single-byte
+// text with its terminator, S a text in the frame's encoding with its terminator, T the rest as
+// texts in the frame's encoding, R the rest as it is, a digit that many bytes as they are, and
+// X the rest as pairs of a text and 4 bytes. Null for frames without an encoding byte.
+const char* fieldsAfterEncoding(const QString& id) {
+    switch (idKey(id)) {
+    case fourcc("TXXX"): return "ST";
+    case fourcc("WXXX"): return "SR";
+    case fourcc("COMM"):
+    case fourcc("USLT"): return "3ST";
+    case fourcc("USER"): return "3T";
+    case fourcc("APIC"): return "L1SR";
+    case fourcc("GEOB"): return "LSSR";
+    case fourcc("SYLT"): return "311SX";
+    case fourcc("OWNE"): return "L8T";
+    case fourcc("COMR"): return "L8L1SSLR";
+    case fourcc("IPLS"): return "T";
+    default: return id.startsWith(u'T') ? "T" : nullptr;
+    }
+}
+
+// A frame body with the encodings of version 2.4 (UTF-16 without a byte order mark, UTF-8) in
+// the ones version 2.3 defines: single-byte where every text fits, else UTF-16 with a mark.
+QByteArray bodyFor23(const QString& id, const QByteArray& body) {
+    const char* fields = fieldsAfterEncoding(id);
+    if (!fields || body.isEmpty() || (body[0] != '\x02' && body[0] != '\x03')) return body;
+    const uchar enc = uchar(body[0]);
+    const char* p = body.constData();
+    const qsizetype n = body.size();
+    // The body as pieces kept as they are and texts to encode anew, each with or without its terminator.
+    struct Piece {
+        QByteArray bytes;
+        QString text;
+        bool isText = false;
+        bool terminated = false;
+    };
+    std::vector<Piece> pieces;
+    qsizetype pos = 1;
+    const qsizetype width = enc == 2 ? 2 : 1;  // of a character, and of the terminator
+    const auto takeText = [&] {
+        qsizetype z = pos;
+        while (z + width <= n && !(p[z] == 0 && p[z + width - 1] == 0)) z += width;
+        const bool terminated = z + width <= n;
+        pieces.push_back({{}, decodeStrings(enc, p + pos, (terminated ? z : n) - pos), true, terminated});
+        pos = terminated ? z + width : n;
+    };
+    const auto takeBytes = [&](qsizetype count) {
+        const qsizetype take = std::min(count, n - pos);
+        pieces.push_back({body.mid(pos, take), {}, false, false});
+        pos += take;
+    };
+    for (const char* f = fields; *f; ++f) {
+        if (*f == 'L') takeBytes(skipString(0, p, n, pos) - pos);
+        else if (*f == 'S') takeText();
+        else if (*f == 'T') while (pos < n) takeText();
+        else if (*f == 'X') while (pos < n) takeText(), takeBytes(4);
+        else if (*f == 'R') takeBytes(n - pos);
+        else takeBytes(*f - '0');
+    }
+    takeBytes(n - pos);
+    const bool fitsSingleByte = std::all_of(pieces.begin(), pieces.end(), [](const Piece& piece) {
+        return std::all_of(piece.text.cbegin(), piece.text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+    });
+    const uchar to = fitsSingleByte ? 0 : 1;
+    QByteArray out(1, char(to));
+    for (const Piece& piece : pieces) {
+        if (!piece.isText) {
+            out += piece.bytes;
+            continue;
+        }
+        out += encodeText(to, piece.text);
+        if (piece.terminated) out.append(to == 0 ? 1 : 2, '\0');
     }
     return out;
 }
 
-// A version 2.4 body put into the version 2.3 form, where the frame has UTF-8 text.
-QByteArray bodyFor23(const QString& id, const QByteArray& body) {
-    if (body.isEmpty() || body[0] != '\x03') return body;
-    if (id == u"WXXX") {
-        const qsizetype at = skipString(3, body.constData(), body.size(), 1);
-        QByteArray desc = body.mid(1, at - 1);
-        if (desc.endsWith('\0')) desc.chop(1);
-        return QByteArray(1, '\x01') + utf16WithBom(QString::fromUtf8(desc)) + QByteArray("\0\0", 2) + body.mid(at);
-    }
-    if (id.startsWith(u'T')) return QByteArray(1, '\x01') + utf8TextsToUtf16(body.mid(1));
-    if ((id == u"COMM" || id == u"USLT") && body.size() >= 4)
-        return QByteArray(1, '\x01') + body.mid(1, 3) + utf8TextsToUtf16(body.mid(4));
-    return body;
+// A recording time of version 2.4 ("2024-05-06T13:45") in the frames of version 2.3 that hold
+// what its year does not: TDAT "0605" (day and month) and TIME "1345", where the time has them.
+QList<std::pair<QString, QString>> datePartsFor23(const QString& time) {
+    static const QRegularExpression form(QStringLiteral("^\\d{4}-(\\d{2})-(\\d{2})(?:[T ](\\d{2}):(\\d{2}))?"));
+    const QRegularExpressionMatch m = form.match(time);
+    QList<std::pair<QString, QString>> parts;
+    if (!m.hasMatch()) return parts;
+    parts.append({QStringLiteral("TDAT"), m.captured(2) + m.captured(1)});
+    if (m.hasCaptured(3)) parts.append({QStringLiteral("TIME"), m.captured(3) + m.captured(4)});
+    return parts;
 }
 
 // The text of a frame id read from a tag. The ids a tag usually holds are made once and shared,
@@ -257,6 +322,50 @@ int64_t evidenceOfEnd(const id3v2::ReadAt& readAt, int64_t fileSize, int64_t end
     return 0;
 }
 
+// An MPEG audio frame header: the sync, then a version, layer, bit rate and sample rate that exist.
+bool isAudioFrameHeader(const uchar* b) {
+    return b[0] == 0xFF && (b[1] & 0xE0) == 0xE0 && (b[1] & 0x18) != 0x08 && (b[1] & 0x06) != 0 &&
+           (b[2] & 0xF0) != 0xF0 && (b[2] & 0x0C) != 0x0C;
+}
+
+// Where a tag's frames end: after the last whole frame before `limit`, at its padding or at the
+// first bytes that are no frame header.
+int64_t framesEnd(const id3v2::ReadAt& readAt, int version, uint8_t flags, int64_t limit) {
+    uchar b[10];
+    int64_t pos = 10;
+    if ((flags & 0x40) && version >= 3 && readAt(pos, reinterpret_cast<char*>(b), 4) == 4)  // extended header
+        pos += version == 3 ? 4 + int64_t(be32(b)) : std::max<int64_t>(4, syncsafe32(b));
+    const int headerLen = version == 2 ? 6 : 10;
+    const int idLen = version == 2 ? 3 : 4;
+    while (pos + headerLen <= limit && readAt(pos, reinterpret_cast<char*>(b), headerLen) == headerLen) {
+        if (!std::all_of(b, b + idLen, [](uchar c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); })) break;
+        int64_t size;
+        if (version == 2)
+            size = int64_t(b[3]) << 16 | int64_t(b[4]) << 8 | b[5];
+        else if (version == 3 || ((b[4] | b[5] | b[6] | b[7]) & 0x80))
+            size = be32(b + 4);
+        else
+            size = syncsafe32(b + 4);
+        if (pos + headerLen + size > limit) break;
+        pos += headerLen + size;
+    }
+    return std::min(pos, limit);
+}
+
+// The first audio frame header in [from, to); -1 when there is none.
+int64_t firstAudioFrame(const id3v2::ReadAt& readAt, int64_t from, int64_t to) {
+    constexpr int64_t kChunk = 65536;
+    std::vector<char> buf(size_t(kChunk) + 2);
+    for (int64_t at = from; at < to; at += kChunk) {
+        const int64_t n = readAt(at, buf.data(), std::min<int64_t>(kChunk, to - at) + 2);
+        if (n < 3) return -1;
+        const auto* b = reinterpret_cast<const uchar*>(buf.data());
+        for (int64_t i = 0; i + 2 < n && at + i < to; ++i)
+            if (b[i] == 0xFF && isAudioFrameHeader(b + i)) return at + i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 namespace id3v2 {
@@ -282,6 +391,17 @@ TagHeader locateTag(const ReadAt& readAt, int64_t fileSize) {
         const int64_t eLong = evidenceOfEnd(readAt, fileSize, longer);
         // The longer extent only on clear evidence: taking too much would swallow audio.
         end = (eLong >= 2 && eLong > eShort) || shorter < 10 ? longer : shorter;
+    }
+    if (evidenceOfEnd(readAt, fileSize, end) < 3) {
+        // Audio never counts as tag: where no audio frame starts right at the stated end, the
+        // audio after the frames bounds the tag. A size past the file's end with no audio to
+        // bound it leaves the extent unknown: no tag is read, and a new one goes in front.
+        const int64_t reach = std::min(end, fileSize);
+        const int64_t audio = firstAudioFrame(readAt, framesEnd(readAt, h.version, h.flags, reach), reach);
+        if (audio >= 0)
+            end = audio;
+        else if (end > fileSize)
+            return TagHeader{};
     }
     h.end = std::clamp<int64_t>(end, 10, fileSize);
     return h;
@@ -444,15 +564,23 @@ void cMP3ID3v2::ParseFrames(const QByteArray& whole, const id3v2::TagHeader& hea
 
         QString id;
         bool keepRaw = true;
+        QList<std::pair<QString, QString>> dateParts;  // TDAT and TIME where a date of 2.4 gives them
+        // Texts in encodings that version 2.3 does not define are encoded anew.
+        const auto plainBodyFor23 = [&] {
+            const QByteArrayView b = raw.body();
+            if (!b.isEmpty() && (b[0] == '\x02' || b[0] == '\x03')) raw.setBody(bodyFor23(id, b.toByteArray()));
+        };
         if (version == 2) {
             id = mapFrameId22(rawId);
             if (id.isEmpty()) continue;  // no version 2.3 frame of that kind
             if (id == u"APIC") raw.setBody(pictureBody22To23(raw.body().toByteArray()));
+            plainBodyFor23();
         } else {
             id = frameIdText(rawId);
             if (version == 3) {
                 raw.flags[0] = f[8];
                 raw.flags[1] = f[9];
+                if (!(f[9] & 0xC0)) plainBodyFor23();  // neither compressed nor encrypted
             } else {
                 QByteArray body = raw.body().toByteArray();
                 const uchar format = f[9];
@@ -463,14 +591,18 @@ void cMP3ID3v2::ParseFrames(const QByteArray& whole, const id3v2::TagHeader& hea
                 raw.flags[0] = uchar((f[8] & 0x70) << 1);
                 body = bodyFor23(id, body);
                 if (id == u"TDRC" || id == u"TDOR") {  // dates of 2.4: their years in 2.3
+                    const QString date = frameValue(id, body);
+                    if (id == u"TDRC") dateParts = datePartsFor23(date);
                     id = id == u"TDRC" ? QStringLiteral("TYER") : QStringLiteral("TORY");
-                    body = QByteArray(1, '\0') + id3file::toSingleByte(frameValue(id, body).left(4));
+                    body = QByteArray(1, '\0') + id3file::toSingleByte(date.left(4));
                 }
                 raw.setBody(body);
             }
         }
         const QString value = frameValue(id, raw.body());  // before the body moves into the frame
         StoreFrame(id, value, keepRaw ? std::optional<RawFrame>(std::move(raw)) : std::nullopt);
+        for (const auto& [partId, partValue] : dateParts)
+            if (!findFrame(partId)) StoreFrame(partId, partValue, std::nullopt);
     }
 }
 

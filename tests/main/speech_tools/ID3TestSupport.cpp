@@ -10,9 +10,10 @@
 namespace id3test {
 
 namespace {
-// eyeD3 is a module of the distribution's own interpreter.
+// eyeD3 and mutagen are modules of the distribution's own interpreter.
 const QString kPython = QStringLiteral("/usr/bin/python3");
 QString helper() { return QStringLiteral(QV_SOURCE_DIR "/tests/main/speech_tools/eyed3_tags.py"); }
+QString mutagenHelper() { return QStringLiteral(QV_SOURCE_DIR "/tests/main/speech_tools/mutagen_tags.py"); }
 }  // namespace
 
 QByteArray readAll(const QString& path) {
@@ -62,6 +63,20 @@ bool eyeD3Write(const QString& path, const QString& version, const QJsonObject& 
                                          QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact))});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return r.exitCode == 0;
+}
+
+bool mutagenWrite(const QString& path, const QString& date) {
+    const QStringList args = date.isEmpty() ? QStringList{mutagenHelper(), QStringLiteral("write23"), path}
+                                            : QStringList{mutagenHelper(), QStringLiteral("write24"), path, date};
+    const auto r = qvtest::run(kPython, args);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.exitCode == 0;
+}
+
+QJsonObject mutagenRead(const QString& path) {
+    const auto r = qvtest::run(kPython, {mutagenHelper(), QStringLiteral("read"), path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return QJsonDocument::fromJson(r.out).object();
 }
 
 }  // namespace id3test

@@ -27,4 +27,12 @@ QJsonObject eyeD3Read(const QString& path, const QString& which = QStringLiteral
 // Has eyeD3 write a tag of version "1.1", "2.3" or "2.4" with the given fields.
 bool eyeD3Write(const QString& path, const QString& version, const QJsonObject& fields);
 
+// Has mutagen write a version 2.4 tag in the encodings only 2.4 defines, with two pictures and
+// the recording time `date`; without a date, a version 2.3 tag of a title and an artist
+// without padding (see mutagen_tags.py).
+bool mutagenWrite(const QString& path, const QString& date = {});
+// mutagen's view of a file's tag: "version", "frames" (each "id", "encoding", "values"),
+// "tdrc" and "audio", the MD5 digest of the bytes after the tag.
+QJsonObject mutagenRead(const QString& path);
+
 }  // namespace id3test
