@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Writes a data disc of about 300 MB of mixed files to an image recorder with discorra, and
-# makes the same image with `xorriso -as mkisofs -J -R`, in one run; prints the time ratio and
-# each side's peak memory.
+# Writes two data discs to an image recorder with discorra and makes the same images with
+# `xorriso -as mkisofs -J -R`, side by side in one run: about 300 MB of mixed files in nested
+# folders (one "TREE:" line), and 5,000 small files (one "FILE:" line each). Prints each
+# side's best time and peak memory, and the time ratio.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 discorra="${QV_DISCORRA:-${QV_BUILD_DIR:-$root/build}/disc_burner/discorra}"
@@ -19,9 +20,16 @@ for d in $(seq 1 8); do
   for i in $(seq 1 25); do head -c $((400 * 1024 + i * 1000)) /dev/urandom > "$src/album_$d/track_$i.mp3"; done
   for i in $(seq 1 150); do head -c $((i * 97)) /dev/urandom > "$src/album_$d/disc/note_$i.txt"; done
 done
-total=$(du -sb "$src" | cut -f1)
-echo "source: $(find "$src" -type f | wc -l) files, $((total / 1024 / 1024)) MB"
-cat $(find "$src" -type f) > /dev/null   # both sides read from the page cache
+
+# Small files, as a folder of photos or a collection of short clips: 1 to 8 KB each.
+small="$work/Small"
+mkdir -p "$small"
+for i in $(seq 1 5000); do head -c $((1024 + (i * 7919) % (7 * 1024))) /dev/urandom > "$small/clip_$i.mp3"; done
+
+for dir in "$src" "$small"; do
+  echo "$(basename "$dir"): $(find "$dir" -type f | wc -l) files, $(($(du -sb "$dir" | cut -f1) / 1024 / 1024)) MB"
+  cat $(find "$dir" -type f) > /dev/null   # both sides read from the page cache
+done
 
 app="$work/app"
 mkdir -p "$app"
@@ -31,21 +39,38 @@ measure() {  # prints "seconds peak_kb"
   /usr/bin/time -f "%e %M" -o "$work/time" "$@" > /dev/null 2>&1
   cat "$work/time"
 }
+min() { echo "$1 $2" | awk '{print ($1 < $2) ? $1 : $2}'; }
+max() { echo "$1 $2" | awk '{print ($1 > $2) ? $1 : $2}'; }
 
-ours_best=999999; theirs_best=999999; ours_mem=0; theirs_mem=0
-for round in $(seq 1 "$rounds"); do
-  rm -f "$work/ours.iso" "$work/theirs.iso"
-  echo "TREE:$src" > "$app/fileslist.brn"
-  read -r t m < <(QUILLVOX_RECORDERS="$work/ours.iso" measure "$app/discorra" -BurnDisc -fsjoliet -VolName Collection x)
-  ours_best=$(echo "$t $ours_best" | awk '{print ($1 < $2) ? $1 : $2}'); [ "$m" -gt "$ours_mem" ] && ours_mem=$m
-  read -r t m < <(measure xorriso -as mkisofs -J -R -V Collection -graft-points -o "$work/theirs.iso" "Collection=$src")
-  theirs_best=$(echo "$t $theirs_best" | awk '{print ($1 < $2) ? $1 : $2}'); [ "$m" -gt "$theirs_mem" ] && theirs_mem=$m
-done
+# compare NAME XORRISO_SOURCE LIST_COMMAND: LIST_COMMAND writes the files list for a round.
+compare() {
+  local name="$1" source="$2" make_list="$3"
+  local ours_best=999999 theirs_best=999999 ours_mem=0 theirs_mem=0 t m
+  for round in $(seq 1 "$rounds"); do
+    rm -f "$work/ours.iso" "$work/theirs.iso"
+    "$make_list" > "$app/fileslist.brn"
+    read -r t m < <(QUILLVOX_RECORDERS="$work/ours.iso" measure "$app/discorra" -BurnDisc -fsjoliet -VolName "$name" x)
+    ours_best=$(min "$t" "$ours_best"); ours_mem=$(max "$m" "$ours_mem")
+    read -r t m < <(measure xorriso -as mkisofs -J -R -V "$name" -graft-points -o "$work/theirs.iso" "$source")
+    theirs_best=$(min "$t" "$theirs_best"); theirs_mem=$(max "$m" "$theirs_mem")
+  done
+  echo "== $name"
+  echo "discorra: ${ours_best} s, peak ${ours_mem} KB, image $(stat -c %s "$work/ours.iso") bytes"
+  echo "xorriso:  ${theirs_best} s, peak ${theirs_mem} KB, image $(stat -c %s "$work/theirs.iso") bytes"
+  awk -v a="$ours_best" -v b="$theirs_best" -v m="$ours_mem" 'BEGIN {
+    r = (b > 0) ? a / b : 0
+    printf "time ratio discorra/xorriso: %.2f (goal <= 1.10)\n", r
+    printf "discorra peak memory: %.1f MB (goal < 64)\n", m / 1024
+  }'
+}
 
-echo "discorra: ${ours_best} s, peak ${ours_mem} KB, image $(stat -c %s "$work/ours.iso") bytes"
-echo "xorriso:  ${theirs_best} s, peak ${theirs_mem} KB, image $(stat -c %s "$work/theirs.iso") bytes"
-awk -v a="$ours_best" -v b="$theirs_best" -v m="$ours_mem" 'BEGIN {
-  r = (b > 0) ? a / b : 0
-  printf "time ratio discorra/xorriso: %.2f (goal <= 1.10)\n", r
-  printf "discorra peak memory: %.1f MB (goal < 64)\n", m / 1024
-}'
+collection_list() { echo "TREE:$src"; }
+# "FILE:" sources are consumed by the burn: each round names fresh links to the same files.
+small_list() {
+  rm -rf "$work/loose"
+  cp -al "$small" "$work/loose"
+  for f in "$work/loose"/*; do echo "FILE:$f"; done
+}
+
+compare Collection "Collection=$src" collection_list
+compare "Small files" "/=$small" small_list

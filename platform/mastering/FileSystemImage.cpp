@@ -1,13 +1,16 @@
 #include "platform/mastering/FileSystemImage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 // This file reads libisofs's result without libburn: take libisofs's copy of burn_source.
 #define LIBISOFS_WITHOUT_LIBBURN
@@ -39,10 +42,11 @@ Status statusFromIso(int result) {
 IsoImage* isoImage(void* p) { return static_cast<IsoImage*>(p); }
 IsoDir* isoDir(void* p) { return static_cast<IsoDir*>(p); }
 
-// The image's sectors, produced by libisofs on its own thread into a small ring buffer.
+// The image's sectors, produced by libisofs on its own thread into a ring buffer.
 class ResultStream : public ImageStream {
 public:
-    explicit ResultStream(burn_source* source) : m_source(source), m_size(source->get_size(source)) {}
+    ResultStream(burn_source* source, const std::string& isoLabel)
+        : m_source(source), m_size(source->get_size(source)), m_isoLabel(isoLabel) {}
     ~ResultStream() override {
         if (m_delivered < m_size && m_source->cancel) m_source->cancel(m_source);
         if (--m_source->refcount < 1) {
@@ -53,22 +57,71 @@ public:
     int64_t size() const override { return m_size; }
     Status read(uint8_t* buffer, size_t length, size_t& got) override {
         got = 0;
-        // One sector per call: larger reads lose the image's last sectors.
-        while (length - got >= static_cast<size_t>(kSectorSize) && m_delivered < m_size) {
-            const int n = m_source->read_xt(m_source, buffer + got, static_cast<int>(kSectorSize));
-            if (n < 0) return kImageBuildFailed;
-            if (n == 0) break;
-            got += static_cast<size_t>(n);
-            m_delivered += n;
-        }
+        // Whole sectors, and never past the image's end: libisofs drops a read that runs
+        // past it, and with it the image's last sectors.
+        const int64_t most = std::min<int64_t>(static_cast<int64_t>(length), kMaxRead);
+        const int64_t wanted = std::min(most / kSectorSize * kSectorSize, m_size - m_delivered);
+        if (wanted <= 0) return kOk;
+        const int n = m_source->read_xt(m_source, buffer, static_cast<int>(wanted));
+        // Ending early means the image could not be built whole.
+        if (n != wanted) return kImageBuildFailed;
+        writeIsoLabel(buffer, n);
+        got = static_cast<size_t>(n);
+        m_delivered += n;
         return kOk;
     }
 
 private:
+    static constexpr int64_t kMaxRead = 1024 * kSectorSize;
+    static constexpr int64_t kPrimaryDescriptor = 16 * kSectorSize;
+    static constexpr int64_t kVolumeIdOffset = 40;
+    static constexpr size_t kVolumeIdSize = 32;
+
+    // libisofs cuts the ISO 9660 label at its field's 32nd byte, which can split a
+    // character: the label is written again, cut between characters.
+    void writeIsoLabel(uint8_t* buffer, int n) const {
+        if (m_isoLabel.empty() || m_delivered > kPrimaryDescriptor ||
+            m_delivered + n < kPrimaryDescriptor + kSectorSize)
+            return;
+        uint8_t* descriptor = buffer + (kPrimaryDescriptor - m_delivered);
+        if (descriptor[0] != 1 || std::memcmp(descriptor + 1, "CD001", 5) != 0) return;
+        uint8_t* field = descriptor + kVolumeIdOffset;
+        std::memset(field, ' ', kVolumeIdSize);
+        std::memcpy(field, m_isoLabel.data(), std::min(m_isoLabel.size(), kVolumeIdSize));
+    }
+
     burn_source* m_source;
     int64_t m_size;
     int64_t m_delivered = 0;
+    std::string m_isoLabel;
 };
+
+// The characters of a UTF-8 text, as the offsets where each starts; a byte that does not
+// begin a valid sequence counts as a character of its own.
+std::vector<size_t> characterStarts(const std::string& text) {
+    std::vector<size_t> starts;
+    size_t i = 0;
+    while (i < text.size()) {
+        starts.push_back(i);
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        size_t k = 1;
+        while (k < length && i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80) ++k;
+        i += k == length ? length : 1;
+    }
+    return starts;
+}
+
+// The longest start of a UTF-8 text that fits `bytes`, cut between characters.
+std::string cutBetweenCharacters(const std::string& text, size_t bytes) {
+    if (text.size() <= bytes) return text;
+    size_t end = 0;
+    for (const size_t start : characterStarts(text)) {
+        if (start > bytes) break;
+        end = start;
+    }
+    return text.substr(0, end);
+}
 
 std::string baseName(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -104,10 +157,18 @@ FileSystemImage::~FileSystemImage() {
     if (m_image) iso_image_unref(isoImage(m_image));
 }
 
+Status FileSystemImage::refuse(Status status, const std::string& item) {
+    m_refusedItem = item;
+    return status;
+}
+
 Status FileSystemImage::setFileSystemsToCreate(int32_t fileSystems) {
+    m_refusedItem.clear();
     if (fileSystems & FileSystemUDF) return kUdfNotSupported;
     if (fileSystems & ~(FileSystemISO9660 | FileSystemJoliet)) return kInvalidArg;
     if (fileSystems == FileSystemNone) return kNoFileSystem;
+    if ((fileSystems & FileSystemJoliet) && !m_firstNotInJoliet.empty())
+        return refuse(kNotInJoliet, m_firstNotInJoliet);
     m_fileSystems = fileSystems | FileSystemISO9660;
     return kOk;
 }
@@ -120,12 +181,16 @@ Status FileSystemImage::setFreeMediaBlocks(int32_t sectors) {
 
 Status FileSystemImage::setVolumeName(const std::string& name) {
     if (!m_image) return kOutOfMemory;
-    if (name.size() > 32) return kInvalidArg;
+    if (characterStarts(name).size() > 32) return kInvalidArg;
+    // Joliet's label takes its 16 characters from here; the ISO 9660 label is cut as the
+    // result is read.
     iso_image_set_volume_id(isoImage(m_image), name.c_str());
+    m_volumeName = name;
     return kOk;
 }
 
 Status DirectoryItem::addFile(const std::string& name, const FileStream& source) {
+    m_image.m_refusedItem.clear();
     if (!m_dir || m_image.m_resultTaken) return kFail;
     if (name.empty() || name.find('/') != std::string::npos) return kBadItemName;
     // The stream was opened through any links; the image takes the file they lead to.
@@ -140,16 +205,23 @@ Status DirectoryItem::addFile(const std::string& name, const FileStream& source)
 }
 
 Status DirectoryItem::addTree(const std::string& path, bool includeBaseDirectory) {
+    m_image.m_refusedItem.clear();
     if (!m_dir || m_image.m_resultTaken) return kFail;
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) return statusFromErrno(errno);
     if (!S_ISDIR(st.st_mode)) return statusFromErrno(ENOTDIR);
+    // libisofs takes the paths of what it reads from the root folder: the tree is read
+    // through its real path, as a file source is.
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return statusFromErrno(errno);
+    const std::string realPath = real;
+    std::free(real);
     void* target = m_dir;
     if (includeBaseDirectory) {
         const std::string name = baseName(path);
         if (name.empty() || name == "/" || name == "." || name == "..") return kBadItemName;
         // The folder must be readable before it goes in.
-        DIR* dir = ::opendir(path.c_str());
+        DIR* dir = ::opendir(realPath.c_str());
         if (!dir) return statusFromErrno(errno);
         ::closedir(dir);
         IsoDir* created = nullptr;
@@ -159,50 +231,51 @@ Status DirectoryItem::addTree(const std::string& path, bool includeBaseDirectory
         ++m_image.m_directories;
         target = created;
     }
-    return m_image.addTreeContent(target, path);
+    return m_image.addTreeContent(target, realPath);
 }
 
 Status FileSystemImage::addTreeContent(void* parent, const std::string& path) {
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir) return statusFromErrno(errno);
-    Status status = kOk;
-    errno = 0;
-    while (dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
+    // The folder is read whole and closed before anything in it is added, so that a deep
+    // tree holds no more than one folder open.
+    std::vector<std::string> names;
+    {
+        DIR* dir = ::opendir(path.c_str());
+        if (!dir) return statusFromErrno(errno);
+        errno = 0;
+        while (dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+            errno = 0;
+        }
+        const int error = errno;
+        ::closedir(dir);
+        if (error != 0) return statusFromErrno(error);
+    }
+    for (const std::string& name : names) {
         const std::string child = path.back() == '/' ? path + name : path + "/" + name;
         struct stat st{};
-        if (::lstat(child.c_str(), &st) != 0) {
-            status = statusFromErrno(errno);
-            break;
-        }
+        if (::lstat(child.c_str(), &st) != 0) return statusFromErrno(errno);
         if (S_ISREG(st.st_mode)) {
             // Unreadable files must fail here, not turn into zeros while the image is written.
-            const int fd = ::open(child.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0) {
-                status = statusFromErrno(errno);
-                break;
-            }
+            const int fd = ::open(child.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0) return statusFromErrno(errno);
             ::close(fd);
+        } else if (!S_ISDIR(st.st_mode)) {
+            if (m_fileSystems & FileSystemJoliet) return refuse(kNotInJoliet, child);
+            if (m_firstNotInJoliet.empty()) m_firstNotInJoliet = child;
         }
         IsoNode* node = nullptr;
         const int result = iso_tree_add_new_node(isoImage(m_image), isoDir(parent), name.c_str(), child.c_str(), &node);
-        if (result < 0) {
-            status = statusFromIso(result);
-            break;
-        }
+        if (result < 0) return statusFromIso(result);
         if (S_ISDIR(st.st_mode)) {
             ++m_directories;
-            status = addTreeContent(node, child);
-            if (failed(status)) break;
+            const Status status = addTreeContent(node, child);
+            if (failed(status)) return status;
         } else {
             ++m_files;
         }
-        errno = 0;
     }
-    if (succeeded(status) && errno != 0) status = statusFromErrno(errno);
-    ::closedir(dir);
-    return status;
+    return kOk;
 }
 
 Status FileSystemImage::createResultImage(std::unique_ptr<ImageStream>& out) {
@@ -214,6 +287,8 @@ Status FileSystemImage::createResultImage(std::unique_ptr<ImageStream>& out) {
     iso_write_opts_set_iso_level(opts, 3);
     iso_write_opts_set_rockridge(opts, 1);
     iso_write_opts_set_joliet(opts, (m_fileSystems & FileSystemJoliet) ? 1 : 0);
+    // Joliet's own limit of 240 bytes for a path would leave deeper files out of the tree.
+    iso_write_opts_set_joliet_longer_paths(opts, 1);
     iso_write_opts_set_always_gmt(opts, 1);
     // The volume name goes on the disc as given, not cut down to upper case.
     iso_write_opts_set_relaxed_vol_atts(opts, 1);
@@ -222,7 +297,7 @@ Status FileSystemImage::createResultImage(std::unique_ptr<ImageStream>& out) {
     iso_write_opts_free(opts);
     if (result < 0 || !source) return statusFromIso(result);
     m_resultTaken = true;
-    auto stream = std::make_unique<ResultStream>(source);
+    auto stream = std::make_unique<ResultStream>(source, cutBetweenCharacters(m_volumeName, 32));
     if (m_freeBlocks > 0 && stream->size() / kSectorSize > m_freeBlocks) return kImageTooLarge;
     out = std::move(stream);
     return kOk;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 namespace platform::mastering {
 
@@ -21,7 +22,10 @@ public:
     virtual Status read(uint8_t* buffer, size_t length, size_t& got) = 0;
 };
 
-// A read-only stream on a regular file. Opening checks that the file can be read.
+// A read-only stream on a regular file. Opening checks that the file exists, is a regular
+// file and can be read, but holds nothing open: the file is opened only while it is read
+// and closed at its end, so a disc may take any number of sources whatever the process's
+// limit on open files.
 class FileStream : public ImageStream {
 public:
     ~FileStream() override;
@@ -33,9 +37,15 @@ public:
 
 private:
     FileStream() = default;
+    void close();
     std::string m_path;
     int m_fd = -1;
+    bool m_ended = false;
+    Status m_error = kOk;  // a failed read fails every later one
     int64_t m_size = 0;
+    // The file that was checked; another one put in its place is not read.
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };
 
 }  // namespace platform::mastering

@@ -2,15 +2,20 @@
 // image recorders, and the images it writes, read back by xorriso.
 #include "tests/common/QvTest.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -19,6 +24,8 @@ const QByteArray kDescInvalidArg = "  Returned 80070057: An argument is not vali
 const QByteArray kDescNoRecorder = "  Returned c0aa0201: No recorder has this index.\n\n";
 const QByteArray kDescFail = "  Returned 80004005: The operation failed for an unspecified reason.\n\n";
 const QByteArray kDescOk = "  Returned 00000000: The operation succeeded.\n\n";
+// A disc of gigabytes reads its sources' holes as zeros: on a busy machine that takes minutes.
+constexpr int kSlowRun = 300000;
 const QByteArray kDescNoFile = "  Returned 80070002: No such file or directory.\n\n";
 
 QByteArray randomBytes(int size) {
@@ -39,26 +46,91 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// Every entry under a folder, relative to it, with its content hash ("/" for folders).
-QMap<QString, QByteArray> treeOf(const QString& root) {
-    QMap<QString, QByteArray> entries;
+// What a folder holds, by path relative to it: 'd' for a folder, 'f' for a file with its
+// size, 'l' for a link with its target, 's' for anything else. Links are not followed.
+struct Entry {
+    char kind = 's';
+    qint64 size = 0;
+    QByteArray target;
+    bool operator==(const Entry&) const = default;
+};
+QMap<QString, Entry> entriesOf(const QString& root) {
+    QMap<QString, Entry> entries;
     QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        const QFileInfo info(path);
-        const QString rel = QDir(root).relativeFilePath(path);
-        if (info.isSymLink()) {
+        struct stat st{};
+        Entry entry;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+            entry.kind = '?';
+        } else if (S_ISLNK(st.st_mode)) {
             char target[4096];
-            const ssize_t n = ::readlink(path.toUtf8().constData(), target, sizeof target);
-            entries[rel] = "-> " + QByteArray(target, n < 0 ? 0 : static_cast<int>(n));
+            const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+            entry.kind = 'l';
+            entry.target = QByteArray(target, n < 0 ? 0 : static_cast<int>(n));
+        } else if (S_ISDIR(st.st_mode)) {
+            entry.kind = 'd';
+        } else if (S_ISREG(st.st_mode)) {
+            entry.kind = 'f';
+            entry.size = st.st_size;
         }
-        else if (info.isDir())
-            entries[rel] = "/";
-        else
-            entries[rel] = QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256).toHex();
+        entries[QDir(root).relativeFilePath(path)] = entry;
     }
     return entries;
+}
+
+// The ranges of an open file that hold data; the rest of it reads as zeros.
+QList<QPair<qint64, qint64>> dataRanges(int fd, qint64 size) {
+    QList<QPair<qint64, qint64>> ranges;
+    off_t at = 0;
+    while (at < size) {
+        const off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0) break;
+        off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        if (hole < 0) hole = size;
+        ranges.append({data, hole});
+        at = hole;
+    }
+    return ranges;
+}
+
+// Two files of the same size, compared where either holds data: a file of gigabytes that is
+// mostly holes costs neither memory nor the time to read its zeros.
+bool sameContent(const QString& a, const QString& b, qint64 size) {
+    const int fa = ::open(QFile::encodeName(a).constData(), O_RDONLY);
+    const int fb = ::open(QFile::encodeName(b).constData(), O_RDONLY);
+    bool same = fa >= 0 && fb >= 0;
+    const qint64 kChunk = std::min<qint64>(size, 1024 * 1024);
+    std::vector<char> x(static_cast<size_t>(kChunk)), y(static_cast<size_t>(kChunk));
+    for (const auto& [start, end] : same ? dataRanges(fa, size) + dataRanges(fb, size) : QList<QPair<qint64, qint64>>()) {
+        for (qint64 at = start; same && at < end; at += kChunk) {
+            const size_t n = static_cast<size_t>(std::min(kChunk, end - at));
+            same = ::pread(fa, x.data(), n, at) == static_cast<ssize_t>(n) &&
+                   ::pread(fb, y.data(), n, at) == static_cast<ssize_t>(n) && std::memcmp(x.data(), y.data(), n) == 0;
+        }
+    }
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
+    return same;
+}
+
+// Where a folder differs from the one it should equal, one line a difference.
+QStringList treeDifferences(const QString& expected, const QString& actual) {
+    const QMap<QString, Entry> want = entriesOf(expected);
+    const QMap<QString, Entry> have = entriesOf(actual);
+    QStringList differences;
+    for (auto it = want.begin(); it != want.end(); ++it) {
+        if (!have.contains(it.key()))
+            differences << "missing: " + it.key();
+        else if (!(have[it.key()] == it.value()))
+            differences << "differs: " + it.key();
+        else if (it->kind == 'f' && !sameContent(expected + "/" + it.key(), actual + "/" + it.key(), it->size))
+            differences << "content differs: " + it.key();
+    }
+    for (auto it = have.begin(); it != have.end(); ++it)
+        if (!want.contains(it.key())) differences << "extra: " + it.key();
+    return differences;
 }
 
 // The lines of the writer's progress, in order, from a run's output.
@@ -88,15 +160,55 @@ protected:
     void writeList(const QByteArray& text) { writeFile(list(), text); }
     qvtest::RunResult discorra(const QStringList& args) { return qvtest::run(m_exe, args, 60000, m_src); }
 
-    // Extracts an image with xorriso into a fresh folder.
+    // Extracts an image with xorriso into a fresh folder; runs of zeros become holes.
     QString extract(const QString& image) {
         const QString out = qvtest::scratchDir() + "/x" + QString::number(++m_extracts);
         const qvtest::RunResult r =
-            qvtest::run("xorriso", {"-osirrox", "on", "-indev", image, "-extract", "/", out});
+            qvtest::run("xorriso", {"-osirrox", "on:sparse=1m", "-indev", image, "-extract", "/", out}, kSlowRun);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         return out;
     }
-    QString xorrisoOut(const QStringList& args) { return QString::fromUtf8(qvtest::run("xorriso", args).out); }
+    QString xorrisoOut(const QStringList& args) { return QString::fromUtf8(qvtest::run("xorriso", args, kSlowRun).out); }
+
+    // The Joliet tree of an image as xorriso reads it without Rock Ridge: a line a file with
+    // its size, a line a folder ending in "/".
+    QStringList jolietTree(const QString& image) {
+        static const QRegularExpression line(R"(^(.)\S*\s+\d+\s+\d+\s+\d+\s+(\d+)\s+\S+\s+\S+\s+\S+\s+'/(.+)'$)");
+        QStringList tree;
+        const QString listing = xorrisoOut({"-read_fs", "norock", "-indev", image, "-find", "/", "-exec", "lsdl"});
+        for (const QString& text : listing.split('\n')) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (m.hasMatch()) tree << (m.captured(1) == "d" ? m.captured(3) + "/" : m.captured(3) + " " + m.captured(2));
+        }
+        tree.sort();
+        return tree;
+    }
+    // The Joliet tree that a folder should give: its files and folders, not its links.
+    static QStringList jolietTreeOf(const QMap<QString, Entry>& entries) {
+        QStringList tree;
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it->kind == 'd') tree << it.key() + "/";
+            if (it->kind == 'f') tree << it.key() + " " + QString::number(it->size);
+        }
+        tree.sort();
+        return tree;
+    }
+    // The volume label of the Joliet descriptor, read from the image's bytes.
+    static QString jolietLabel(const QString& image) {
+        QFile f(image);
+        if (!f.open(QIODevice::ReadOnly)) return "<no image>";
+        for (int sector = 16; f.seek(sector * 2048); ++sector) {
+            const QByteArray d = f.read(2048);
+            if (d.size() < 2048 || d.mid(1, 5) != "CD001" || static_cast<uchar>(d[0]) == 255) break;
+            if (d[0] == 2 && d.mid(88, 2) == "%/") {
+                QStringDecoder utf16(QStringDecoder::Utf16BE);
+                QString label = utf16(d.mid(40, 32));
+                while (label.endsWith(' ')) label.chop(1);
+                return label;
+            }
+        }
+        return "<no Joliet descriptor>";
+    }
 
     QString m_dir, m_src, m_exe, m_rec0, m_rec1;
     int m_extracts = 0;
@@ -108,7 +220,7 @@ TEST_F(Discorra, CommandLinesGiveTheirLinesAndExitCodes) {
         "Need a second argument after drive, which is the one-based index to the\n"
         "writer to use in decimal format.  Toget a list of available drives andtheir indexes, use \"-list\" option\n";
     struct Row {
-        QStringList args;
+        QStringList args = {};
         QByteArray out;
         int exitCode;
     };
@@ -151,8 +263,6 @@ TEST_F(Discorra, DataDiscFromFilesAndTreesReadsBackIdentical) {
     writeFile(m_src + "/Music/empty.txt", "");
     writeFile(m_src + "/Music/A long name with spaces and more than sixty-four characters, to test.txt", "long\n");
     QDir().mkpath(m_src + "/Music/Empty folder");
-    ASSERT_EQ(::symlink("..", (m_src + "/Music/Deep/up").toUtf8().constData()), 0);
-    const QMap<QString, QByteArray> before = treeOf(m_src + "/Music");
 
     writeList("IMAGE:ignored.iso\r\nFILE:" + (m_src + "/single.bin").toUtf8() + "\r\nfile:lower/case\nFILE:plain\n"
               "TREE:" + (m_src + "/Music/").toUtf8());
@@ -160,7 +270,7 @@ TEST_F(Discorra, DataDiscFromFilesAndTreesReadsBackIdentical) {
     EXPECT_EQ(r.exitCode, 0);
     const QByteArray expectedStart = "Cancel path" + marker().toUtf8() + "\nAdding File:" + (m_src + "/single.bin").toUtf8() +
                                      "\nAdding File:plain\nAdding Tree:" + (m_src + "/Music/").toUtf8() +
-                                     "\nSupported file systems: ISO9660 Joliet \nNumber of Files:7\n"
+                                     "\nSupported file systems: ISO9660 Joliet \nNumber of Files:6\n"
                                      "Number of Directories:11\nImage ready to write\nBurnerStartBurning\n";
     EXPECT_TRUE(r.out.startsWith(expectedStart)) << r.out.toStdString();
 
@@ -182,7 +292,7 @@ TEST_F(Discorra, DataDiscFromFilesAndTreesReadsBackIdentical) {
     const QString out = extract(m_rec0);
     EXPECT_EQ(readFile(out + "/single.bin"), single);
     EXPECT_EQ(readFile(out + "/plain"), "no separator in the path\n");
-    EXPECT_EQ(treeOf(out + "/Music"), before);
+    EXPECT_EQ(treeDifferences(m_src + "/Music", out + "/Music"), QStringList());
     EXPECT_TRUE(xorrisoOut({"-indev", m_rec0, "-pvd_info"}).contains("Volume Id    : My Volume\n"));
 
     // The list is consumed, and so are the files named on "FILE:" lines, once written.
@@ -190,6 +300,148 @@ TEST_F(Discorra, DataDiscFromFilesAndTreesReadsBackIdentical) {
     EXPECT_FALSE(QFile::exists(m_src + "/single.bin"));
     EXPECT_FALSE(QFile::exists(m_src + "/plain"));
     EXPECT_TRUE(QFile::exists(m_src + "/Music/empty.txt"));
+}
+
+// Discs users make that once went wrong: each disc is read back whole through Rock Ridge
+// and its Joliet tree is checked against the same sources.
+TEST_F(Discorra, HardDataDiscsHoldEveryFileInEveryTree) {
+    // 5,000 loose files, named on "FILE:" lines through links of their own (the burn consumes
+    // them), and a tree of photos with a chain of folders deeper than the limit on open files.
+    const QString many = m_src + "/many";
+    QDir().mkpath(m_src + "/loose");
+    QByteArray manyList;
+    for (int i = 0; i < 5000; ++i) {
+        const QString name = QString("track%1.mp3").arg(i, 4, 10, QChar('0'));
+        writeFile(many + "/" + name, randomBytes(1 + i % 700));
+        ASSERT_EQ(::link(QFile::encodeName(many + "/" + name).constData(),
+                         QFile::encodeName(m_src + "/loose/" + name).constData()), 0);
+        manyList += "FILE:" + QFile::encodeName(m_src + "/loose/" + name) + "\r\n";
+    }
+    for (int i = 0; i < 2000; ++i)
+        writeFile(many + QString("/Photos/%1/img%2.jpg").arg(i / 100).arg(i), randomBytes(1 + i % 300));
+    QString deep = many + "/Photos/chain";
+    for (int i = 0; i < 300; ++i) deep += "/d";
+    writeFile(deep + "/bottom.txt", "bottom\n");
+    manyList += "TREE:" + QFile::encodeName(many + "/Photos") + "\r\n";
+
+    // A Joliet path far over 240 bytes.
+    const QString longPaths = m_src + "/long";
+    const QString album = "The Very Long Artist Name Orchestra/Greatest Hits (Deluxe Remastered Edition) [2019]";
+    writeFile(longPaths + "/" + album + "/01 - Opening Theme featuring Somebody Else (Extended Mix).mp3", randomBytes(4000));
+    writeFile(longPaths + "/" + album + "/Bonus Disc (Live at the Royal Albert Hall)/Encore/02 - Finale.mp3", "finale");
+
+    // Trees named relative to the current folder, one named like a system folder.
+    const QString relative = m_src + "/relative";
+    writeFile(relative + "/album/01.mp3", randomBytes(3000));
+    writeFile(relative + "/album/cover/front.jpg", randomBytes(500));
+    writeFile(relative + "/etc/hostname", "our own host name\n");
+
+    // Links have no place in Joliet: refused there, kept as links without it.
+    const QString links = m_src + "/links";
+    writeFile(links + "/Lyrics/song.txt", "la la\n");
+    ASSERT_EQ(::symlink("song.txt", QFile::encodeName(links + "/Lyrics/same song.txt").constData()), 0);
+
+    // A file over 4 GiB, mostly holes.
+    const QString big = m_src + "/big";
+    writeFile(big + "/Video/huge.bin", "start");
+    {
+        QFile f(big + "/Video/huge.bin");
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(4LL * 1024 * 1024 * 1024 - 2));
+        f.write("over 4 GiB");
+        ASSERT_TRUE(f.resize(4608LL * 1024 * 1024));
+    }
+
+    // A tiny disc for the volume names.
+    const QString small = m_src + "/small";
+    writeFile(small + "/Pictures/a.txt", "a\n");
+    const QByteArray smallList = "TREE:" + QFile::encodeName(small) + "/Pictures/\n";
+
+    const QByteArray volumeRefused = "ERROR setting Volume Name\n" + kDescInvalidArg + "BurnerCompleted\n";
+    const QByteArray linksList = "TREE:" + QFile::encodeName(links + "/Lyrics") + "\n";
+    const QByteArray linkRefused =
+        "Adding Tree:" + QFile::encodeName(links + "/Lyrics") + "\nERROR to place " +
+        QFile::encodeName(links + "/Lyrics/same song.txt") + " in the Joliet file system\n\nERROR to add " +
+        QFile::encodeName(links + "/Lyrics") + " to root dir using AddTree\n" +
+        "  Returned c0aa0308: Links and special files cannot be placed in the Joliet file system.\n\n"
+        "ERROR BurnDisc FAILED for drive index 0\n";
+
+    struct Disc {
+        const char* what = "";
+        QByteArray list = {};
+        QStringList args = {};
+        QString reference = {};    // what the disc's root must hold
+        QString workingDir = {};   // the sources' folder when empty
+        int openFiles = 0;         // a limit on the run's open files; none when 0
+        QByteArray failure = {};   // for a refused burn, the end of its output
+        QByteArray isoLabel = {};  // with a volume name, the labels
+        QString jolietLabel = {};
+    };
+    const QList<Disc> discs = {
+        {.what = "5,000 files under a limit of 256 open files", .list = manyList, .args = {"-BurnDisc", "x"},
+         .reference = many, .openFiles = 256},
+        {.what = "Joliet paths far over 240 bytes",
+         .list = "TREE:" + QFile::encodeName(longPaths + "/The Very Long Artist Name Orchestra"),
+         .args = {"-BurnDisc", "x"}, .reference = longPaths},
+        {.what = "relative trees", .list = "TREE:album\nTREE:etc/\n", .args = {"-BurnDisc", "-fsjoliet", "x"},
+         .reference = relative, .workingDir = relative},
+        {.what = "a link with Joliet", .list = linksList, .args = {"-BurnDisc", "x"}, .failure = linkRefused},
+        {.what = "a link without Joliet", .list = linksList, .args = {"-BurnDisc", "-fsiso", "x"}, .reference = links},
+        {.what = "a sparse file of 4.5 GiB", .list = "TREE:" + QFile::encodeName(big + "/Video"),
+         .args = {"-BurnDisc", "x"}, .reference = big},
+        {.what = "18 Cyrillic characters", .list = smallList, .args = {"-BurnDisc", "-VolName", "Фотографии отпуска", "x"},
+         .reference = small, .isoLabel = "Фотографии отпус", .jolietLabel = "Фотографии отпус"},
+        {.what = "18 CJK characters", .list = smallList,
+         .args = {"-BurnDisc", "-VolName", "夏休みの家族旅行の写真と動画集二三四", "x"}, .reference = small,
+         .isoLabel = "夏休みの家族旅行の写", .jolietLabel = "夏休みの家族旅行の写真と動画集二"},
+        {.what = "32 Latin characters", .list = smallList,
+         .args = {"-BurnDisc", "-VolName", "Holiday Photos 2023 Lake Geneva!", "x"}, .reference = small,
+         .isoLabel = "Holiday Photos 2023 Lake Geneva!", .jolietLabel = "Holiday Photos 2"},
+        {.what = "32 Cyrillic characters", .list = smallList,
+         .args = {"-BurnDisc", "-VolName", "Фотографии с летнего отпуска 23!", "x"}, .reference = small,
+         .isoLabel = "Фотографии с летн", .jolietLabel = "Фотографии с лет"},
+        {.what = "33 Latin characters", .list = smallList,
+         .args = {"-BurnDisc", "-VolName", "Holiday Photos 2023 Lake Geneva!!", "x"}, .failure = volumeRefused},
+        {.what = "33 Cyrillic characters", .list = smallList,
+         .args = {"-BurnDisc", "-VolName", "Фотографии с летнего отпуска 2023", "x"}, .failure = volumeRefused},
+    };
+    for (const Disc& disc : discs) {
+        SCOPED_TRACE(disc.what);
+        QFile::remove(m_rec0);
+        writeList(disc.list);
+        const QString workingDir = disc.workingDir.isEmpty() ? m_src : disc.workingDir;
+        const QString limit = QString("ulimit -n %1 && exec \"$0\" \"$@\"").arg(disc.openFiles);
+        const qvtest::RunResult r = disc.openFiles
+                                        ? qvtest::run("sh", QStringList{"-c", limit, m_exe} + disc.args, kSlowRun, workingDir)
+                                        : qvtest::run(m_exe, disc.args, kSlowRun, workingDir);
+        if (!disc.failure.isEmpty()) {
+            EXPECT_TRUE(r.out.contains(disc.failure)) << r.out.toStdString();
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_FALSE(QFile::exists(m_rec0));
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 0) << r.out.right(2000).toStdString();
+        if (r.exitCode != 0) continue;
+        EXPECT_TRUE(r.out.endsWith("BurnerDoneBurn\n")) << r.out.right(2000).toStdString();
+        // The counts are of what the disc holds.
+        const QMap<QString, Entry> entries = entriesOf(disc.reference);
+        int files = 0, folders = 1;
+        for (const Entry& e : entries) (e.kind == 'd' ? folders : files) += 1;
+        EXPECT_TRUE(r.out.contains(QString("Number of Files:%1\nNumber of Directories:%2\n").arg(files).arg(folders).toUtf8()))
+            << r.out.right(2000).toStdString();
+
+        const QString out = extract(m_rec0);
+        EXPECT_EQ(treeDifferences(disc.reference, out).mid(0, 10), QStringList());
+        if (!disc.args.contains("-fsiso")) {
+            EXPECT_EQ(jolietTree(m_rec0), jolietTreeOf(entries));
+        }
+        if (!disc.isoLabel.isEmpty()) {
+            const QString pvd = xorrisoOut({"-indev", m_rec0, "-pvd_info"});
+            EXPECT_TRUE(pvd.contains("Volume Id    : " + QString::fromUtf8(disc.isoLabel) + "\n")) << pvd.toStdString();
+            EXPECT_EQ(jolietLabel(m_rec0), disc.jolietLabel);
+        }
+        QDir(out).removeRecursively();
+    }
 }
 
 TEST_F(Discorra, JolietTreeKeepsTheNamesOnlyWhenAskedFor) {
