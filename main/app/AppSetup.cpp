@@ -1,7 +1,9 @@
 #include "main/app/AppSetup.h"
 
+#include "platform/system/Sound.h"
 #include "platform/ui/widgets/CommonDialogs.h"
 #include "platform/ui/widgets/Fonts.h"
+#include "platform/ui/widgets/Icons.h"
 #include "platform/ui/widgets/QtMsgBox.h"
 
 #include <QApplication>
@@ -15,6 +17,9 @@ void SetUpApplication() {
     // The forms are laid out in twips for Tahoma 8; the metric-compatible face keeps them unclipped.
     platform::ui::LoadProgramFonts();
     QApplication::setFont(QFont(QStringLiteral("Tahoma"), 8));
+    platform::ui::InitIconTheme();
+    // The sound a file that cannot be played gives instead.
+    platform::system::setBeepHandler([] { QApplication::beep(); });
 }
 
 }  // namespace mdlMain

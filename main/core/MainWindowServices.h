@@ -43,10 +43,28 @@ public:
     virtual void SetCDPoll(bool /*on*/) {}
     virtual bool CDPoll() { return false; }
 
-    // The lists folder changed: the lists tree is built again from it (setTree).
+    // The lists folder changed: the lists tree is built again from it (setTree) and the first
+    // items list under the "Items Lists" root is selected and opened.
     virtual void ListsFolderChanged() {}
-    // The panes are laid out again (Form_Resize).
+    // The panes are laid out again (Form_Resize), after the options changed what shows.
     virtual void Relayout() {}
+    // The items grid's look (cGrid1.HotTrack and cGrid1.GridLines).
+    virtual void SetGridLook(bool /*hotTrack*/, bool /*gridLines*/) {}
+    // The title colours, a Long 0x00BBGGRR each: the application colour is the title strip's
+    // back colour (picTitle) and both audio graphs' BackColour; the text colour is the title's
+    // text colour (lblTitle) and both graphs' ForeColour.
+    virtual void SetAppColour(int32_t /*colour*/) {}
+    virtual void SetTextColour(int32_t /*colour*/) {}
+
+    // Start-up: shows the loaded main window as it is (modeless).
+    virtual void Show() {}
+    // Start-up with "-st": the tray menu's "RC Open" item reads "Show", the window is shown,
+    // minimised, hidden and marked as hidden in the tray (m_bInSysTray). Without a tray it is
+    // shown minimised and never hidden.
+    virtual void StartInTray() {}
+    // Closes the main window as the user's close does (its unload runs, the exit question
+    // included when that option is set); the program ends when it has unloaded.
+    virtual void Unload() {}
 
     // The current list: the items grid (cGrid1) and the lists tree (cTreeView1), whose selected
     // node is the open list. Null while there is no main window.

@@ -63,6 +63,14 @@ public:
     bool CDPoll() override { return cdPoll; }
     void ListsFolderChanged() override { record(QStringLiteral("ListsFolderChanged")); }
     void Relayout() override { record(QStringLiteral("Relayout")); }
+    void SetGridLook(bool hotTrack, bool gridLines) override {
+        record(QStringLiteral("SetGridLook"), {flag(hotTrack), flag(gridLines)});
+    }
+    void SetAppColour(int32_t colour) override { record(QStringLiteral("SetAppColour"), {QString::number(colour)}); }
+    void SetTextColour(int32_t colour) override { record(QStringLiteral("SetTextColour"), {QString::number(colour)}); }
+    void Show() override { record(QStringLiteral("Show")); }
+    void StartInTray() override { record(QStringLiteral("StartInTray")); }
+    void Unload() override { record(QStringLiteral("Unload")); }
     controls::gui::GridModel* ItemsGrid() override { return &grid; }
     controls::gui::TreeModel* ListsTree() override { return &tree; }
     void SaveCurrentList() override { record(QStringLiteral("SaveCurrentList")); }

@@ -1,5 +1,6 @@
 #include "platform/ui/widgets/Forms.h"
 
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -86,6 +87,15 @@ int ShowModal(QWidget* window, QWidget* owner) {
         guard->setWindowModality(before);
     }
     return 0;
+}
+
+void CloseOrHide(QWidget* window, QCloseEvent* event, bool unload) {
+    if (unload) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    window->hide();
 }
 
 bool UnloadWindow(QWidget* window) {

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+class QCloseEvent;
+
 namespace platform::ui {
 
 // VB-style Show modes.
@@ -30,6 +32,10 @@ int ShowModal(QWidget* window, QWidget* owner = nullptr);
 
 // Closes a window through its close event; true when it accepted and is gone (deleted later).
 bool UnloadWindow(QWidget* window);
+
+// For a form that stays loaded while the program runs: its close event accepts when `unload`
+// is true, and otherwise only hides the window, keeping it loaded as it is.
+void CloseOrHide(QWidget* window, QCloseEvent* event, bool unload);
 
 template <class T>
 class Form {

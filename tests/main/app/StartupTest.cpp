@@ -1,20 +1,57 @@
 #include "main/app/mdlMain.h"
+#include "main/core/EditionProfile.h"
 #include "main/core/MainWindowServices.h"
+#include "main/core/ProgramSettings.h"
+#include "main/core/widgets/frmSplash.h"
+#include "main/settings/widgets/frmAudioProp.h"
+#include "main/settings/widgets/frmOptions.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ScriptedMsgBox.h"
-#include "tests/common/QvTest.h"
+#include "platform/ui/widgets/Forms.h"
+#include "tests/common/Offscreen.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 using namespace platform::ui;
 
-TEST(Startup, WithoutTheSettingsKeyItSaysSoAndLoadsNothing) {
+namespace {
+
+class Startup : public Offscreen {
+protected:
+    void SetUp() override {
+        Offscreen::SetUp();
+        g_bAppExiting = false;
+    }
+    void TearDown() override {
+        mdlMain::setStatusObserver(nullptr);
+        mdlMain::Unload();
+        FormRegistry::UnloadAll();
+        g_bAppExiting = false;
+    }
+    static void seedSettings() {
+        platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+    }
+};
+
+// The class names of the loaded windows, in load order.
+QStringList loadedWindows() {
+    QStringList names;
+    for (QWidget* w : FormRegistry::loaded()) names << QString::fromLatin1(w->metaObject()->className());
+    return names;
+}
+
+}  // namespace
+
+TEST_F(Startup, WithoutTheSettingsKeyItSaysSoAndLoadsNothing) {
     ScriptedMsgBox boxes;
-    EXPECT_FALSE(mdlMain::Main());
+    EXPECT_FALSE(mdlMain::Main({}));
     ASSERT_EQ(boxes.requests().size(), 1);
     EXPECT_EQ(boxes.requests()[0].prompt,
               QStringLiteral("This program cannot run, please reinstall the software or connect to the sofrware aurhor.\r\n\r\n"
@@ -23,25 +60,114 @@ TEST(Startup, WithoutTheSettingsKeyItSaysSoAndLoadsNothing) {
     EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Quillvox"));
     EXPECT_EQ(mdlMain::MainWindow(), nullptr);
     EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    EXPECT_TRUE(FormRegistry::loaded().isEmpty());
     // The key is not made either.
     EXPECT_FALSE(platform::registry::keyExists(platform::registry::Hive::LocalMachine, QStringLiteral("SOFTWARE\\Brisklane")));
 }
 
-TEST(Startup, WithTheSettingsKeyTheMainWindowShows) {
-    platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+TEST_F(Startup, StatusLinesComeBetweenTheHiddenLoadsAndTheMainWindowShows) {
+    seedSettings();
+    QStringList seen;
+    mdlMain::setStatusObserver([&](const QString& text) { seen << text + u'|' + loadedWindows().join(u','); });
     ScriptedMsgBox boxes;
-    ASSERT_TRUE(mdlMain::Main());
+    ASSERT_TRUE(mdlMain::Main({}));
     EXPECT_TRUE(boxes.requests().isEmpty());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Loading options...|frmSplash"),
+                                 QStringLiteral("Loading audio properties...|frmSplash,frmOptions"),
+                                 QStringLiteral("Loading GUI...|frmSplash,frmOptions,frmAudioProp")}));
+    // The splash has gone; the dialogs stay loaded and hidden.
+    EXPECT_FALSE(g_frmSplash.IsLoaded());
+    ASSERT_TRUE(g_frmOptions.IsLoaded());
+    ASSERT_TRUE(g_frmAudioProp.IsLoaded());
+    EXPECT_FALSE(g_frmOptions.get()->isVisible());
+    EXPECT_FALSE(g_frmAudioProp.get()->isVisible());
+
     QWidget* w = mdlMain::MainWindow();
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Quillvox 1.2"));
-    // Other windows reach it through the main-window services only.
+    EXPECT_FALSE(w->isMinimized());
     EXPECT_EQ(mainWindowServices().Window(), w);
-    mainWindowServices().SetPanelText(QStringLiteral("Notes"), QStringLiteral("Buy milk"));
-    EXPECT_EQ(mainWindowServices().PanelText(QStringLiteral("Notes")), QStringLiteral("Buy milk"));
+
+    // Loading the dialogs filled both records from the seeded key.
+    EXPECT_TRUE(ProgramOptions.g_bDisplayTitle);
+    EXPECT_TRUE(ProgramOptions.g_bDisplayGridLine);
+    EXPECT_EQ(ProgramOptions.g_lAppColor, 12937777);
+    EXPECT_EQ(ProgramOptions.g_lTextColor, 16777215);
+    EXPECT_EQ(TargetAudioFormat.g_lSamplesWAV, 44100);
+    EXPECT_EQ(TargetAudioFormat.g_lMP3Bitrate, 128);
+
+    // Unloading the main window unloads the dialogs that only hid until then.
     mdlMain::Unload();
     EXPECT_EQ(mdlMain::MainWindow(), nullptr);
     EXPECT_EQ(installedMainWindowServices(), nullptr);
-    EXPECT_EQ(mainWindowServices().Window(), nullptr);
+    QTest::qWait(0);
+    EXPECT_FALSE(g_frmOptions.IsLoaded());
+    EXPECT_FALSE(g_frmAudioProp.IsLoaded());
+}
+
+TEST_F(Startup, OnlyTheExactArgumentTextStartsInTheTray) {
+    // Offscreen there is no tray: the window is minimised, never hidden.
+    const struct {
+        QStringList args;
+        bool tray;
+    } cases[] = {
+        {{QStringLiteral("-st")}, true},
+        {{QStringLiteral("-ST")}, false},
+        {{QStringLiteral("-st"), QStringLiteral("x")}, false},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        seedSettings();
+        ASSERT_TRUE(mdlMain::Main(c.args)) << c.args.join(u' ').toStdString();
+        QWidget* w = mdlMain::MainWindow();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible()) << c.args.join(u' ').toStdString();
+        EXPECT_EQ(w->isMinimized(), c.tray) << c.args.join(u' ').toStdString();
+        mdlMain::Unload();
+        FormRegistry::UnloadAll();
+        g_bAppExiting = false;
+    }
+}
+
+TEST_F(Startup, ADoubleClickMidFadeClosesTheSplashAndStartUpGoesOn) {
+    seedSettings();
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(40, [] {
+        if (frmSplash* s = g_frmSplash.get()) {
+            QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(10, 10), s->mapToGlobal(QPointF(10, 10)),
+                              Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(s, &click);
+        }
+    });
+    QStringList seen;
+    mdlMain::setStatusObserver([&](const QString& text) { seen << text; });
+    ASSERT_TRUE(mdlMain::Main({}));
+    EXPECT_FALSE(g_frmSplash.IsLoaded());
+    EXPECT_EQ(seen.size(), 3);
+    ASSERT_NE(mdlMain::MainWindow(), nullptr);
+    EXPECT_TRUE(mdlMain::MainWindow()->isVisible());
+    EXPECT_TRUE(g_frmOptions.IsLoaded());
+}
+
+TEST_F(Startup, TheFadeRaisesTheOpacityInStepsOfTenHeldOverFiveMilliseconds) {
+    mdlModes::LoadEditionProfile();
+    frmSplash* splash = g_frmSplash.Load();
+    QList<std::pair<int32_t, qint64>> steps;
+    QElapsedTimer clock;
+    clock.start();
+    splash->opacitySet = [&](int32_t alpha) { steps.push_back({alpha, clock.nsecsElapsed()}); };
+    g_frmSplash.Show();
+    splash->FadeIn();
+    ASSERT_EQ(steps.size(), 27);
+    for (int i = 0; i < 26; ++i) {
+        EXPECT_EQ(steps[i].first, i * 10);
+        EXPECT_GT(steps[i + 1].second - steps[i].second, 5'000'000) << "opacity " << steps[i].first;
+    }
+    EXPECT_EQ(steps.back().first, 255);
+    EXPECT_DOUBLE_EQ(splash->windowOpacity(), 1.0);
+    EXPECT_EQ(splash->logic().lblVersion.Caption(), QStringLiteral("Version 1.2.0"));
+    EXPECT_EQ(splash->logic().lblAppTitle.Caption(), QStringLiteral("Quillvox 1.2"));
+    g_frmSplash.Unload();
 }

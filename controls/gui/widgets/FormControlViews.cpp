@@ -1,0 +1,180 @@
+#include "controls/gui/widgets/FormControlViews.h"
+
+#include "controls/gui/widgets/WidgetCommon.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace controls::gui {
+
+namespace {
+
+// Colours, enabling, visibility and the tool tip, as the model holds them.
+void applyCommon(QWidget* w, const ControlModel& m) {
+    w->setEnabled(m.Enabled());
+    // A hidden control stays hidden; a visible one shows with its parent. A window shows and
+    // hides as its form does, never through a model.
+    if (!w->isWindow() && w->isHidden() == m.Visible()) w->setVisible(m.Visible());
+    if (m.BackColor() >= 0) SetBackColour(w, m.BackColor());
+    if (m.ForeColor() >= 0) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::WindowText, LongToColor(m.ForeColor()));
+        p.setColor(QPalette::Text, LongToColor(m.ForeColor()));
+        p.setColor(QPalette::ButtonText, LongToColor(m.ForeColor()));
+        w->setPalette(p);
+    }
+    w->setToolTip(m.ToolTipText());
+}
+
+// Runs `click` on a left-button release inside the widget.
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QWidget* w, std::function<void()> click) : QObject(w), m_click(std::move(click)) {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            auto* w = static_cast<QWidget*>(o);
+            if (me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint())) m_click();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_click;
+};
+
+template <class W, class F>
+void follow(W* w, ControlModel& m, F update) {
+    QPointer<W> guard(w);
+    m.onChanged = [guard, &m, update] {
+        if (!guard) return;
+        applyCommon(guard, m);
+        update(guard.data());
+    };
+    m.onChanged();
+}
+
+}  // namespace
+
+void bind(QCheckBox* box, CheckBoxModel& model) {
+    box->setTristate(true);
+    follow(box, model, [&model](QCheckBox* b) {
+        const QSignalBlocker block(b);
+        b->setCheckState(model.Value() == 0 ? Qt::Unchecked : model.Value() == 1 ? Qt::Checked : Qt::PartiallyChecked);
+    });
+    // The user's click goes through the model, which decides the next state.
+    QObject::connect(box, &QCheckBox::clicked, box, [box, &model] {
+        model.userClicked();
+        const QSignalBlocker block(box);
+        box->setCheckState(model.Value() == 0 ? Qt::Unchecked : model.Value() == 1 ? Qt::Checked : Qt::PartiallyChecked);
+    });
+}
+
+void bind(QRadioButton* button, OptionButtonModel& model) {
+    button->setAutoExclusive(false);
+    follow(button, model, [&model](QRadioButton* b) {
+        const QSignalBlocker block(b);
+        b->setChecked(model.Value());
+    });
+    QObject::connect(button, &QRadioButton::clicked, button, [button, &model] {
+        model.setValue(true);
+        const QSignalBlocker block(button);
+        button->setChecked(model.Value());
+    });
+}
+
+void bind(QComboBox* box, ComboBoxModel& model) {
+    box->setEditable(!model.dropDownList());
+    follow(box, model, [&model](QComboBox* b) {
+        const QSignalBlocker block(b);
+        QStringList shown;
+        for (int i = 0; i < b->count(); ++i) shown << b->itemText(i);
+        if (shown != model.List()) {
+            b->clear();
+            b->addItems(model.List());
+        }
+        b->setCurrentIndex(model.ListIndex());
+        if (!model.dropDownList() && b->currentText() != model.Text()) b->setEditText(model.Text());
+    });
+    QObject::connect(box, &QComboBox::activated, box, [&model](int index) { model.userSelected(index); });
+    if (!model.dropDownList())
+        QObject::connect(box, &QComboBox::editTextChanged, box, [&model](const QString& t) { model.userTyped(t); });
+}
+
+void bind(QLineEdit* box, TextBoxModel& model) {
+    follow(box, model, [&model](QLineEdit* b) {
+        const QSignalBlocker block(b);
+        if (b->text() != model.Text()) b->setText(model.Text());
+        b->setReadOnly(model.Locked());
+    });
+    QObject::connect(box, &QLineEdit::textEdited, box, [&model](const QString& t) { model.userTyped(t); });
+}
+
+// A multi-line box's text keeps CR LF line ends, as the forms' text boxes do; the widget has LF.
+void bind(QPlainTextEdit* box, TextBoxModel& model) {
+    follow(box, model, [&model](QPlainTextEdit* b) {
+        const QSignalBlocker block(b);
+        QString shown = model.Text();
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (b->toPlainText() != shown) b->setPlainText(shown);
+        b->setReadOnly(model.Locked());
+    });
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, &model] {
+        QString text = box->toPlainText();
+        text.replace(u'\n', QStringLiteral("\r\n"));
+        model.userTyped(text);
+    });
+}
+
+void bind(QLabel* label, LabelModel& model) {
+    follow(label, model, [&model](QLabel* l) {
+        if (l->text() != model.Caption()) l->setText(model.Caption());
+    });
+    new ClickFilter(label, [&model] { model.userClicked(); });
+}
+
+void bindAutoSize(QLabel* label, LabelModel& model) {
+    follow(label, model, [&model](QLabel* l) {
+        if (l->text() != model.Caption()) l->setText(model.Caption());
+        l->adjustSize();
+    });
+    new ClickFilter(label, [&model] { model.userClicked(); });
+}
+
+void bind(QWidget* box, PictureBoxModel& model) {
+    follow(box, model, [&model](QWidget* b) {
+        if (model.Picture.isEmpty()) return;
+        // A picture that cannot be read leaves the design's look.
+        const QPixmap picture(model.Picture);
+        if (picture.isNull()) return;
+        QPalette p = b->palette();
+        p.setBrush(QPalette::Window, QBrush(picture));
+        b->setPalette(p);
+        b->setAutoFillBackground(true);
+    });
+    new ClickFilter(box, [&model] { model.userClicked(); });
+}
+
+void makeLink(QLabel* label, LabelModel& model) {
+    model.setForeColor(0xFF0000);  // blue
+    QFont f = label->font();
+    f.setUnderline(true);
+    label->setFont(f);
+    label->setCursor(Qt::PointingHandCursor);
+    model.setToolTipText(model.Caption());
+}
+
+}  // namespace controls::gui
