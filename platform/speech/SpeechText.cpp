@@ -17,9 +17,12 @@ int codePointWidth(const QString& s, int i) {
 // Appends the code points of `s` to the map, all standing for the caller's [start, end).
 void appendMapped(SpeechText& t, const QString& s, int start, int end) {
     t.utf8 += s.toUtf8();
-    for (int i = 0; i < s.size(); i += codePointWidth(s, i)) {
+    for (int i = 0; i < s.size();) {
+        const int width = codePointWidth(s, i);
         t.starts.push_back(start);
         t.ends.push_back(end);
+        t.wordChars.push_back(QChar::isLetterOrNumber(width == 2 ? QChar::surrogateToUcs4(s.at(i), s.at(i + 1)) : s.at(i).unicode()));
+        i += width;
     }
 }
 
@@ -28,8 +31,10 @@ void appendMapped(SpeechText& t, const QString& s, int start, int end) {
 std::pair<int, int> SpeechText::wordRange(int position, int length) const {
     const int count = static_cast<int>(starts.size()) - 1;  // the last entry is the end
     if (count <= 0) return {0, 0};
-    const int first = std::clamp(position - 1, 0, count - 1);
+    int first = std::clamp(position - 1, 0, count - 1);
     const int last = std::clamp(first + std::max(length, 1) - 1, first, count - 1);
+    if (markup)
+        while (first > 0 && wordChars[static_cast<size_t>(first)] && wordChars[static_cast<size_t>(first - 1)]) --first;
     const int start = starts[static_cast<size_t>(first)];
     return {start, ends[static_cast<size_t>(last)] - start};
 }

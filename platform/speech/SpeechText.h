@@ -17,9 +17,12 @@ struct SpeechText {
     // text that it came from. Code points of an entity reference all map to the whole reference.
     std::vector<int> starts;
     std::vector<int> ends;
+    std::vector<bool> wordChars;  // for each code point: a letter or a digit
 
     // The engine reports a word by its 1-based code-point position and its length in code
-    // points, counting markup; returns the 0-based UTF-16 offset and length.
+    // points, counting markup; returns the 0-based UTF-16 offset and length. In markup the
+    // engine places some words a letter late (after an emphasis tag): they are taken from the
+    // start of the letters they are part of.
     std::pair<int, int> wordRange(int position, int length) const;
 };
 

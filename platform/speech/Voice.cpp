@@ -80,7 +80,9 @@ struct Job {
     QString error;
 };
 
-// The engine keeps global state, so one thread runs it for every voice of the process.
+// The engine keeps global state, so one thread runs it for every voice of the process. It is
+// started once and runs as long as the process: the engine cannot be shut down and started
+// again (a second espeak_Terminate in a process never returns), so it is never shut down.
 class Engine {
 public:
     static Engine& instance() {
@@ -88,32 +90,19 @@ public:
         return *engine;
     }
 
-    // Starts the engine for a new voice; throws when it cannot start.
+    // Starts the engine for the first voice; throws when it cannot start.
     void acquire() {
         std::unique_lock lock(m_mutex);
-        if (m_users == 0) {
-            if (m_thread.joinable()) m_thread.join();
-            m_quit = false;
-            m_started = false;
-            m_sampleRate = 0;
-            m_thread = std::thread([this] { run(); });
-            m_cv.wait(lock, [this] { return m_started; });
-            if (m_sampleRate <= 0) {
-                lock.unlock();
-                m_thread.join();
-                raise(kErrEngine, QStringLiteral("The speech engine could not be started."));
-            }
+        if (m_sampleRate > 0) return;
+        if (m_thread.joinable()) {  // a start that failed: try again
+            lock.unlock();
+            m_thread.join();
+            lock.lock();
         }
-        ++m_users;
-    }
-
-    void release() {
-        std::unique_lock lock(m_mutex);
-        if (--m_users > 0) return;
-        m_quit = true;
-        m_cv.notify_all();
-        lock.unlock();
-        m_thread.join();
+        m_started = false;
+        m_thread = std::thread([this] { run(); });
+        m_cv.wait(lock, [this] { return m_started; });
+        if (m_sampleRate <= 0) raise(kErrEngine, QStringLiteral("The speech engine could not be started."));
     }
 
     std::vector<VoiceEntry> voices() {
@@ -184,8 +173,6 @@ private:
     std::condition_variable m_cv;
     std::condition_variable m_done;
     std::thread m_thread;
-    int m_users = 0;
-    bool m_quit = false;
     bool m_started = false;
     int m_sampleRate = 0;
     std::vector<VoiceEntry> m_voices;
@@ -239,8 +226,7 @@ void Engine::run() {
     m_cv.notify_all();
     if (rate <= 0) return;
     for (;;) {
-        m_cv.wait(lock, [this] { return m_quit || !m_queue.empty(); });
-        if (m_quit) break;
+        m_cv.wait(lock, [this] { return !m_queue.empty(); });
         m_current = m_queue.front();
         m_queue.pop_front();
         lock.unlock();
@@ -250,12 +236,6 @@ void Engine::run() {
         m_current.reset();
         m_done.notify_all();
     }
-    // Anything still queued belongs to voices that are gone.
-    for (auto& j : m_queue) j->finished = true;
-    m_queue.clear();
-    m_done.notify_all();
-    lock.unlock();
-    espeak_Terminate();
 }
 
 // Every job is one stream for its voice: Start and End are posted also when it fails, so
@@ -371,7 +351,9 @@ int Engine::onAudio(short* wav, int samples, espeak_EVENT* events) {
     if (job.cancel || m_writeFailed) return 1;
     const audio::PcmFormat& f = job.format;
     for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-        if (e->type != espeakEVENT_WORD) continue;
+        // The engine sends some words of no length, at a blank, at the text's start or inside a
+        // tag: they are no words to show.
+        if (e->type != espeakEVENT_WORD || e->length <= 0) continue;
         const auto [position, length] = job.text.wordRange(e->text_position, e->length);
         const uint64_t byte = static_cast<uint64_t>(e->audio_position) * static_cast<uint64_t>(f.rate) / 1000 *
                               static_cast<uint64_t>(f.frameBytes());
@@ -411,7 +393,6 @@ Voice::Voice(QObject* parent) : QObject(parent), m_formatType(kDefaultFormatType
 Voice::~Voice() {
     Engine::instance().purge(m_state.get());
     Engine::instance().waitIdle(m_state.get(), -1);
-    Engine::instance().release();
 }
 
 QStringList Voice::voiceNames() const {

@@ -13,6 +13,13 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <cmath>
 #include <cstring>
 
@@ -608,6 +615,131 @@ TEST_F(SayoraTest, AfterAWaveFileTheOutputIsChosenAgainToSpeakAloud) {
     EXPECT_EQ(host.count(E::Word), 2);
     EXPECT_FALSE(host.get(M::IsTTSSpeaking).result.boolValue());
     EXPECT_EQ(host.count(E::Error), 0);
+}
+
+namespace {
+
+// Fails the test at once, naming the step, when a step has not returned within the limit: a
+// call into the engine that hangs would otherwise hold the test until the runner kills it.
+class StepLimit {
+public:
+    explicit StepLimit(int seconds) : m_seconds(seconds), m_thread([this] { watch(); }) {}
+    ~StepLimit() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_over = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+    }
+    void step(const std::string& name) {
+        std::lock_guard lock(m_mutex);
+        m_step = name;
+        m_started = std::chrono::steady_clock::now();
+        m_cv.notify_all();
+    }
+
+private:
+    void watch() {
+        std::unique_lock lock(m_mutex);
+        while (!m_over) {
+            const auto deadline = m_started + std::chrono::seconds(m_seconds);
+            if (m_cv.wait_until(lock, deadline, [&] { return m_over || m_started + std::chrono::seconds(m_seconds) != deadline; }))
+                continue;
+            std::fprintf(stderr, "FAILED: \"%s\" did not return within %d s\n", m_step.c_str(), m_seconds);
+            std::_Exit(1);
+        }
+    }
+
+    int m_seconds;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::string m_step = "start";
+    std::chrono::steady_clock::time_point m_started = std::chrono::steady_clock::now();
+    bool m_over = false;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+// The window that hosts the control initialises it on load and releases it on unload, as often
+// as it is opened: neither a control initialised again nor a control made after another one
+// may hang.
+TEST(SayoraLifetime, InitAndReleaseAsOftenAsAWindowOpens) {
+    StepLimit limit(20);
+    Host host;
+    QString error;
+    ASSERT_TRUE(host.create(&error)) << error.toStdString();
+    for (int i = 0; i < 5; ++i) {
+        limit.step("Init " + std::to_string(i));
+        ASSERT_EQ(host.call(M::Init).longValue(), 0);
+        limit.step("SpeakToWaveFile " + std::to_string(i));
+        const QString file = QDir(qvtest::scratchDir()).filePath(QStringLiteral("one%1.wav").arg(i));
+        ASSERT_EQ(host.call(M::SpeakToWaveFile, {Variant(QStringLiteral("One.")), Variant(file)}).longValue(), 0);
+        limit.step("DeInit " + std::to_string(i));
+        ASSERT_EQ(host.call(M::DeInit).longValue(), 0);
+    }
+    limit.step("release");
+    host.control.release();
+    for (int i = 0; i < 5; ++i) {
+        limit.step("control " + std::to_string(i));
+        Host another;
+        ASSERT_TRUE(another.create(&error)) << error.toStdString();
+        ASSERT_EQ(another.call(M::Init).longValue(), 0);
+        ASSERT_EQ(another.call(M::Speak, {Variant(QStringLiteral("Two."))}).longValue(), 0);  // returns once spoken
+        ASSERT_EQ(another.call(M::DeInit).longValue(), 0);
+        another.control.release();
+        freeUnusedLibraries();
+    }
+    limit.step("done");
+}
+
+// Word events go forward through the caller's text, each at the first letter of a word: in a
+// long text of every kind of word, and in speech markup, where a word never points into a tag.
+TEST_F(SayoraTest, WordsGoForwardAndStartWords) {
+    init();
+    QString plain;
+    const QStringList pieces = {
+        QStringLiteral("On a cold March morning, Dr. Smith paid for a basket of apples at the market."),
+        QStringLiteral("\"Well,\" she said — quite loudly — \"it's the e-mail's fault, isn't it?\""),
+        QStringLiteral("Visit www.example.com or call the office; the code is AB-CD/EF."),
+        QStringLiteral("Ms. O'Neill's well-known co-op re-opened (again!) on the second & third of May..."),
+        QStringLiteral("Words: first, second; third! fourth? fifth: sixth... 'seventh' \"eighth\" [ninth] {tenth}."),
+        QStringLiteral("UPPER case, Mixed case, and an acronym like NASA or the U.S.A. read aloud."),
+    };
+    for (int i = 0; plain.size() < 3000; ++i) plain += pieces[i % pieces.size()] + QLatin1Char(' ');
+    const QString markup = QStringLiteral(
+        "<speak>Hello <break time=\"100ms\"/> world. <emphasis level=\"strong\">Loud</emphasis> words "
+        "<prosody rate=\"slow\">and slow ones</prosody>, then <break time=\"200ms\"/>the end &amp; more "
+        "<say-as interpret-as=\"characters\">abc</say-as> done.</speak>");
+    for (const auto& [text, flags] : {std::pair{plain, 0}, std::pair{markup, 8}}) {
+        SCOPED_TRACE(flags ? "markup" : "plain");
+        host.take();
+        host.put(M::Voice_Flags, flags);
+        ASSERT_EQ(host.call(M::SpeakToWaveFile, {Variant(text), Variant(scratch(QStringLiteral("words.wav")))}).longValue(), 0);
+        ASSERT_TRUE(waitFor(E::Done, 1, 60000));
+        const auto words = host.eventsOf(E::Word);
+        ASSERT_GT(words.size(), flags ? 8u : 400u);
+        int last = -1;
+        for (const auto& e : words) {
+            const int position = e.args.value(0).toInt();
+            const int length = e.args.value(1).toInt();
+            ASSERT_GE(position, 0);
+            ASSERT_LT(position, text.size());
+            EXPECT_GE(position, last) << "went back to " << position << " at \"" << text.mid(position, 12).toStdString() << "\"";
+            last = position;
+            EXPECT_GT(length, 0);
+            // A word's first letter or digit, or a sign spoken as a word of its own.
+            const QChar c = text.at(position);
+            const QChar before = position > 0 ? text.at(position - 1) : QChar(u' ');
+            EXPECT_TRUE(c.isLetterOrNumber() ? !before.isLetterOrNumber() : !c.isSpace() && c != u'<' && c != u'>')
+                << position << ": \"" << text.mid(std::max(0, position - 8), 20).toStdString() << "\"";
+            if (flags) {
+                // Not inside a tag: the last '<' before it is closed by a '>' before it.
+                EXPECT_LT(text.lastIndexOf(u'<', position), text.lastIndexOf(u'>', position)) << position;
+            }
+        }
+    }
 }
 
 // Released from inside one of its events, as a window that unloads there would.
