@@ -1,5 +1,5 @@
 // Converts one file with the conversion control, for the side-by-side benchmark:
-//   qv_bench_convert SOURCE DEST wav|mp3|wma [RANGE_START RANGE_LENGTH]
+//   qv_bench_convert SOURCE DEST wav|mp3|wma|ape
 #include "controls/converter/EncoderFactory.h"
 #include "controls/converter/cAudioConverter.h"
 
@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s SOURCE DEST wav|mp3|wma\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SOURCE DEST wav|mp3|wma|ape\n", argv[0]);
         return 2;
     }
     const QByteArray kind = argv[3];
@@ -25,6 +25,9 @@ int main(int argc, char** argv) {
     } else if (kind == "wma") {
         c.setDestFormat(4);
         c.SetWMAOptions(WmaFormatParams{0, 0});  // 128 kbps, 44.1 kHz, stereo
+    } else if (kind == "ape") {
+        c.setDestFormat(6);
+        c.SetAPEOptions(0);  // Fast
     } else {
         c.setDestFormat(1);
         c.SetWAVOptions(WavFormatParams{44100, 2, 16});

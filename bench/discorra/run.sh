@@ -2,7 +2,7 @@
 # Writes two data discs to an image recorder with discorra and makes the same images with
 # `xorriso -as mkisofs -J -R`, side by side in one run: about 300 MB of mixed files in nested
 # folders (one "TREE:" line), and 5,000 small files (one "FILE:" line each). Prints each
-# side's best time and peak memory, and the time ratio.
+# side's best and median time and peak memory, and the time ratio of the medians.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 discorra="${QV_DISCORRA:-${QV_BUILD_DIR:-$root/build}/disc_burner/discorra}"
@@ -39,25 +39,28 @@ measure() {  # prints "seconds peak_kb"
   /usr/bin/time -f "%e %M" -o "$work/time" "$@" > /dev/null 2>&1
   cat "$work/time"
 }
-min() { echo "$1 $2" | awk '{print ($1 < $2) ? $1 : $2}'; }
 max() { echo "$1 $2" | awk '{print ($1 > $2) ? $1 : $2}'; }
+. "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
 
 # compare NAME XORRISO_SOURCE LIST_COMMAND: LIST_COMMAND writes the files list for a round.
 compare() {
   local name="$1" source="$2" make_list="$3"
-  local ours_best=999999 theirs_best=999999 ours_mem=0 theirs_mem=0 t m
+  local ours_mem=0 theirs_mem=0 t m
+  : > "$work/ours.t"; : > "$work/theirs.t"
   for round in $(seq 1 "$rounds"); do
     rm -f "$work/ours.iso" "$work/theirs.iso"
     "$make_list" > "$app/fileslist.brn"
     read -r t m < <(QUILLVOX_RECORDERS="$work/ours.iso" measure "$app/discorra" -BurnDisc -fsjoliet -VolName "$name" x)
-    ours_best=$(min "$t" "$ours_best"); ours_mem=$(max "$m" "$ours_mem")
+    echo "$t" >> "$work/ours.t"; ours_mem=$(max "$m" "$ours_mem")
     read -r t m < <(measure xorriso -as mkisofs -J -R -V "$name" -graft-points -o "$work/theirs.iso" "$source")
-    theirs_best=$(min "$t" "$theirs_best"); theirs_mem=$(max "$m" "$theirs_mem")
+    echo "$t" >> "$work/theirs.t"; theirs_mem=$(max "$m" "$theirs_mem")
   done
+  local ours_median theirs_median
+  ours_median=$(median < "$work/ours.t"); theirs_median=$(median < "$work/theirs.t")
   echo "== $name"
-  echo "discorra: ${ours_best} s, peak ${ours_mem} KB, image $(stat -c %s "$work/ours.iso") bytes"
-  echo "xorriso:  ${theirs_best} s, peak ${theirs_mem} KB, image $(stat -c %s "$work/theirs.iso") bytes"
-  awk -v a="$ours_best" -v b="$theirs_best" -v m="$ours_mem" 'BEGIN {
+  echo "discorra: best $(best < "$work/ours.t") s, median ${ours_median} s, peak ${ours_mem} KB, image $(stat -c %s "$work/ours.iso") bytes"
+  echo "xorriso:  best $(best < "$work/theirs.t") s, median ${theirs_median} s, peak ${theirs_mem} KB, image $(stat -c %s "$work/theirs.iso") bytes"
+  awk -v a="$ours_median" -v b="$theirs_median" -v m="$ours_mem" 'BEGIN {
     r = (b > 0) ? a / b : 0
     printf "time ratio discorra/xorriso: %.2f (goal <= 1.10)\n", r
     printf "discorra peak memory: %.1f MB (goal < 64)\n", m / 1024

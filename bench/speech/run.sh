@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
-# Speech into a wave file: the speech control's SpeakToWaveFile against `espeak-ng -w`, on
-# the same 10-minute text at 22 kHz 16-bit mono, in one run. Each is run three times and
-# the best time kept. Prints the real-time factor (seconds of work per second of speech)
-# of the SpeakToWaveFile call and of its whole host process, of espeak-ng, the speed ratios,
-# and peak memory (GNU time); a run on half the text shows that memory does not grow with
-# the length of the speech.
+# Speech into a wave file, whole process against whole process: a host that creates the speech
+# control by its ProgID, initialises it and calls SpeakToWaveFile, against `espeak-ng -w`, on a
+# one-word text and on a 10-minute text at 22 kHz 16-bit mono. The two sides run in turn,
+# ROUNDS times (default 5); each line gives the best and the median wall time, the median
+# real-time factor (seconds of work per second of speech) and the peak memory (GNU time). A run
+# on half the long text shows that memory does not grow with the speech. For the one-word
+# text, where start-up is all there is, the host's time is split into its parts.
 set -euo pipefail
 build="${QV_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
 speak="${QV_SPEAK_TO_WAVE:-$build/bench/speech/speak_to_wave}"
 ocx="${QV_SAYORA:-$build/speech_control/Sayora.ocx}"
 qvreg="${QV_QVREG:-$build/tools/qvreg/qvreg}"
+rounds="${ROUNDS:-5}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QUILLVOX_REGISTRY="$work/registry"
@@ -28,38 +30,55 @@ def text(n):
         out.append(" ".join(random.choice(words) for _ in range(k)).capitalize() + ".")
         count += k
     return " ".join(out) + "\n"
-open(sys.argv[1] + "/full.txt", "w").write(text(1750))
+open(sys.argv[1] + "/long.txt", "w").write(text(1750))
 open(sys.argv[1] + "/half.txt", "w").write(text(875))
+open(sys.argv[1] + "/word.txt", "w").write("Hello.\n")
 PY
 
-min() { sort -g | head -1; }
-# measure NAME OUT.wav COMMAND...: best wall time, best in-call time (when the command
-# prints one), peak memory, and the speech's length.
-measure() {
-  local name="$1" out="$2"; shift 2
-  : > "$work/$name.wall"; : > "$work/$name.call"; : > "$work/$name.peak"
-  for _ in 1 2 3; do
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" >> "$work/$name.call"
-    read -r elapsed kb < "$work/time"
-    echo "$elapsed" >> "$work/$name.wall"
-    echo "$kb" >> "$work/$name.peak"
-  done
-  soxi -D "$out" > "$work/$name.audio"
-}
-measure espeak "$work/espeak.wav" espeak-ng -w "$work/espeak.wav" -f "$work/full.txt"
-measure ours "$work/ours.wav" "$speak" "$work/full.txt" "$work/ours.wav"
-measure half "$work/half.wav" "$speak" "$work/half.txt" "$work/half.wav"
+. "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
+peak() { sort -g | tail -1; }
 
-report() {  # label seconds audio peak
-  printf '%-34s %6.2f s for %6.1f s of speech  RTF %.5f  peak %6d KiB\n' "$1" "$2" "$3" "$(echo "$2 / $3" | bc -l)" "$4"
+# run SIDE TEXT: one timed run; appends the wall time, peak memory and (ours) the host's parts.
+run() {
+  local side="$1" text="$2" out="$work/$1-$2.wav"
+  if [ "$side" = ours ]; then
+    /usr/bin/time -f "%e %M" -o "$work/time" "$speak" "$work/$text.txt" "$out" >> "$work/$side-$text.parts"
+  else
+    /usr/bin/time -f "%e %M" -o "$work/time" espeak-ng -w "$out" -f "$work/$text.txt"
+  fi
+  read -r elapsed kb < "$work/time"
+  echo "$elapsed" >> "$work/$side-$text.wall"
+  echo "$kb" >> "$work/$side-$text.peak"
 }
-espeak_s="$(min < "$work/espeak.wall")"
-call_s="$(min < "$work/ours.call")"
-ours_s="$(min < "$work/ours.wall")"
-report "espeak-ng -w (process)" "$espeak_s" "$(cat "$work/espeak.audio")" "$(sort -g "$work/espeak.peak" | tail -1)"
-report "SpeakToWaveFile (call)" "$call_s" "$(cat "$work/ours.audio")" "$(sort -g "$work/ours.peak" | tail -1)"
-report "SpeakToWaveFile (host process)" "$ours_s" "$(cat "$work/ours.audio")" "$(sort -g "$work/ours.peak" | tail -1)"
-report "SpeakToWaveFile, half the text" "$(min < "$work/half.call")" "$(cat "$work/half.audio")" "$(sort -g "$work/half.peak" | tail -1)"
-soxi "$work/ours.wav" | grep -E "Sample Rate|Channels|Precision"
-printf 'speed ratio, call (espeak-ng time / SpeakToWaveFile time): %.2f (goal >= 0.9)\n' "$(echo "$espeak_s / $call_s" | bc -l)"
-printf 'speed ratio, whole host process:                          %.2f\n' "$(echo "$espeak_s / $ours_s" | bc -l)"
+
+for round in $(seq 1 "$rounds"); do
+  for text in word long half; do
+    # Each side goes first in every other round.
+    if [ $((round % 2)) = 1 ]; then run ours "$text"; run espeak "$text"; else run espeak "$text"; run ours "$text"; fi
+  done
+done
+
+report() {  # label side text
+  local audio
+  audio="$(soxi -D "$work/$2-$3.wav")"
+  printf '%-28s best %6.3f s  median %6.3f s  for %6.1f s of speech  RTF %.5f  peak %6d KiB\n' "$1" \
+    "$(best < "$work/$2-$3.wall")" "$(median < "$work/$2-$3.wall")" "$audio" \
+    "$(echo "$(median < "$work/$2-$3.wall") / $audio" | bc -l)" "$(peak < "$work/$2-$3.peak")"
+}
+ratio() { echo "$(median < "$work/espeak-$1.wall") / $(median < "$work/ours-$1.wall")" | bc -l; }
+
+echo "$rounds rounds, the two sides in turn; wall times of whole processes"
+report "one word, espeak-ng -w" espeak word
+report "one word, host + control" ours word
+report "10 minutes, espeak-ng -w" espeak long
+report "10 minutes, host + control" ours long
+report "5 minutes, host + control" ours half
+soxi "$work/ours-long.wav" | grep -E "Sample Rate|Channels|Precision"
+printf 'speed ratio (espeak-ng median / ours median): one word %.2f, 10 minutes %.2f\n' "$(ratio word)" "$(ratio long)"
+# Where a one-word run's time goes: the process's own start and exit are the wall time less the
+# parts the host measures.
+part() { awk -v k="$1" '{for (i = 1; i < NF; i += 2) if ($i == k) print $(i + 1)}' "$work/ours-word.parts" | median; }
+printf 'one word, host parts (medians, ms): Qt start %.0f, load and create the control %.0f, Init %.0f, SpeakToWaveFile %.0f, DeInit and release %.0f, process load and exit %.0f\n' \
+  "$(echo "$(part start) * 1000" | bc -l)" "$(echo "$(part create) * 1000" | bc -l)" "$(echo "$(part init) * 1000" | bc -l)" \
+  "$(echo "$(part speak) * 1000" | bc -l)" "$(echo "$(part end) * 1000" | bc -l)" \
+  "$(echo "($(median < "$work/ours-word.wall") - $(part start) - $(part create) - $(part init) - $(part speak) - $(part end)) * 1000" | bc -l)"

@@ -1,6 +1,8 @@
 // Speaks a text file into a wave file through the speech control, as a host would: the
 // control is created by its ProgID and driven by dispatch. Usage: speak_to_wave TEXT OUT.wav
-// Prints the seconds that the SpeakToWaveFile call took.
+// Prints where the process's time went, in seconds: "start S create C init I speak P end E"
+// (Qt's start, loading and creating the control, its Init, the SpeakToWaveFile call, DeInit
+// and release).
 #include "platform/com/Registration.h"
 #include "speech_control/SayoraInterface.h"
 
@@ -12,6 +14,15 @@
 using namespace platform::com;
 
 int main(int argc, char** argv) {
+    QElapsedTimer timer;
+    timer.start();
+    double last = 0;
+    const auto lap = [&] {
+        const double now = timer.nsecsElapsed() / 1e9;
+        const double took = now - last;
+        last = now;
+        return took;
+    };
     QCoreApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: speak_to_wave TEXT OUT.wav\n");
@@ -20,6 +31,7 @@ int main(int argc, char** argv) {
     QFile in(QString::fromLocal8Bit(argv[1]));
     if (!in.open(QIODevice::ReadOnly)) return 1;
     const QString text = QString::fromUtf8(in.readAll());
+    const double start = lap();
     QString error;
     auto control = createInstance<Dispatch>(QString::fromLatin1(Sayora::kProgId), &error);
     if (!control) {
@@ -31,12 +43,15 @@ int main(int argc, char** argv) {
         control->invoke(id, kind, args, &result, nullptr);
         return result.longValue();
     };
+    const double create = lap();
     call(Sayora::Member::Init, {});
     call(Sayora::Member::Voice_Format, {Variant(int32_t(Sayora::F_22kHz16BitMono))}, InvokeKind::PropertyPut);
-    QElapsedTimer timer;
-    timer.start();
+    const double init = lap();
     const auto rc = call(Sayora::Member::SpeakToWaveFile, {Variant(text), Variant(QString::fromLocal8Bit(argv[2]))});
-    std::printf("%.3f\n", timer.nsecsElapsed() / 1e9);
+    const double speak = lap();
     call(Sayora::Member::DeInit, {});
+    control.reset();
+    const double end = lap();
+    std::printf("start %.4f create %.4f init %.4f speak %.4f end %.4f\n", start, create, init, speak, end);
     return rc == 0 ? 0 : 1;
 }
