@@ -1,5 +1,6 @@
 #include "main/app/AppSetup.h"
 
+#include "main/lists/widgets/frmStat.h"
 #include "platform/system/Sound.h"
 #include "platform/ui/widgets/CommonDialogs.h"
 #include "platform/ui/widgets/Fonts.h"
@@ -20,6 +21,8 @@ void SetUpApplication() {
     platform::ui::InitIconTheme();
     // The sound a file that cannot be played gives instead.
     platform::system::setBeepHandler([] { QApplication::beep(); });
+    // The add-files routine shows its progress in this window.
+    InstallStatWindowView();
 }
 
 }  // namespace mdlMain

@@ -76,6 +76,10 @@ public:
     virtual void ReopenCurrentList() {}
     // The list summary in the status bar (DisplayGridInfoStatusBar).
     virtual void RefreshListSummary() {}
+    // The information grid for the items grid's selected row (GetFileInfoToGridInfo).
+    virtual void RefreshItemInfo() {}
+    // The empty-list panel over the items grid (picEmptyMsg), which also takes dropped files.
+    virtual void ShowEmptyListPanel(bool /*visible*/) {}
     // Stops the preview player, as its "Stop" button does.
     virtual void StopPreview() {}
 

@@ -29,6 +29,7 @@ public:
     int32_t gaugeMax = 0;
     int32_t gaugeValue = 0;
     bool cdPoll = false;
+    bool emptyListPanel = false;
     controls::gui::GridModel grid;
     controls::gui::TreeModel tree;
 
@@ -76,6 +77,11 @@ public:
     void SaveCurrentList() override { record(QStringLiteral("SaveCurrentList")); }
     void ReopenCurrentList() override { record(QStringLiteral("ReopenCurrentList")); }
     void RefreshListSummary() override { record(QStringLiteral("RefreshListSummary")); }
+    void RefreshItemInfo() override { record(QStringLiteral("RefreshItemInfo")); }
+    void ShowEmptyListPanel(bool visible) override {
+        record(QStringLiteral("ShowEmptyListPanel"), {flag(visible)});
+        emptyListPanel = visible;
+    }
     void StopPreview() override { record(QStringLiteral("StopPreview")); }
     void RunCommand(const QString& key) override { record(QStringLiteral("RunCommand"), {key}); }
     void ShowBalloon(const QString& text, const QString& title, int32_t icon, int32_t timeoutSeconds) override {

@@ -1,0 +1,71 @@
+// The items list file (".flst"): one line of records, one per row of the items grid, ended by
+// CR LF, in UTF-8. A record is "<ITEM>", fourteen elements "<key>value</key>" in a fixed order,
+// then "</ITEM>"; nothing stands between records. An empty list is the two bytes CR LF; a list
+// never saved is an empty file.
+//
+// Values are written as the grid holds them, except that an element's own text ("<ITEM>",
+// "</COL_FILE>" ...) inside a value gets a blank after its "<", so that no value can cut or add
+// records; every reader of the format reads such a file as before.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+namespace controls::gui {
+class GridModel;
+}
+
+namespace ItemsListFile {
+
+// The fourteen element keys, in record order.
+const QStringList& ElementKeys();
+
+// One record as it stands in the file.
+struct ListRecord {
+    QString inc;  // the mark icon's number, as text
+    QString type;
+    QString itemName;
+    QString file;
+    QString rangeAll;
+    QString rangeStart;
+    QString rangeLength;
+    // Album, artist, comment, genre, year, title, track.
+    std::array<QString, 7> tags;
+};
+
+// The tag element keys, in the order of ListRecord::tags.
+const QStringList& TagKeys();
+
+// The file's bytes for all rows of the grid: the records and CR LF.
+QByteArray BuildListText(controls::gui::GridModel& grid);
+// One row's record.
+QString BuildRecord(controls::gui::GridModel& grid, int32_t row);
+QString BuildRecord(const ListRecord& record);
+// The value with every element text in it neutralised.
+QString NeutraliseValue(const QString& value);
+
+// The value of element `tag` in `record`: the text between the first "<tag>" and the first
+// "</tag>", empty when either is missing or the closing text comes first.
+QString GetTagValue(const QString& tag, const QString& record);
+// The whole file's text as the reader takes it: its lines joined by CR LF, without the last
+// line end once the text has three characters or more; empty for a missing or empty file.
+QString ReadListText(const QString& path);
+// The text split at every "<ITEM>": the first piece is what stands before the first record;
+// each later piece is a record with its "</ITEM>".
+QStringList SplitRecords(const QString& text);
+ListRecord ParseRecord(const QString& piece);
+
+// Writes the bytes to the list file through a temporary file and a rename; on failure the old
+// file stays and `error` says why.
+bool WriteListFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The file beside a list that keeps the records its reader could not take: the list's name
+// without ".flst", and " - records not read.txt", so that it is never taken for a list.
+QString SideFilePath(const QString& listPath);
+// Appends the records' texts, each on a line of its own, to the side file of the list.
+bool AppendToSideFile(const QString& listPath, const QStringList& records, QString* error = nullptr);
+
+}  // namespace ItemsListFile

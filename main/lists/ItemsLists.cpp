@@ -1,0 +1,346 @@
+#include "main/lists/ItemsLists.h"
+
+#include "controls/gui/GridModel.h"
+#include "controls/gui/TreeModel.h"
+#include "controls/player/cPlayer.h"
+#include "main/core/MainWindowServices.h"
+#include "main/core/ProgramSettings.h"
+#include "main/core/VbTypes.h"
+#include "main/core/mdlCommDialog.h"
+#include "main/core/mdlFileSystem.h"
+#include "main/core/mdlFunctions.h"
+#include "main/core/mdlSupportedFormats.h"
+#include "main/lists/InfoGrid.h"
+#include "main/lists/ItemsGrid.h"
+#include "main/lists/ItemsListFile.h"
+#include "main/lists/ListsTree.h"
+#include "main/lists/StatWindow.h"
+#include "platform/Steps.h"
+#include "platform/files/SafeSave.h"
+#include "platform/system/System.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+using controls::gui::cTreeViewNode;
+using controls::gui::GridModel;
+using controls::gui::TreeModel;
+using platform::ui::MsgBox;
+
+namespace {
+
+const QString kMainPanel = QStringLiteral("Main");
+const QString kListPanel = QStringLiteral("Items List Properties");
+// While a list loads the grid shows what it holds so far at most this often.
+constexpr qint64 kShowRowsEveryMs = 250;
+
+QString blanks(int n) { return QString(n, u' '); }
+
+// A path is taken for adding when it names nothing (the add routine reports it), or names a
+// file longer than 0 bytes that a search with these attributes finds.
+bool takenForAdding(const QString& path, bool foldersToo) {
+    const QFileInfo fi(path);
+    if (!fi.exists()) return true;
+    if (fi.size() <= 0 && !fi.isDir()) return false;
+    const auto a = platform::system::fileAttributes(path);
+    if (!a || (*a & (platform::system::AttrHidden | platform::system::AttrSystem))) return false;
+    if (*a & platform::system::AttrDirectory) return foldersToo;
+    return fi.size() > 0;
+}
+
+}  // namespace
+
+ItemsLists::ItemsLists(GridModel& items, GridModel& info, TreeModel& tree, cPlayer& player)
+    : m_items(items), m_info(info), m_tree(tree), m_player(player) {
+    m_loader.RowsAdded = [this](int32_t rows) { rowsLoaded(rows); };
+    m_loader.RecordsCounted = [](int32_t records) { mainWindowServices().SetGaugeMax(records); };
+    m_loader.Finished = [this](const QStringList& unreadable) { loadFinished(unreadable); };
+}
+
+ItemsLists::~ItemsLists() { Stop(); }
+
+void ItemsLists::changed() {
+    if (ViewChanged) ViewChanged();
+}
+
+bool ItemsLists::IsBusy() const { return m_loader.IsLoading() || StatWindow::IsAdding(); }
+
+void ItemsLists::Stop() {
+    if (!m_loader.IsLoading()) return;
+    m_loader.Stop();
+    m_incomplete = true;
+    mainWindowServices().ShowGauge(false);
+    m_items.setRedraw(true);
+    Busy = false;
+    changed();
+}
+
+QString ItemsLists::SelectedKey() const {
+    const cTreeViewNode* node = m_tree.SelectedItem();
+    return node ? node->Key() : QString();
+}
+
+bool ItemsLists::isListNode(const cTreeViewNode* node) const {
+    return node && !ListsTree::IsMainNode(node->Key()) && !ListsTree::IsCDNode(node->Key());
+}
+
+void ItemsLists::SetupGrids() {
+    ItemsGrid::SetupItemsGrid(m_items);
+    ItemsGrid::SetupInfoGrid(m_info);
+}
+
+void ItemsLists::setTree() {
+    // The tree's nodes go; a list still being read belongs to none of the new ones.
+    Stop();
+    ListsTree::setTree(m_tree, ListsTree::ListsFolder(), CDDrives);
+}
+
+void ItemsLists::NodeClick(cTreeViewNode* node) {
+    MainWindowServices& main = mainWindowServices();
+    if (IsBusy() || main.GaugeVisible()) return;
+    if (!node) return;
+    if (ListsTree::IsMainNode(node->Key())) {
+        m_items.Clear();
+        m_incomplete = false;
+        return;
+    }
+    if (m_player.IsPlaying()) main.StopPreview();
+    m_tree.setSelectedItem(node);
+    ListTitle = node->Text();
+    changed();
+    main.SetCDPoll(false);
+    if (ListsTree::IsCDNode(node->Key())) {
+        main.SetCDPoll(true);
+        if (LoadCDTracks) LoadCDTracks(ListsTree::GetCDNameNode(node->Key()));
+        GetFileInfoToGridInfo();
+        return;
+    }
+    loadList(node->Key());
+}
+
+void ItemsLists::ReopenCurrentList() { NodeClick(m_tree.SelectedItem()); }
+
+void ItemsLists::loadList(const QString& path) {
+    MainWindowServices& main = mainWindowServices();
+    Busy = true;
+    changed();
+    m_items.Clear();
+    m_items.setRedraw(false);
+    m_items.setRedraw(true);
+    main.SetGaugeValue(0);
+    main.ShowGauge(true);
+    m_items.setRedraw(false);
+    m_incomplete = false;
+    m_loadingPath = path;
+    m_lastShown = 0;
+    ItemsListLoader::Options options = LoadOptions;
+    options.copyTagsFromSource = ProgramOptions.g_bCopyID3FromSource;
+    m_loader.Start(path, m_items, options);
+}
+
+void ItemsLists::rowsLoaded(int32_t rows) {
+    mainWindowServices().SetGaugeValue(rows);
+    // The rows read so far show at once, then now and then: the drawing is off meanwhile.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_lastShown == 0 || now - m_lastShown >= kShowRowsEveryMs) {
+        m_lastShown = now;
+        m_items.setRedraw(true);
+        m_items.setRedraw(false);
+    }
+}
+
+void ItemsLists::loadFinished(const QStringList& unreadable) {
+    MainWindowServices& main = mainWindowServices();
+    if (!unreadable.isEmpty()) {
+        QString error;
+        if (!ItemsListFile::AppendToSideFile(m_loadingPath, unreadable, &error))
+            MsgBox(QStringLiteral("Some items of the list could not be read, and they cannot be kept in ") +
+                       ItemsListFile::SideFilePath(m_loadingPath) + QStringLiteral(": ") + error,
+                   platform::ui::vbExclamation);
+    }
+    if (m_items.Rows() == 0) {
+        AddOrDragCaption = QStringLiteral("Add or Drag and Drop audio items to here.");
+        EmptyListPanelVisible = true;
+    } else {
+        EmptyListPanelVisible = false;
+        AddOrDragCaption = QStringLiteral("Insert an Audio CD to the CD drive.");
+        m_items.setRedraw(true);
+        m_items.setSelectedRow(ProgramOptions.g_bSelectTheLastItem ? m_items.Rows() : 1);
+        main.SetPanelText(kMainPanel, QStringLiteral("Ready."));
+    }
+    changed();
+    GetFileInfoToGridInfo();
+    DisplayGridInfoStatusBar();
+    main.ShowGauge(false);
+    Busy = false;
+    changed();
+}
+
+void ItemsLists::GetFileInfoToGridInfo() {
+    InfoGrid::GetFileInfoToGridInfo(m_items, m_info, m_player);
+    if (Busy && !IsBusy()) {
+        Busy = false;
+        changed();
+    }
+}
+
+void ItemsLists::DisplayGridInfoStatusBar() {
+    MainWindowServices& main = mainWindowServices();
+    if (m_items.Rows() == 0) {
+        main.SetPanelText(kListPanel, QStringLiteral("0 Items, 0 KB, 00:00:00"));
+        return;
+    }
+    const QString time = ItemsGrid::DurationText(ItemsGrid::TotalSeconds(m_items, false));
+    const QString size = ItemsGrid::GetTotalSize(m_items, false);
+    main.SetPanelText(kListPanel, QString::number(m_items.Rows()) + QStringLiteral(" Items, ") + size +
+                                      QStringLiteral(", ") + time);
+}
+
+void ItemsLists::SaveGridToFile() {
+    // Part of a list is never written over the whole of it.
+    if (m_loader.IsLoading() || m_incomplete) return;
+    const cTreeViewNode* node = m_tree.SelectedItem();
+    if (!isListNode(node)) return;
+    QString error;
+    if (!ItemsListFile::WriteListFile(node->Key(), ItemsListFile::BuildListText(m_items), &error))
+        MsgBox(QStringLiteral("The Items List cannot be saved to ") + node->Key() + QStringLiteral(": ") + error +
+                   QStringLiteral(" The file keeps what it held before."),
+               platform::ui::vbExclamation);
+}
+
+void ItemsLists::SetAllItemsMarked(bool mark) {
+    if (IsBusy()) return;
+    ItemsGrid::SetAllItemsMarked(m_items, mark);
+    SaveGridToFile();
+}
+
+void ItemsLists::AfterLabelEdit(cTreeViewNode* node, const QString& newText, bool& cancel) {
+    // The node stays selected: it is still the list on show, and the list it names is saved.
+    if (!node || ListsTree::IsCDNode(node->Key())) return;
+    if (newText.isEmpty()) {
+        node->StartLabelEdit();
+        cancel = true;
+        return;
+    }
+    if (newText == node->Text()) return;
+    if (IsBusy()) {
+        cancel = true;
+        return;
+    }
+    const bool legal = mdlFunctions::IsLegalName(newText) && !newText.startsWith(u'.');
+    if (legal) {
+        const QString key = node->Key();
+        const QString folder = mdlFunctions::GetFolderPath(key.left(key.size() - 1));
+        const QString name = newText + ListsTree::kListExtension;
+        if (!ListsTree::NameTaken(folder, name, true)) {
+            ListTitle = newText;
+            changed();
+            const QString newPath = folder + name;
+            if (std::rename(QFile::encodeName(key).constData(), QFile::encodeName(newPath).constData()) != 0) {
+                const int err = errno;
+                MsgBox(QString::fromLocal8Bit(std::strerror(err)) + QStringLiteral(" (") + QString::number(err) +
+                           QStringLiteral(").") + blanks(28),
+                       platform::ui::vbInformation);
+                cancel = true;
+                return;
+            }
+            node->setKey(newPath);
+            // The node takes the new caption before it opens, so that the title shows it too.
+            node->setText(newText);
+            NodeClick(node);
+            return;
+        }
+        MsgBox(QStringLiteral("The Items List '") + newText + QStringLiteral("' already exists. Please select a different name."),
+               platform::ui::vbInformation);
+    }
+    node->StartLabelEdit();
+    cancel = true;
+}
+
+void ItemsLists::RemoveItemsList() {
+    if (IsBusy() || !g_nodItemsLists) return;
+    cTreeViewNode* root = g_nodItemsLists;
+    if (root->Children().Count() < 2) return;
+    cTreeViewNode* node = m_tree.SelectedItem();
+    if (!isListNode(node)) return;
+    const QString key = node->Key();
+    if (ItemsListFile::SplitRecords(ItemsListFile::ReadListText(key)).size() > 1) {
+        const int32_t answer =
+            MsgBox(QStringLiteral("This operation will erase all the items under the '") + mdlFunctions::GetFileName(key) +
+                       QStringLiteral("', are you sure?"),
+                   platform::ui::vbYesNo + platform::ui::vbInformation);
+        if (answer != platform::ui::vbYes) return;
+    }
+    mdlFileSystem::DeleteFile(key);
+    node->Remove();
+    if (root->Children().Count() > 0) NodeClick(root->childList().last());
+    else NodeClick(m_tree.SelectedItem());
+}
+
+void ItemsLists::NewItemsList() {
+    if (IsBusy()) return;
+    const cTreeViewNode* selected = m_tree.SelectedItem();
+    if (selected && (ListsTree::IsMainNode(selected->Key()) || ListsTree::IsCDNode(selected->Key()))) return;
+    if (!g_nodItemsLists) return;
+    const QString folder = ListsTree::ListsFolder();
+    const QString name = ListsTree::GetNewItemsListFileName(folder);
+    mdlFunctions::CreatePath(folder);
+    QString error;
+    if (!platform::replaceFile(folder + name, QByteArray(), &error)) return;
+    cTreeViewNode* node = nullptr;
+    platform::Steps step;
+    step([&] {
+        node = g_nodItemsLists->Children().Add(nullptr, controls::gui::tvwChild, folder + name,
+                                               mdlFunctions::RemoveExtension(name), ListsTree::kListIcon,
+                                               ListsTree::kListSelectedIcon);
+    });
+    if (!node) return;
+    m_tree.setSelectedItem(node);
+    NodeClick(node);
+    m_tree.HideSelectionOff = true;
+    node->StartLabelEdit();
+}
+
+bool ItemsLists::CheckItemsListSelected() {
+    cTreeViewNode* node = m_tree.SelectedItem();
+    if (!node || !ListsTree::IsMainNode(node->Key())) return false;
+    MsgBox(QStringLiteral("Select the Items List.") + blanks(40), platform::ui::vbInformation);
+    if (!node->childList().isEmpty()) NodeClick(node->childList().first());
+    return true;
+}
+
+void ItemsLists::lblListName_Click() {
+    const cTreeViewNode* node = m_tree.SelectedItem();
+    if (node && !ListsTree::IsMainNode(node->Key())) mainWindowServices().RunCommand(kListPanel);
+}
+
+void ItemsLists::AddFiles() {
+    if (IsBusy()) return;
+    using namespace mdlCommDialog;
+    g_ofnFileDialog.lpstrFilter = mdlSupportedFormats::GetAudioFilter();
+    g_ofnFileDialog.lpstrTitle = QStringLiteral("Add audio files");
+    g_ofnFileDialog.Flags = OFN_ALLOWMULTISELECT;
+    const SelectedFiles chosen = ShowOpen(mainWindowServices().Window(), vbTrue);
+    if (chosen.bCanceled) return;
+    QStringList paths;
+    const QString folder = chosen.sLastDirectory;
+    for (int32_t i = 1; i <= chosen.nCount && i < chosen.sFiles.size(); ++i) {
+        const QString path = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + chosen.sFiles[i];
+        if (takenForAdding(path, false)) paths << path;
+    }
+    AddFilesToCurrentList(paths);
+}
+
+void ItemsLists::cGrid1_OLEDragDrop(const QStringList& files) {
+    if (IsBusy()) return;
+    if (!isListNode(m_tree.SelectedItem())) return;
+    QStringList paths;
+    for (const QString& f : files)
+        if (takenForAdding(f, true)) paths << f;
+    AddFilesToCurrentList(paths);
+}

@@ -1,0 +1,110 @@
+// The main window's items lists: the lists tree, the items grid and the information grid as the
+// current list, and the operations on them that the main window's members forward to (opening a
+// node, saving the list, renaming and removing lists, adding files, the list summary).
+//
+// The logic works on the three control models and the preview player, asks the main window for
+// its status panels and gauge through the main-window services, and keeps the few other things
+// it shows (the list title, the empty-list panel, the busy pointer) as state that the window's
+// view follows through ViewChanged.
+//
+// Opening a list reads it on worker threads; until it is read, node clicks are ignored, the list
+// is not saved and files are not added. Stop() ends a load at once (the window's unload calls it).
+#pragma once
+
+#include "main/lists/ItemsListLoader.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+class cPlayer;
+
+namespace controls::gui {
+class GridModel;
+class TreeModel;
+class cTreeViewNode;
+}  // namespace controls::gui
+
+class ItemsLists {
+public:
+    ItemsLists(controls::gui::GridModel& items, controls::gui::GridModel& info, controls::gui::TreeModel& tree,
+               cPlayer& player);
+    ~ItemsLists();
+    ItemsLists(const ItemsLists&) = delete;
+    ItemsLists& operator=(const ItemsLists&) = delete;
+
+    // What the window shows besides the grids and the tree.
+    QString ListTitle;  // lblListName
+    bool EmptyListPanelVisible = false;  // picEmptyMsg
+    QString AddOrDragCaption = QStringLiteral("Add or Drag and Drop audio files to here.");  // lblAddorDrag
+    bool Busy = false;  // the hourglass pointer
+    std::function<void()> ViewChanged;
+
+    // Grid setup (SetupItemsGrid, SetupInfoGrid) on the window's two grids.
+    void SetupGrids();
+    // Builds the tree from the lists folder (setTree).
+    void setTree();
+    // Opens a node (cTreeView1_NodeClick): a root empties the grid, a list is read into it.
+    void NodeClick(controls::gui::cTreeViewNode* node);
+    // Re-reads the selected node.
+    void ReopenCurrentList();
+    // After a caption edit in place (cTreeView1_AfterLabelEdit): renames the list's file.
+    void AfterLabelEdit(controls::gui::cTreeViewNode* node, const QString& newText, bool& cancel);
+    // Removes the selected list, asking first when it holds items; never the last list.
+    void RemoveItemsList();
+    // The "New Items List" command: an empty list file, its node selected, opened and in edit.
+    void NewItemsList();
+    // With a root selected: says so, opens the root's first child and returns true.
+    bool CheckItemsListSelected();
+    // A click on the list title runs "Items List Properties" unless a root is selected.
+    void lblListName_Click();
+    // The list summary in the "Items List Properties" panel.
+    void DisplayGridInfoStatusBar();
+    // Writes the grid to the selected list's file; a failure is reported and the old file stays.
+    void SaveGridToFile();
+    // The information grid for the selected row.
+    void GetFileInfoToGridInfo();
+    // Every row marked or unmarked, then saved.
+    void SetAllItemsMarked(bool mark);
+
+    // The "Add Files" command after the window left topmost mode: an open dialog, then the
+    // list side of adding.
+    void AddFiles();
+    // Files dropped on the grid or the empty-list panel.
+    void cGrid1_OLEDragDrop(const QStringList& files);
+
+    // The drive of a CD drive node is listed by this (the audio CD piece sets it).
+    std::function<void(const QString& drive)> LoadCDTracks;
+    // The CD drive descriptions for the tree (the audio CD piece sets it).
+    std::function<QStringList()> CDDrives;
+
+    // A list is being read, or files added.
+    bool IsBusy() const;
+    bool IsLoading() const { return m_loader.IsLoading(); }
+    // Ends a load in progress; the grid then holds part of the list and is not saved.
+    void Stop();
+    // The selected node's key, "" when none.
+    QString SelectedKey() const;
+
+    // The loader, for its options (the number of worker threads).
+    ItemsListLoader& Loader() { return m_loader; }
+    ItemsListLoader::Options LoadOptions;
+
+private:
+    void changed();
+    void loadList(const QString& path);
+    void rowsLoaded(int32_t rows);
+    void loadFinished(const QStringList& unreadable);
+    bool isListNode(const controls::gui::cTreeViewNode* node) const;
+
+    controls::gui::GridModel& m_items;
+    controls::gui::GridModel& m_info;
+    controls::gui::TreeModel& m_tree;
+    cPlayer& m_player;
+    ItemsListLoader m_loader;
+    QString m_loadingPath;
+    // The grid holds only part of its list (a load was stopped): it is not saved.
+    bool m_incomplete = false;
+    qint64 m_lastShown = 0;
+};

@@ -1,0 +1,161 @@
+// The list file's writer and record parser, byte for byte.
+#include "tests/main/lists/ListsTestSupport.h"
+
+#include "main/lists/ItemsListFile.h"
+
+using namespace liststest;
+using controls::gui::GridModel;
+
+namespace {
+
+struct Row {
+    int32_t inc = 1;
+    int32_t typeIcon = ItemsGrid::kAudioIcon;
+    QString name, file, rangeAll = QStringLiteral("1"), start, length;
+    std::array<QString, 7> tags;
+};
+
+void put(GridModel& g, int32_t row, const Row& r) {
+    g.CellDetails(row, g.ColumnIndex(ItemsGrid::kInc), QVariant(), ItemsGrid::kIconCellFormat, r.inc);
+    g.CellDetails(row, g.ColumnIndex(ItemsGrid::kType), QString(), ItemsGrid::kIconCellFormat, r.typeIcon);
+    g.CellDetails(row, g.ColumnIndex(ItemsGrid::kItemName), r.name);
+    g.CellDetails(row, g.ColumnIndex(ItemsGrid::kFile), r.file);
+    g.CellDetails(row, g.ColumnIndex(ItemsGrid::kRangeAll), r.rangeAll);
+    g.CellDetails(row, g.ColumnIndex(ItemsGrid::kRangeStart), r.start);
+    g.CellDetails(row, g.ColumnIndex(ItemsGrid::kRangeLength), r.length);
+    for (int i = 0; i < 7; ++i) g.CellDetails(row, g.ColumnIndex(ItemsListFile::TagKeys()[i]), r.tags[size_t(i)]);
+}
+
+QByteArray record(const QString& inc, const QString& name, const QString& file, const QString& all,
+                  const QString& start, const QString& length, const std::array<QString, 7>& tags) {
+    QString s = "<ITEM><Inc>" + inc + "</Inc><Type>Audio</Type><Item Name>" + name + "</Item Name><COL_FILE>" + file +
+                "</COL_FILE><COL_RANGE_ALL>" + all + "</COL_RANGE_ALL><COL_RANGE_START_TIME>" + start +
+                "</COL_RANGE_START_TIME><COL_RANGE_LENGTH_TIME>" + length + "</COL_RANGE_LENGTH_TIME>";
+    const char* keys[] = {"COL_TAG_ALBUM", "COL_TAG_ARTIST", "COL_TAG_COMMENT", "COL_TAG_GEN",
+                          "COL_TAG_YEAR",  "COL_TAG_TITLE",  "COL_TAG_TRACK"};
+    for (int i = 0; i < 7; ++i)
+        s += QStringLiteral("<%1>").arg(keys[i]) + tags[size_t(i)] + QStringLiteral("</%1>").arg(keys[i]);
+    return (s + "</ITEM>").toUtf8();
+}
+
+struct WriterCase {
+    const char* what;
+    std::vector<Row> rows;
+    QByteArray expected;
+    // What the parser gives back for row 1's name, when it differs from what was written.
+    QString nameReadBack;
+};
+
+}  // namespace
+
+TEST(ListFile, WriterTableByteForByteAndParsedBack) {
+    const std::array<QString, 7> tags{"Album", "Artist", "Comment", "Genre", "2024", "Title", "7"};
+    Row marked{1, 3, "take.mp3", "/audio/take.mp3", "1", "", "", tags};
+    Row range{0, 4, "part.wav", "/audio/part.wav", "0", "30", "90", {}};
+    Row utf{1, 3, QStringLiteral("Café ☕ Ωmega.mp3"), QStringLiteral("/höre/Café ☕ Ωmega.mp3"), "1", "", "", {}};
+    Row brackets{1, 3, "a<b>c & d", "/x/a<b>c.wav", "1", "", "", {"<album>", "", "x > y", "", "", "", ""}};
+    Row lineBreak{1, 3, "n.wav", "/x/n.wav", "1", "", "", {"", "", "line one\nline two", "", "", "", ""}};
+    Row elements{1, 3, "x<ITEM>y</COL_FILE>z<Inc>", "/x/<COL_FILE>.wav", "1", "", "", {"</ITEM>", "", "", "", "", "", "<inc>"}};
+
+    const std::vector<WriterCase> cases{
+        {"a marked row with all fourteen values", {marked},
+         record("1", "take.mp3", "/audio/take.mp3", "1", "", "", tags) + "\r\n", {}},
+        {"a range row of a data track, unmarked", {range},
+         record("0", "part.wav", "/audio/part.wav", "0", "30", "90", {}) + "\r\n", {}},
+        {"two rows in row order", {marked, range},
+         record("1", "take.mp3", "/audio/take.mp3", "1", "", "", tags) +
+             record("0", "part.wav", "/audio/part.wav", "0", "30", "90", {}) + "\r\n",
+         {}},
+        {"an empty grid", {}, "\r\n", {}},
+        {"non-ASCII names", {utf},
+         record("1", QStringLiteral("Café ☕ Ωmega.mp3"), QStringLiteral("/höre/Café ☕ Ωmega.mp3"), "1", "", "", {}) + "\r\n",
+         {}},
+        {"< and > in values", {brackets},
+         record("1", "a<b>c & d", "/x/a<b>c.wav", "1", "", "", {"<album>", "", "x > y", "", "", "", ""}) + "\r\n", {}},
+        {"a tag with a line break", {lineBreak},
+         record("1", "n.wav", "/x/n.wav", "1", "", "", {"", "", "line one\nline two", "", "", "", ""}) + "\r\n", {}},
+        {"element texts inside values", {elements},
+         record("1", "x< ITEM>y< /COL_FILE>z< Inc>", "/x/< COL_FILE>.wav", "1", "", "",
+                {"< /ITEM>", "", "", "", "", "", "<inc>"}) +
+             "\r\n",
+         "x< ITEM>y< /COL_FILE>z< Inc>"},
+    };
+
+    for (const WriterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridModel g;
+        ItemsGrid::SetupItemsGrid(g);
+        for (size_t i = 0; i < c.rows.size(); ++i) put(g, int32_t(i + 1), c.rows[i]);
+        const QByteArray bytes = ItemsListFile::BuildListText(g);
+        EXPECT_EQ(bytes, c.expected);
+
+        // Written to disk and read back as the reader takes it.
+        const QString path = scratch("case.flst");
+        QString error;
+        ASSERT_TRUE(ItemsListFile::WriteListFile(path, bytes, &error)) << error.toStdString();
+        EXPECT_EQ(qvtest::readFile(path), c.expected);
+        const QStringList pieces = ItemsListFile::SplitRecords(ItemsListFile::ReadListText(path));
+        ASSERT_EQ(pieces.size(), qsizetype(c.rows.size()) + 1);
+        EXPECT_EQ(pieces.first(), c.rows.empty() ? QStringLiteral("\r\n") : QString());
+        for (size_t i = 0; i < c.rows.size(); ++i) {
+            const ItemsListFile::ListRecord r = ItemsListFile::ParseRecord(pieces[qsizetype(i + 1)]);
+            const Row& w = c.rows[i];
+            EXPECT_EQ(r.inc, QString::number(w.inc));
+            EXPECT_EQ(r.type, "Audio");
+            EXPECT_EQ(r.itemName, c.nameReadBack.isEmpty() ? w.name : c.nameReadBack);
+            EXPECT_EQ(r.file, ItemsListFile::NeutraliseValue(w.file));
+            EXPECT_EQ(r.rangeAll, w.rangeAll);
+            EXPECT_EQ(r.rangeStart, w.start);
+            EXPECT_EQ(r.rangeLength, w.length);
+            for (size_t t = 0; t < 7; ++t) {
+                QString expected = ItemsListFile::NeutraliseValue(w.tags[t]);
+                // The reader joins the file's lines with CR LF.
+                expected.replace("\n", "\r\n");
+                EXPECT_EQ(r.tags[t], expected) << t;
+            }
+            // A record read back is written to the same text (its line breaks now CR LF).
+            QString written = ItemsListFile::BuildRecord(g, int32_t(i + 1));
+            written.replace("\n", "\r\n");
+            EXPECT_EQ(ItemsListFile::BuildRecord(r), written);
+        }
+    }
+}
+
+TEST(ListFile, GetTagValueTakesTheFirstOccurrences) {
+    struct Case {
+        const char* record;
+        const char* tag;
+        const char* value;
+    } cases[] = {
+        {"<Inc>1</Inc>", "Inc", "1"},
+        {"<Inc></Inc>", "Inc", ""},
+        {"<Inc>1", "Inc", ""},                        // no closing text
+        {"1</Inc>", "Inc", ""},                       // no opening text
+        {"</Inc><Inc>1</Inc>", "Inc", ""},            // the closing text comes first
+        {"<Inc>1</Inc><Inc>2</Inc>", "Inc", "1"},     // the first element wins
+        {"<inc>1</inc>", "Inc", ""},                  // keys are matched with their case
+        {"<Item Name>a</Item Name>b</Item Name>", "Item Name", "a"},  // a value holding the closing text is cut
+        {"<Item Name>a<b>c</Item Name>", "Item Name", "a<b>c"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ItemsListFile::GetTagValue(c.tag, c.record), c.value) << c.record;
+}
+
+TEST(ListFile, SideFileNameNeverHoldsTheListExtension) {
+    EXPECT_EQ(ItemsListFile::SideFilePath("/l/My List.flst"), "/l/My List - records not read.txt");
+    EXPECT_EQ(ItemsListFile::SideFilePath("/l/a.flst.bak"), "/l/a.bak - records not read.txt");
+    EXPECT_FALSE(ItemsListFile::SideFilePath("/l/x.flst.flst").contains(".flst"));
+}
+
+TEST(ListFile, AFailedSaveLeavesTheOldFile) {
+    const QString path = scratch("kept.flst");
+    ASSERT_TRUE(qvtest::writeFile(path, "<ITEM>old</ITEM>\r\n"));
+    QString error;
+    {
+        qvtest::FileSizeLimit limit(4);
+        EXPECT_FALSE(ItemsListFile::WriteListFile(path, QByteArray(1000, 'x'), &error));
+    }
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(qvtest::readFile(path), "<ITEM>old</ITEM>\r\n");
+    EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files), QStringList{"kept.flst"});
+}
