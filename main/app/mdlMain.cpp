@@ -6,6 +6,7 @@
 #include "main/core/RegistryRoutines.h"
 #include "main/core/widgets/frmSplash.h"
 #include "main/core/widgets/frmTurnOff.h"
+#include "main/mainwindow/widgets/frmMain.h"
 #include "main/settings/widgets/SettingsViews.h"
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
@@ -14,12 +15,6 @@
 #include "platform/ui/widgets/Forms.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMap>
-#include <QPointer>
-#include <QSystemTrayIcon>
 
 namespace mdlMain {
 
@@ -28,43 +23,6 @@ bool g_bSplashShown = false;
 namespace {
 
 std::function<void(const QString&)> g_statusObserver;
-
-// The main window's frame until the main window itself is built: it owns the other windows,
-// keeps the panel texts they set, and closes the program's windows when it closes.
-class FrameWindow : public QMainWindow {
-protected:
-    void closeEvent(QCloseEvent* e) override {
-        g_bAppExiting = true;
-        platform::ui::FormRegistry::UnloadAll(this);
-        e->accept();
-    }
-};
-
-QPointer<FrameWindow> g_mainWindow;
-
-class FrameServices : public MainWindowServices {
-public:
-    QWidget* Window() override { return g_mainWindow.data(); }
-    void SetPanelText(const QString& key, const QString& text) override { m_panels[key] = text; }
-    QString PanelText(const QString& key) override { return m_panels.value(key); }
-    void Show() override {
-        if (g_mainWindow) g_mainWindow->show();
-    }
-    void StartInTray() override {
-        if (!g_mainWindow) return;
-        g_mainWindow->showMinimized();
-        // Without a tray there would be no way back to a hidden window.
-        if (QSystemTrayIcon::isSystemTrayAvailable()) g_mainWindow->hide();
-    }
-    void Unload() override {
-        if (g_mainWindow) g_mainWindow->close();
-    }
-
-private:
-    QMap<QString, QString> m_panels;
-};
-
-FrameServices g_services;
 
 // How the windows reach the settings dialogs and the turn-off countdown.
 void prepareWindows() {
@@ -116,10 +74,8 @@ bool Main(const QStringList& arguments) {
     SetSplashStatus(QStringLiteral("Loading audio properties..."));
     g_frmAudioProp.Load();
     SetSplashStatus(QStringLiteral("Loading GUI..."));
-    g_mainWindow = new FrameWindow;
-    g_mainWindow->setWindowTitle(platform::ui::applicationTitle());
-    g_mainWindow->resize(800, 600);
-    setMainWindowServices(&g_services);
+    // Loading the main window installs it as the other windows' main-window services.
+    g_frmMain.Load();
 
     if (g_bSplashShown) {
         g_frmSplash.Hide();
@@ -133,14 +89,16 @@ bool Main(const QStringList& arguments) {
     return true;
 }
 
-QWidget* MainWindow() { return g_mainWindow.data(); }
+QWidget* MainWindow() { return g_frmMain.get(); }
 
 void Unload() {
-    if (installedMainWindowServices() == &g_services) setMainWindowServices(nullptr);
-    if (g_mainWindow) {
-        g_mainWindow->close();
-        delete g_mainWindow.data();
+    if (g_frmMain.IsLoaded()) {
+        // Asked from outside the window: no question first.
+        ProgramOptions.g_bDisplayMSGWhenExit = false;
+        g_frmMain.Unload();
     }
+    // Windows closed while no event loop runs go now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace mdlMain
