@@ -1,10 +1,40 @@
 #include "main/app/ProgramWindows.h"
 
 #include "main/app/mdlMain.h"
+#include "main/core/EditionProfile.h"
+#include "main/core/ProgramSettings.h"
+#include "main/core/widgets/frmAbout.h"
+#include "main/core/widgets/frmNotes.h"
+#include "main/core/widgets/frmSplash.h"
+#include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/StatWindow.h"
 #include "main/lists/widgets/frmStat.h"
+#include "main/settings/widgets/frmAudioProp.h"
+#include "main/settings/widgets/frmOptions.h"
+#include "main/settings/widgets/frmProgParameters.h"
 
 namespace mdlMain {
+
+namespace {
+
+// A window loaded as the program loads it; the settings dialogs unload only while the program exits.
+template <class T>
+ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare = {}) {
+    return ProgramWindow{QLatin1String(name),
+                         [&f, prepare] {
+                             mdlModes::LoadEditionProfile();
+                             T* w = f.Load();
+                             if (prepare) prepare(w);
+                             return static_cast<QWidget*>(w);
+                         },
+                         [&f] {
+                             g_bAppExiting = true;
+                             f.Unload();
+                             g_bAppExiting = false;
+                         }};
+}
+
+}  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
     static const QList<ProgramWindow> windows = {
@@ -26,6 +56,18 @@ const QList<ProgramWindow>& ProgramWindows() {
              if (frmStat* f = g_frmStat.get()) f->bind(nullptr);
              g_frmStat.Unload();
          }},
+        form<frmSplash>("frmSplash", g_frmSplash, [](frmSplash* w) { w->setWindowOpacity(1.0); }),
+        form<frmOptions>("frmOptions", g_frmOptions),
+        form<frmAudioProp>("frmAudioProp", g_frmAudioProp),
+        form<frmProgParameters>("frmProgParameters", g_frmProgParameters,
+                                [](frmProgParameters* w) { w->logic().cboSections.setListIndex(1); }),
+        form<frmNotes>("frmNotes", g_frmNotes),
+        form<frmAbout>("frmAbout", g_frmAbout),
+        // The countdown as it first shows, without a timer running: a picture never shuts anything down.
+        form<frmTurnOff>("frmTurnOff", g_frmTurnOff, [](frmTurnOff* w) {
+            w->logic().lNumOfSecToShutDown = 30;
+            w->logic().lblSecToShutDown.setCaption(QStringLiteral("30"));
+        }),
     };
     return windows;
 }

@@ -44,12 +44,13 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            auto* me = static_cast<QMouseEvent*>(e);
-            auto* w = static_cast<QWidget*>(o);
-            if (me->button() == Qt::LeftButton && w->rect().contains(me->position().toPoint())) m_click();
-        }
-        return false;
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease) return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::LeftButton) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::MouseButtonRelease && w->rect().contains(me->position().toPoint())) m_click();
+        // The press and the release are the click's: taken here.
+        return true;
     }
 
 private:

@@ -21,6 +21,8 @@ void SetBackColour(QWidget* w, int32_t colour) {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, LongToColor(colour));
     p.setColor(QPalette::Base, LongToColor(colour));
+    // Check boxes and option buttons fill their background from the button role.
+    p.setColor(w->backgroundRole(), LongToColor(colour));
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }

@@ -31,6 +31,7 @@ frmAbout::frmAbout() {
     lblTitle->setFont(FormFont(QStringLiteral("Tahoma"), 9.75, true));
 
     m_tabs = new controls::gui::cTabControl(this);
+    m_tabs->setObjectName(QStringLiteral("cTabControl1"));
     m_tabs->Move(120, 600, 5655, 3615);
     m_images = new controls::gui::cImageList(this);
     for (const QIcon& icon : ImageListIcons(QStringLiteral("imgMenu"))) m_images->Add(icon);
@@ -58,6 +59,7 @@ frmAbout::frmAbout() {
 
     auto* cmdOK = MakeButton(this, QStringLiteral("OK"), 4200, 4440, 1215, 375);
     cmdOK->setDefault(true);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
     auto* lblCorvandel = MakeLabel(this, QString(), 360, 4440);
     lblCorvandel->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true, true));
     auto* lblCorvandelAddress = MakeLabel(this, QString(), 360, 4680, 2115, 195);

@@ -22,6 +22,7 @@ frmNotes::frmNotes() : m_text(new QPlainTextEdit(this)) {
     mdlSetFormIcon32::SetFormIcon(this, QStringLiteral("DOCUMENT_MUSIC"), false);
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text->setObjectName(QStringLiteral("Text1"));
     m_text->move(0, 0);
     controls::gui::bind(m_text, m_logic.Text1);
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 using namespace platform::ui;
@@ -23,7 +24,10 @@ frmTurnOff::frmTurnOff() : m_timer(new QTimer(this)) {
 
     auto* image = new QLabel(this);
     Place(image, 240, 120, 480, 480);
-    image->setPixmap(QIcon::fromTheme(QStringLiteral("system-shutdown")).pixmap(32, 32));
+    // The theme's picture at its larger size, brought down to the image's 32 pixels.
+    const QPixmap picture = QIcon::fromTheme(QStringLiteral("system-shutdown"), style()->standardIcon(QStyle::SP_MessageBoxWarning))
+                                .pixmap(48, 48);
+    if (!picture.isNull()) image->setPixmap(picture.scaled(image->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto* lblStatus = MakeLabel(this, QString(), 1200, 240);
     auto* lblSecToShutDown = MakeLabel(this, QString(), 3120, 240, 555, 195);
     lblSecToShutDown->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -31,7 +35,10 @@ frmTurnOff::frmTurnOff() : m_timer(new QTimer(this)) {
     auto* lblSeconds = MakeLabel(this, QString(), 3720, 240);
     auto* cmdCancel = MakeButton(this, QStringLiteral("Cancel"), 1560, 840, 1695, 375);
     cmdCancel->setDefault(true);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     auto* cmdTurnOffNow = MakeButton(this, QStringLiteral("Shutdown Now"), 3360, 840, 1695, 375);
+    cmdTurnOffNow->setObjectName(QStringLiteral("cmdTurnOffNow"));
+    lblSecToShutDown->setObjectName(QStringLiteral("lblSecToShutDown"));
     auto* lblApplInfo = MakeLabel(this, QString(), 120, 1320);
     lblApplInfo->setFont(FormFont(QStringLiteral("Tahoma"), 6.75));
 

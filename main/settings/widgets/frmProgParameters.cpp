@@ -34,6 +34,7 @@ frmProgParameters::frmProgParameters() {
 
     MakeLabel(this, QStringLiteral("Sections:"), 240, 720);
     QComboBox* sections = MakeComboBox(this, 240, 960, 6135);
+    sections->setObjectName(QStringLiteral("cboSections"));
     bind(sections, m_logic.cboSections);
 
     // The three frames lie on one spot below the list.
@@ -56,11 +57,12 @@ frmProgParameters::frmProgParameters() {
         frames[section]->setVisible(false);
     }
 
-    // OK, with a raised line beside it; kept inside the window's client area.
-    const double okTop = std::min(5520.0, platform::ui::PixelsToTwips(height()) - 375.0 - 60.0);
+    // OK, with a raised line beside it.
+    const double okTop = 5520;
     QPushButton* cmdOk = MakeButton(this, QStringLiteral("OK"), 240, okTop, 1575, 375);
     cmdOk->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
     cmdOk->setDefault(true);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
     auto* line = new QFrame(this);
     line->setFrameStyle(QFrame::VLine | QFrame::Raised);
     line->setLineWidth(1);

@@ -11,21 +11,21 @@
 namespace platform::ui {
 
 namespace {
-// The frame and caption the design's outer sizes include, in pixels: a fixed single border is
-// 3 pixels each side, a sizable one 4, and the caption bar 19 pixels high.
-constexpr int kFixedFrame = 3;
-constexpr int kSizableFrame = 4;
-constexpr int kCaption = 19;
+// A check box or option button of a form answers a click anywhere on it, not only on its
+// indicator and caption.
+template <class B>
+class WholeButton : public B {
+public:
+    using B::B;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
 }  // namespace
 
 void SetFormSize(QWidget* form, double widthTwips, double heightTwips, FormBorder border) {
-    int w = TwipsToPixels(widthTwips);
-    int h = TwipsToPixels(heightTwips);
-    if (border != FormBorder::None) {
-        const int frame = border == FormBorder::FixedSingle ? kFixedFrame : kSizableFrame;
-        w -= 2 * frame;
-        h -= 2 * frame + kCaption;
-    }
+    const int w = TwipsToPixels(widthTwips);
+    const int h = TwipsToPixels(heightTwips);
     if (border == FormBorder::Sizable) form->resize(w, h);
     else form->setFixedSize(w, h);
 }
@@ -56,14 +56,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& caption, double left, double t
 }
 
 QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, double left, double top, double width, double height) {
-    auto* c = new QCheckBox(caption, parent);
+    auto* c = new WholeButton<QCheckBox>(caption, parent);
     Place(c, left, top, width, height);
     return c;
 }
 
 QRadioButton* MakeOptionButton(QWidget* parent, const QString& caption, double left, double top, double width,
                                double height) {
-    auto* r = new QRadioButton(caption, parent);
+    auto* r = new WholeButton<QRadioButton>(caption, parent);
     Place(r, left, top, width, height);
     return r;
 }

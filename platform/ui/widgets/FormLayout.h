@@ -14,11 +14,11 @@ class QWidget;
 
 namespace platform::ui {
 
-// A form's border: the design gives the outer size, the client area is what is left inside.
+// A form's border.
 enum class FormBorder { None, FixedSingle, Sizable };
 
-// Sizes a window whose outer size the design gives in twips: its client area becomes that size
-// less the border and caption of the given style. A fixed border also fixes the size.
+// Sizes a window as its design gives it in twips: the area inside its border and caption, where
+// the design places its controls. A fixed or absent border also fixes the size.
 void SetFormSize(QWidget* form, double widthTwips, double heightTwips, FormBorder border);
 
 // Places a control: left, top, width and height in twips.

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
@@ -46,4 +47,31 @@ TEST(Screenshots, EveryWindowIsWrittenAtItsSize) {
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.err.contains("frmNoSuchWindow: no such window"));
     EXPECT_FALSE(QFile::exists(QDir(dir).filePath(QStringLiteral("frmNoSuchWindow.png"))));
+}
+
+// The start-up and settings windows at the sizes their designs give, with something drawn.
+TEST(Screenshots, TheSplashAndTheSettingsDialogsShowAtTheirSizes) {
+    platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+    const struct {
+        const char* name;
+        QSize size;  // twips / 15
+    } windows[] = {
+        {"frmSplash", {268, 83}},         {"frmOptions", {584, 390}}, {"frmAudioProp", {520, 382}},
+        {"frmProgParameters", {448, 413}}, {"frmAbout", {388, 337}},   {"frmTurnOff", {349, 104}},
+    };
+    QStringList names;
+    for (const auto& w : windows) names << QLatin1String(w.name);
+    const QString dir = QDir(qvtest::scratchDir()).filePath(QStringLiteral("shots"));
+    const qvtest::RunResult r = underXvfb(QStringList{dir} + names);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        const QImage shot(QDir(dir).filePath(QLatin1String(w.name) + QStringLiteral(".png")));
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(shot.size(), w.size);
+        QSet<QRgb> colours;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
+        EXPECT_GT(colours.size(), 8) << "the picture is nearly blank";
+    }
 }
