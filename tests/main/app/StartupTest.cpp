@@ -134,8 +134,11 @@ TEST_F(Startup, ADoubleClickMidFadeClosesTheSplashAndStartUpGoesOn) {
     seedSettings();
     QElapsedTimer clock;
     clock.start();
-    QTimer::singleShot(40, [] {
+    bool clickedMidFade = false;
+    QTimer::singleShot(40, [&] {
         if (frmSplash* s = g_frmSplash.get()) {
+            // Still fading: not yet opaque.
+            clickedMidFade = s->windowOpacity() < 1.0;
             QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(10, 10), s->mapToGlobal(QPointF(10, 10)),
                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(s, &click);
@@ -144,6 +147,7 @@ TEST_F(Startup, ADoubleClickMidFadeClosesTheSplashAndStartUpGoesOn) {
     QStringList seen;
     mdlMain::setStatusObserver([&](const QString& text) { seen << text; });
     ASSERT_TRUE(mdlMain::Main({}));
+    EXPECT_TRUE(clickedMidFade);
     EXPECT_FALSE(g_frmSplash.IsLoaded());
     EXPECT_EQ(seen.size(), 3);
     ASSERT_NE(mdlMain::MainWindow(), nullptr);

@@ -300,3 +300,20 @@ TEST_F(OptionsDialogTest, StartWithTheDesktopFollowsItsBoxAndAFailureIsSaid) {
     ASSERT_TRUE(d.OK());
     EXPECT_FALSE(platform::system::autostartCommand(QStringLiteral("Quillvox")).has_value());
 }
+
+TEST_F(OptionsDialogTest, SetAsDefaultStoresSelectsAndFillsTheRecord) {
+    reg::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+    OptionsDialog d(tree);
+    d.Load();
+    const QString mp3 = QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
+    EXPECT_TRUE(d.SetDefaultTargetFormat(mp3));
+    EXPECT_TRUE(d.SetDefaultFileNameFormat(QStringLiteral("[123].[dest_extension]")));
+    EXPECT_EQ(d.cboTargetFormat.Text(), mp3);
+    EXPECT_EQ(ProgramOptions.g_sDefaultTargetFormat, mp3);
+    EXPECT_EQ(d.cboFileName.Text(), QStringLiteral("[123].[dest_extension]"));
+    EXPECT_EQ(ProgramOptions.g_sDefaultFileNameFormat, QStringLiteral("[123].[dest_extension]"));
+    EXPECT_EQ(queried(QStringLiteral("General")).value(QStringLiteral("cboTargetFormat")), mp3);
+    // Without its key the value cannot be stored, and the caller hears so.
+    ASSERT_TRUE(reg::deleteKey(reg::Hive::LocalMachine, kKey + QStringLiteral("\\General")));
+    EXPECT_FALSE(d.SetDefaultTargetFormat(QStringLiteral("WAV - Waveform Audio Format (*.wav)")));
+}
