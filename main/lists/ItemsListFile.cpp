@@ -4,7 +4,9 @@
 #include "main/core/mdlFunctions.h"
 #include "main/lists/ItemsGrid.h"
 #include "platform/files/SafeSave.h"
+#include "platform/system/System.h"
 
+#include <QByteArrayMatcher>
 #include <QFile>
 
 using controls::gui::GridModel;
@@ -122,6 +124,44 @@ ListRecord ParseRecord(const QString& piece) {
     r.rangeLength = GetTagValue(keys[6], piece);
     for (int i = 0; i < 7; ++i) r.tags[size_t(i)] = GetTagValue(keys[7 + i], piece);
     return r;
+}
+
+QByteArray ReadListBytes(const QString& path) {
+    if (!platform::system::isNormalFile(path)) return QByteArray();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+QVector<Span> RecordSpans(const QByteArray& bytes) {
+    static const QByteArrayMatcher item(QByteArrayLiteral("<ITEM>"));
+    QVector<Span> spans;
+    qsizetype at = item.indexIn(bytes);
+    while (at >= 0) {
+        const qsizetype from = at + 6;
+        at = item.indexIn(bytes, from);
+        spans.push_back(Span{from, at >= 0 ? at : bytes.size()});
+    }
+    return spans;
+}
+
+QString PieceText(const QByteArray& bytes, const Span& span) {
+    // Every line end (CR LF, CR or LF) becomes CR LF, as reading the file by lines makes it.
+    QByteArray piece;
+    const char* p = bytes.constData() + span.from;
+    const char* end = bytes.constData() + span.to;
+    piece.reserve(span.to - span.from);
+    for (; p < end; ++p) {
+        if (*p == '\r' || *p == '\n') {
+            piece += "\r\n";
+            if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
+        } else {
+            piece += *p;
+        }
+    }
+    // The file's last line end is not part of its text.
+    if (span.to == bytes.size() && piece.endsWith("\r\n")) piece.chop(2);
+    return QString::fromUtf8(piece);
 }
 
 bool WriteListFile(const QString& path, const QByteArray& bytes, QString* error) {

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <array>
 #include <cstdint>
 
@@ -57,6 +58,18 @@ QString ReadListText(const QString& path);
 // each later piece is a record with its "</ITEM>".
 QStringList SplitRecords(const QString& text);
 ListRecord ParseRecord(const QString& piece);
+
+// The same pieces taken from the file's bytes one at a time, so that a large list is read while
+// it is split: the bytes (empty for a missing or empty file), the place of every piece after the
+// first, and a piece's text with its line ends made CR LF as the reader makes them: the pieces
+// are those that SplitRecords makes of ReadListText.
+struct Span {
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+QByteArray ReadListBytes(const QString& path);
+QVector<Span> RecordSpans(const QByteArray& bytes);
+QString PieceText(const QByteArray& bytes, const Span& span);
 
 // Writes the bytes to the list file through a temporary file and a rename; on failure the old
 // file stays and `error` says why.

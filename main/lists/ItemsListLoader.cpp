@@ -159,26 +159,29 @@ void ItemsListLoader::Start(const QString& path, GridModel& grid, const Options&
             QMetaObject::invokeMethod(this, [this, generation] { resultsReady(generation); }, Qt::QueuedConnection);
     };
     w->master = std::thread([w, post] {
-        const QStringList pieces = ItemsListFile::SplitRecords(ItemsListFile::ReadListText(w->path));
+        // The records are found in the bytes; each worker makes the text of the ones it takes.
+        const QByteArray bytes = ItemsListFile::ReadListBytes(w->path);
+        const QVector<ItemsListFile::Span> spans = ItemsListFile::RecordSpans(bytes);
         {
             std::lock_guard lock(w->m);
-            w->results.resize(size_t(pieces.size()));
+            w->results.resize(size_t(spans.size()));
             w->counted = true;
         }
         post();
         std::atomic<size_t> next{0};
-        auto work = [w, &pieces, &next, &post] {
+        auto work = [w, &bytes, &spans, &next, &post] {
             converter::AudioDecoder dec;
             for (;;) {
                 if (w->stop) return;
                 const size_t i = next++;
-                if (i >= size_t(pieces.size())) return;
+                if (i >= size_t(spans.size())) return;
+                const QString piece = ItemsListFile::PieceText(bytes, spans[qsizetype(i)]);
                 Work::Result r;
                 bool unreadable = false;
-                if (loadRecord(dec, pieces[qsizetype(i)], w->copyTags, r.row, unreadable)) r.state = Work::Loaded;
+                if (loadRecord(dec, piece, w->copyTags, r.row, unreadable)) r.state = Work::Loaded;
                 else if (unreadable) {
                     r.state = Work::Unreadable;
-                    r.text = pieces[qsizetype(i)];
+                    r.text = piece;
                 } else {
                     r.state = Work::Dropped;
                 }
@@ -189,7 +192,7 @@ void ItemsListLoader::Start(const QString& path, GridModel& grid, const Options&
                 post();
             }
         };
-        const int helpers = std::min<int>(w->threads, int(pieces.size())) - 1;
+        const int helpers = std::min<int>(w->threads, int(spans.size())) - 1;
         std::vector<std::thread> others;
         for (int t = 0; t < helpers; ++t) others.emplace_back(work);
         work();
@@ -234,7 +237,7 @@ void ItemsListLoader::drain() {
             std::lock_guard lock(w->m);
             if (w->counted && !w->countReported) {
                 w->countReported = true;
-                records = std::max<int32_t>(0, int32_t(w->results.size()) - 1);
+                records = int32_t(w->results.size());
             }
             while (w->next < w->results.size() && w->results[w->next].state != Work::Pending && batch.size() < 64)
                 batch.push_back(std::move(w->results[w->next++]));

@@ -1,10 +1,13 @@
-// Reads arbitrary text as an items list file: nothing may crash, every record read must write
-// back as exactly one record, and that record must read back to the same values (element texts
-// inside them neutralised) and write to the same text again.
+// Reads arbitrary bytes as an items list file: nothing may crash, the records found in the bytes
+// must be those of the file's text, every record read must write back as exactly one record, and
+// that record must read back to the same values (element texts inside them neutralised) and write
+// to the same text again.
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsListFile.h"
 
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 namespace {
@@ -16,11 +19,25 @@ std::array<QString, 14> fields(const ListRecord& r) {
             r.tags[0], r.tags[1], r.tags[2], r.tags[3], r.tags[4], r.tags[5], r.tags[6]};
 }
 
+QString listFile(const uint8_t* data, size_t size) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fuzz.flst"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) abort();
+    if (f.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size)) abort();
+    return path;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QStringList pieces = ItemsListFile::SplitRecords(text);
+    const QString path = listFile(data, size);
+    const QStringList pieces = ItemsListFile::SplitRecords(ItemsListFile::ReadListText(path));
+    const QByteArray bytes = ItemsListFile::ReadListBytes(path);
+    const QVector<ItemsListFile::Span> spans = ItemsListFile::RecordSpans(bytes);
+    if (spans.size() != pieces.size() - 1) abort();
+    for (qsizetype i = 0; i < spans.size(); ++i)
+        if (ItemsListFile::PieceText(bytes, spans[i]) != pieces[i + 1]) abort();
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const ListRecord r = ItemsListFile::ParseRecord(pieces[i]);
         int32_t inc = 0;

@@ -121,6 +121,28 @@ TEST(ListFile, WriterTableByteForByteAndParsedBack) {
     }
 }
 
+TEST(ListFile, PiecesFromTheBytesAreThePiecesOfTheText) {
+    const char* files[] = {
+        "",
+        "\r\n",
+        "<ITEM>a</ITEM>\r\n",
+        "<ITEM>a</ITEM><ITEM>b</ITEM>",
+        "before<ITEM>one\ntwo\rthree\r\nfour\n\rfive</ITEM><ITEM>last\n\n",
+        "<ITEM><ITEM>\r<ITEM>x\r",
+        "<ITEM>caf\xc3\xa9 \xe2\x98\x95 and a broken \xe2\x98<ITEM>end",
+    };
+    for (const char* bytes : files) {
+        SCOPED_TRACE(bytes);
+        const QString path = scratch("pieces.flst");
+        ASSERT_TRUE(qvtest::writeFile(path, bytes));
+        const QStringList pieces = ItemsListFile::SplitRecords(ItemsListFile::ReadListText(path));
+        const QByteArray read = ItemsListFile::ReadListBytes(path);
+        QStringList fromBytes;
+        for (const auto& span : ItemsListFile::RecordSpans(read)) fromBytes << ItemsListFile::PieceText(read, span);
+        EXPECT_EQ(fromBytes, pieces.mid(1));
+    }
+}
+
 TEST(ListFile, GetTagValueTakesTheFirstOccurrences) {
     struct Case {
         const char* record;
