@@ -80,6 +80,11 @@ void ItemsLists::Stop() {
     changed();
 }
 
+void ItemsLists::ShowEmptyListPanel(bool visible) {
+    EmptyListPanelVisible = visible;
+    changed();
+}
+
 QString ItemsLists::SelectedKey() const {
     const cTreeViewNode* node = m_tree.SelectedItem();
     return node ? node->Key() : QString();
@@ -217,6 +222,98 @@ void ItemsLists::SetAllItemsMarked(bool mark) {
     if (IsBusy()) return;
     ItemsGrid::SetAllItemsMarked(m_items, mark);
     SaveGridToFile();
+}
+
+void ItemsLists::ReplaceRow(int32_t offset) {
+    if (IsBusy()) return;
+    ItemsGrid::ReplaceRow(m_items, offset);
+    SaveGridToFile();
+}
+
+void ItemsLists::DoClearTheList() {
+    const cTreeViewNode* node = m_tree.SelectedItem();
+    if (!isListNode(node)) return;
+    Stop();
+    QString error;
+    if (!ItemsListFile::WriteListFile(node->Key(), QByteArrayLiteral("\r\n"), &error))
+        MsgBox(QStringLiteral("The Items List cannot be emptied: ") + node->Key() + QStringLiteral(": ") + error,
+               platform::ui::vbExclamation);
+    m_items.Clear();
+    m_items.setRedraw(true);
+    m_incomplete = false;
+    ReopenCurrentList();
+}
+
+void ItemsLists::SelectFirstAudioCD() {
+    if (!g_nodAudioCDs || !DriveHasTracks) return;
+    const QVector<cTreeViewNode*> drives = g_nodAudioCDs->childList();
+    for (int32_t n = 0; n < drives.size(); ++n)
+        if (DriveHasTracks(n)) {
+            NodeClick(drives[n]);
+            return;
+        }
+}
+
+const QStringList& ItemsLists::CommandKeys() {
+    static const QStringList keys{QStringLiteral("Add Files"),      QStringLiteral("New Items List"),
+                                  QStringLiteral("Remove Items List"), QStringLiteral("MarkUnmark All"),
+                                  QStringLiteral("Move Up"),        QStringLiteral("Move Down"),
+                                  QStringLiteral("Move To First"),  QStringLiteral("Move To Last")};
+    return keys;
+}
+
+bool ItemsLists::RunCommand(const QString& key) {
+    const cTreeViewNode* node = m_tree.SelectedItem();
+    const QString nodeKey = node ? node->Key() : QString();
+    if (key == QLatin1String("Add Files")) {
+        if (ListsTree::IsCDNode(nodeKey)) {
+            MsgBox(QStringLiteral("Adding new items to the Audio CD List is not possible.") + blanks(20),
+                   platform::ui::vbInformation);
+            return true;
+        }
+        // Without a list there is nothing to add to.
+        if (!node || ListsTree::IsMainNode(nodeKey)) return true;
+        if (LeaveTopmost) LeaveTopmost();
+        AddFiles();
+        return true;
+    }
+    if (key == QLatin1String("New Items List")) {
+        NewItemsList();
+        return true;
+    }
+    if (key == QLatin1String("Remove Items List")) {
+        if (isListNode(node)) RemoveItemsList();
+        return true;
+    }
+    if (key == QLatin1String("MarkUnmark All")) {
+        SetAllItemsMarked(!ItemsGrid::AnyItemMarked(m_items));
+        return true;
+    }
+    const int32_t rows = m_items.Rows();
+    const int32_t s = m_items.SelectedRow();
+    int32_t offset = 0;
+    bool move = false;
+    if (key == QLatin1String("Move Up")) {
+        move = s >= 2;
+        offset = -1;
+    } else if (key == QLatin1String("Move Down")) {
+        move = s < rows;
+        offset = 1;
+    } else if (key == QLatin1String("Move To First")) {
+        move = rows >= 2;
+        offset = 1 - s;
+    } else if (key == QLatin1String("Move To Last")) {
+        move = rows > 1 && s < rows;
+        offset = rows - s;
+    } else {
+        return false;
+    }
+    if (rows == 0 || IsBusy()) return true;
+    if (move) ItemsGrid::ReplaceRow(m_items, offset);
+    // Saved also when nothing moved.
+    SaveGridToFile();
+    GetFileInfoToGridInfo();
+    return true;
 }
 
 void ItemsLists::AfterLabelEdit(cTreeViewNode* node, const QString& newText, bool& cancel) {

@@ -40,6 +40,9 @@ public:
     QString AddOrDragCaption = QStringLiteral("Add or Drag and Drop audio files to here.");  // lblAddorDrag
     bool Busy = false;  // the hourglass pointer
     std::function<void()> ViewChanged;
+    // The empty-list panel shown or hidden from elsewhere (the add routine, through the
+    // main-window services), so that this state stays what the window shows.
+    void ShowEmptyListPanel(bool visible);
 
     // Grid setup (SetupItemsGrid, SetupInfoGrid) on the window's two grids.
     void SetupGrids();
@@ -67,6 +70,8 @@ public:
     void GetFileInfoToGridInfo();
     // Every row marked or unmarked, then saved.
     void SetAllItemsMarked(bool mark);
+    // Swaps the selected row with the row `offset` rows away, then saves.
+    void ReplaceRow(int32_t offset);
 
     // The "Add Files" command after the window left topmost mode: an open dialog, then the
     // list side of adding.
@@ -74,10 +79,27 @@ public:
     // Files dropped on the grid or the empty-list panel.
     void cGrid1_OLEDragDrop(const QStringList& files);
 
+    // Empties the selected list without asking: its file holds CR LF only, and the list opens
+    // again (DoClearTheList).
+    void DoClearTheList();
+    // "-addaudiocd": opens the first drive node whose drive holds a disc with tracks; at once
+    // without an "Audio CDs" root.
+    void SelectFirstAudioCD();
+
+    // The dispatcher's items-list commands carried out here ("Add Files", "New Items List",
+    // "Remove Items List", "MarkUnmark All" and the four Move commands), by key; true when the
+    // command ran to its end, so that the dispatcher refreshes the information grid.
+    static const QStringList& CommandKeys();
+    bool RunCommand(const QString& key);
+    // Takes the main window out of topmost mode ("Add Files" does so before its dialog).
+    std::function<void()> LeaveTopmost;
+
     // The drive of a CD drive node is listed by this (the audio CD piece sets it).
     std::function<void(const QString& drive)> LoadCDTracks;
     // The CD drive descriptions for the tree (the audio CD piece sets it).
     std::function<QStringList()> CDDrives;
+    // Whether drive n (from 0) holds a disc with tracks (the audio CD piece sets it).
+    std::function<bool(int32_t drive)> DriveHasTracks;
 
     // A list is being read, or files added.
     bool IsBusy() const;

@@ -140,7 +140,7 @@ public:
     }
     void ShowEmptyListPanel(bool visible) override {
         RecordingMainWindow::ShowEmptyListPanel(visible);
-        lists.EmptyListPanelVisible = visible;
+        lists.ShowEmptyListPanel(visible);
     }
 
     // Opens a node and waits until its list is read.
