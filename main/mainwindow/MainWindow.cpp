@@ -10,7 +10,8 @@
 #include "main/core/VbConvert.h"
 #include "main/core/mdlFileSystem.h"
 #include "main/core/mdlFunctions.h"
-#include "main/mainwindow/ListsStandIn.h"
+#include "main/lists/ListsTree.h"
+#include "main/mainwindow/MainWindowItemsLists.h"
 #include "main/mainwindow/MainMenus.h"
 #include "main/settings/SettingsWindows.h"
 #include "platform/Steps.h"
@@ -52,8 +53,10 @@ MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view)
       tlbrTop(c.tlbrTop),
       tlbrProjects(c.tlbrProjects),
       tlbrList(c.tlbrList),
-      m_view(view),
-      m_lists(std::make_unique<ListsStandIn>(c.cGrid1, c.cGridInfo, c.cTreeView1, lblListName)) {
+      m_view(view) {
+    auto lists = std::make_unique<MainWindowItemsLists>(c.cGrid1, c.cGridInfo, c.cTreeView1, cPlayer1, [this] { listsChanged(); });
+    m_itemsLists = lists.get();
+    m_lists = std::move(lists);
     lblProjects.setCaption(QStringLiteral("Items Lists"));
     tmrCommandLine.setSingleShot(true);
     tmrCommandLine.setInterval(200);
@@ -75,8 +78,14 @@ MainWindow::~MainWindow() {
     if (installedMainWindowServices() == this) setMainWindowServices(nullptr);
 }
 
-void MainWindow::setLists(std::unique_ptr<MainWindowLists> lists) {
-    if (lists) m_lists = std::move(lists);
+ItemsLists& MainWindow::itemsLists() { return m_itemsLists->Lists(); }
+
+void MainWindow::listsChanged() {
+    if (m_unloaded) return;
+    const ItemsLists& l = m_itemsLists->Lists();
+    lblListName.setCaption(l.ListTitle);
+    m_view.showEmptyListPanel(l.EmptyListPanelVisible);
+    setBusy(l.Busy);
 }
 
 MainWindow::Busy::~Busy() {
@@ -189,7 +198,7 @@ void MainWindow::Unload(int16_t& cancel) {
     step([&] {
         if (!o.g_bClearOnExit) return;
         const cTreeViewNode* node = cTreeView1.SelectedItem();
-        if (node && !ListsKeys::IsMainNode(node->Key()) && !ListsKeys::IsCDNode(node->Key())) m_lists->DoClearTheList();
+        if (node && !ListsTree::IsMainNode(node->Key()) && !ListsTree::IsCDNode(node->Key())) m_lists->DoClearTheList();
     });
     // 6. Every other window, the settings dialogs now for good.
     step([&] { m_view.unloadOtherWindows(); });
@@ -612,6 +621,8 @@ controls::gui::TreeModel* MainWindow::ListsTree() { return m_unloaded ? nullptr 
 void MainWindow::SaveCurrentList() { m_lists->SaveGridToFile(); }
 void MainWindow::ReopenCurrentList() { m_lists->ReopenCurrentList(); }
 void MainWindow::RefreshListSummary() { m_lists->DisplayGridInfoStatusBar(); }
+void MainWindow::RefreshItemInfo() { m_lists->GetFileInfoToGridInfo(); }
+void MainWindow::ShowEmptyListPanel(bool visible) { m_view.showEmptyListPanel(visible); }
 void MainWindow::StopPreview() { tlbrRecorder_ButtonClick(tlbrRecorder.ButtonIndex(kStop)); }
 
 void MainWindow::ShowBalloon(const QString& text, const QString& title, int32_t icon, int32_t timeoutSeconds) {

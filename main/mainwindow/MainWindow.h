@@ -18,6 +18,9 @@
 #include "main/mainwindow/MainLayout.h"
 #include "main/mainwindow/MainWindowLists.h"
 
+class ItemsLists;
+class MainWindowItemsLists;
+
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -86,6 +89,9 @@ public:
     virtual void trayRemoveIcon() = 0;
     virtual void trayBalloon(const QString& text, const QString& title, int32_t icon, int32_t timeoutSeconds) = 0;
 
+    // The notice over an empty items grid (picEmptyMsg).
+    virtual void showEmptyListPanel(bool visible) = 0;
+
     // The status-bar gauge (prgStatus).
     virtual void setGaugeVisible(bool visible) = 0;
     virtual bool gaugeVisible() = 0;
@@ -116,10 +122,9 @@ public:
     MainWindow(const MainWindowControls& controls, MainWindowView& view);
     ~MainWindow() override;
 
-    // The items lists; a stand-in until other lists are handed over (the main window keeps
-    // the one it is given).
+    // The items lists.
     MainWindowLists& lists() { return *m_lists; }
-    void setLists(std::unique_ptr<MainWindowLists> lists);
+    ItemsLists& itemsLists();
 
     // Labels of the window.
     controls::gui::LabelModel lblTitle;
@@ -206,6 +211,8 @@ public:
     void SaveCurrentList() override;
     void ReopenCurrentList() override;
     void RefreshListSummary() override;
+    void RefreshItemInfo() override;
+    void ShowEmptyListPanel(bool visible) override;
     void StopPreview() override;
     void RunCommand(const QString& key) override { RunKey(key); }
     void ShowBalloon(const QString& text, const QString& title, int32_t icon, int32_t timeoutSeconds) override;
@@ -242,6 +249,7 @@ private:
     void popupGroup(controls::gui::ToolbarModel& bar, int32_t button, const QString& memberKey);
     void setRCOpenCaption(const QString& caption);
     void setBusy(bool busy) { m_view.setBusy(busy); }
+    void listsChanged();
 
     controls::gui::GridModel& cGrid1;
     controls::gui::GridModel& cGridInfo;
@@ -254,6 +262,7 @@ private:
     controls::gui::ToolbarModel& tlbrList;
     MainWindowView& m_view;
     std::unique_ptr<MainWindowLists> m_lists;
+    MainWindowItemsLists* m_itemsLists = nullptr;
     std::unique_ptr<RegistryRoutines> m_reg;
     MainLayout::Panes m_panes = MainLayout::Designed();
     int32_t m_observer = 0;

@@ -44,13 +44,3 @@ public:
     virtual QString GetTotalSize(bool markedOnly) = 0;
     virtual int32_t CopyGridRows(controls::gui::GridModel& target, bool markedOnly) = 0;
 };
-
-// Lists-tree node keys.
-namespace ListsKeys {
-// A root ("##MAIN" first, case-sensitive).
-bool IsMainNode(const QString& key);
-// A CD drive ("##CD" first).
-bool IsCDNode(const QString& key);
-// The drive letter and colon of a CD drive's key.
-QString GetCDNameNode(const QString& key);
-}  // namespace ListsKeys

@@ -8,6 +8,7 @@
 #include "controls/gui/ValueModels.h"
 #include "main/core/mdlFileSystem.h"
 #include "main/core/mdlFunctions.h"
+#include "main/lists/ListsTree.h"
 #include "main/mainwindow/MainWindow.h"
 #include "platform/Steps.h"
 #include "platform/system/System.h"
@@ -73,7 +74,7 @@ bool MainWindow::launchListTool(const QString& key) {
     const ListTool& t = listTools()[key];
     cTreeViewNode* node = cTreeView1.SelectedItem();
     // 1. A list must be open; a check that cannot be made counts as failed.
-    if (!node || ListsKeys::IsMainNode(node->Key())) {
+    if (!node || ListsTree::IsMainNode(node->Key())) {
         info(QStringLiteral("Select the Items List.") + blanks(40));
         return openFirstUnderSelectedRoot();
     }
@@ -215,18 +216,18 @@ bool MainWindow::launchListTool(const QString& key) {
     step([&] { tool.show(true); });
     if (m_unloaded) return false;
     // 8.
-    if (ListsKeys::IsCDNode(node->Key())) SetCDPoll(true);
+    if (ListsTree::IsCDNode(node->Key())) SetCDPoll(true);
     setBusy(false);
     return true;
 }
 
 bool MainWindow::launchRipper(const commands::ToolWindow& tool) {
     cTreeViewNode* node = cTreeView1.SelectedItem();
-    if (!node || ListsKeys::IsMainNode(node->Key())) {
+    if (!node || ListsTree::IsMainNode(node->Key())) {
         info(QStringLiteral("Select the Items List of the CD.") + blanks(40));
         return openFirstUnderSelectedRoot();
     }
-    if (!ListsKeys::IsCDNode(node->Key())) {
+    if (!ListsTree::IsCDNode(node->Key())) {
         info(QStringLiteral("Select the the Audio CD device to rip from.") + blanks(40));
         platform::RunSteps([&] {
             for (cTreeViewNode* root : cTreeView1.roots()) {
@@ -261,7 +262,7 @@ bool MainWindow::launchRipper(const commands::ToolWindow& tool) {
     if (m.cGrid1) step([&] { m_lists->CopyGridRows(*m.cGrid1, false); });
     // The drive choice, locked to the selected drive.
     if (m.cboDevices) {
-        const QString drive = ListsKeys::GetCDNameNode(node->Key());
+        const QString drive = ListsTree::GetCDNameNode(node->Key());
         for (int32_t i = 0; i <= m.cboDevices->ListCount(); ++i)
             if (!drive.isEmpty() && m.cboDevices->ListItem(i).startsWith(drive)) m.cboDevices->setListIndex(i);
         m.cboDevices->setEnabled(false);
@@ -271,7 +272,7 @@ bool MainWindow::launchRipper(const commands::ToolWindow& tool) {
     SetCDPoll(false);
     step([&] { tool.show(true); });
     if (m_unloaded) return false;
-    if (ListsKeys::IsCDNode(node->Key())) SetCDPoll(true);
+    if (ListsTree::IsCDNode(node->Key())) SetCDPoll(true);
     setBusy(false);
     return true;
 }
@@ -316,7 +317,7 @@ bool MainWindow::launchAnalyser(const commands::ToolWindow& tool) {
         SetCDPoll(false);
         step([&] { tool.show(true); });
         if (m_unloaded) return false;
-        if (node && ListsKeys::IsCDNode(node->Key())) SetCDPoll(true);
+        if (node && ListsTree::IsCDNode(node->Key())) SetCDPoll(true);
     }
     // 5.
     setBusy(false);
@@ -333,7 +334,7 @@ bool MainWindow::launchSimple(const QString& key, const commands::ToolWindow& to
         step([&] { tool.show(true); });
         if (m_unloaded) return false;
         setBusy(false);
-        if (node && ListsKeys::IsCDNode(node->Key())) SetCDPoll(true);
+        if (node && ListsTree::IsCDNode(node->Key())) SetCDPoll(true);
         return true;
     }
     if (key == QLatin1String("Audio Recorder")) {

@@ -415,6 +415,7 @@ void frmMain::trayBalloon(const QString& text, const QString& title, int32_t ico
     cSysTray1->ShowBalloon(text, title, icon, timeoutSeconds);
 }
 
+void frmMain::showEmptyListPanel(bool visible) { picEmptyMsg->setVisible(visible); }
 void frmMain::setGaugeVisible(bool visible) { prgStatus->setVisible(visible); }
 bool frmMain::gaugeVisible() { return prgStatus->isVisible(); }
 void frmMain::setGaugeMax(int32_t max) { prgStatus->setMax(max); }

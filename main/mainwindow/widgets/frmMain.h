@@ -107,6 +107,7 @@ public:
     void trayShowIcon(const QString& toolTip, const QString& iconFile) override;
     void trayRemoveIcon() override;
     void trayBalloon(const QString& text, const QString& title, int32_t icon, int32_t timeoutSeconds) override;
+    void showEmptyListPanel(bool visible) override;
     void setGaugeVisible(bool visible) override;
     bool gaugeVisible() override;
     void setGaugeMax(int32_t max) override;

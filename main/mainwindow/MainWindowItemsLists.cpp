@@ -1,0 +1,33 @@
+#include "main/mainwindow/MainWindowItemsLists.h"
+
+#include "controls/gui/GridModel.h"
+#include "controls/gui/TreeModel.h"
+#include "main/lists/ItemsGrid.h"
+#include "platform/files/SafeSave.h"
+
+using controls::gui::GridModel;
+using controls::gui::TreeModel;
+
+MainWindowItemsLists::MainWindowItemsLists(GridModel& items, GridModel& info, TreeModel& tree, cPlayer& player,
+                                           std::function<void()> changed)
+    : m_items(items), m_info(info), m_tree(tree), m_lists(items, info, tree, player) {
+    m_lists.ViewChanged = std::move(changed);
+}
+
+void MainWindowItemsLists::SetupItemsGrid() { ItemsGrid::SetupItemsGrid(m_items); }
+void MainWindowItemsLists::SetupInfoGrid() { ItemsGrid::SetupInfoGrid(m_info); }
+
+void MainWindowItemsLists::DoClearTheList() {
+    const controls::gui::cTreeViewNode* node = m_tree.SelectedItem();
+    if (!node) return;
+    platform::replaceFile(node->Key(), QByteArray());
+    m_items.Clear();
+    m_items.setRedraw(true);
+}
+
+int32_t MainWindowItemsLists::CountMarkedItems() { return ItemsGrid::CountMarkedItems(m_items); }
+QString MainWindowItemsLists::GetTotalTime(bool markedOnly) { return ItemsGrid::GetTotalTime(m_items, markedOnly); }
+QString MainWindowItemsLists::GetTotalSize(bool markedOnly) { return ItemsGrid::GetTotalSize(m_items, markedOnly); }
+int32_t MainWindowItemsLists::CopyGridRows(GridModel& target, bool markedOnly) {
+    return ItemsGrid::CopyGridRows(m_items, target, markedOnly);
+}
