@@ -57,6 +57,7 @@ MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view)
     auto lists = std::make_unique<MainWindowItemsLists>(c.cGrid1, c.cGridInfo, c.cTreeView1, cPlayer1, [this] { listsChanged(); });
     m_itemsLists = lists.get();
     m_lists = std::move(lists);
+    m_itemsLists->Lists().LeaveTopmost = [this] { leaveTopmost(); };
     lblProjects.setCaption(QStringLiteral("Items Lists"));
     tmrCommandLine.setSingleShot(true);
     tmrCommandLine.setInterval(200);
@@ -75,6 +76,7 @@ MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view)
 
 MainWindow::~MainWindow() {
     commands::RemoveObserver(m_observer);
+    unregisterListCommands();
     if (installedMainWindowServices() == this) setMainWindowServices(nullptr);
 }
 
@@ -114,6 +116,9 @@ void MainWindow::Load() {
     });
     // 6. The window icon.
     step([&] { m_view.setWindowIcon(); });
+    // The items-list commands that the lists code carries out.
+    for (const QString& key : ItemsLists::CommandKeys())
+        commands::Register(key, [this, key] { return m_itemsLists->Lists().RunCommand(key); });
     // 7, 8. The grids' columns.
     step([&] { m_lists->SetupItemsGrid(); });
     step([&] { m_lists->SetupInfoGrid(); });
@@ -222,6 +227,7 @@ void MainWindow::Unload(int16_t& cancel) {
     step([&] { m_view.trayRemoveIcon(); });
     tmrCommandLine.stop();
     tmrCDs.stop();
+    unregisterListCommands();
     if (installedMainWindowServices() == this) setMainWindowServices(nullptr);
     m_unloaded = true;
 }
@@ -622,7 +628,12 @@ void MainWindow::SaveCurrentList() { m_lists->SaveGridToFile(); }
 void MainWindow::ReopenCurrentList() { m_lists->ReopenCurrentList(); }
 void MainWindow::RefreshListSummary() { m_lists->DisplayGridInfoStatusBar(); }
 void MainWindow::RefreshItemInfo() { m_lists->GetFileInfoToGridInfo(); }
-void MainWindow::ShowEmptyListPanel(bool visible) { m_view.showEmptyListPanel(visible); }
+void MainWindow::ShowEmptyListPanel(bool visible) { m_itemsLists->Lists().ShowEmptyListPanel(visible); }
+
+void MainWindow::unregisterListCommands() {
+    for (const QString& key : ItemsLists::CommandKeys())
+        if (commands::IsRegistered(key)) commands::Unregister(key);
+}
 void MainWindow::StopPreview() { tlbrRecorder_ButtonClick(tlbrRecorder.ButtonIndex(kStop)); }
 
 void MainWindow::ShowBalloon(const QString& text, const QString& title, int32_t icon, int32_t timeoutSeconds) {

@@ -250,6 +250,7 @@ private:
     void setRCOpenCaption(const QString& caption);
     void setBusy(bool busy) { m_view.setBusy(busy); }
     void listsChanged();
+    void unregisterListCommands();
 
     controls::gui::GridModel& cGrid1;
     controls::gui::GridModel& cGridInfo;

@@ -3,7 +3,6 @@
 #include "controls/gui/GridModel.h"
 #include "controls/gui/TreeModel.h"
 #include "main/lists/ItemsGrid.h"
-#include "platform/files/SafeSave.h"
 
 using controls::gui::GridModel;
 using controls::gui::TreeModel;
@@ -16,14 +15,6 @@ MainWindowItemsLists::MainWindowItemsLists(GridModel& items, GridModel& info, Tr
 
 void MainWindowItemsLists::SetupItemsGrid() { ItemsGrid::SetupItemsGrid(m_items); }
 void MainWindowItemsLists::SetupInfoGrid() { ItemsGrid::SetupInfoGrid(m_info); }
-
-void MainWindowItemsLists::DoClearTheList() {
-    const controls::gui::cTreeViewNode* node = m_tree.SelectedItem();
-    if (!node) return;
-    platform::replaceFile(node->Key(), QByteArray());
-    m_items.Clear();
-    m_items.setRedraw(true);
-}
 
 int32_t MainWindowItemsLists::CountMarkedItems() { return ItemsGrid::CountMarkedItems(m_items); }
 QString MainWindowItemsLists::GetTotalTime(bool markedOnly) { return ItemsGrid::GetTotalTime(m_items, markedOnly); }

@@ -1,7 +1,5 @@
 // The main window's items lists over the items-lists code: the grids' set-up, the lists tree,
-// opening and saving lists, the information grid and the rows' totals. Emptying a list on exit
-// and the audio CD drives are not there yet: the list's file is emptied here, and no drive is
-// offered.
+// opening, emptying and saving lists, the information grid and the rows' totals.
 #pragma once
 
 #include "main/lists/ItemsLists.h"
@@ -27,9 +25,9 @@ public:
     void setTree() override { m_lists.setTree(); }
     void NodeClick(controls::gui::cTreeViewNode* node) override { m_lists.NodeClick(node); }
     void ReopenCurrentList() override { m_lists.ReopenCurrentList(); }
-    void DoClearTheList() override;
+    void DoClearTheList() override { m_lists.DoClearTheList(); }
     void GetFileInfoToGridInfo() override { m_lists.GetFileInfoToGridInfo(); }
-    void SelectFirstAudioCD() override {}
+    void SelectFirstAudioCD() override { m_lists.SelectFirstAudioCD(); }
     void SaveGridToFile() override { m_lists.SaveGridToFile(); }
     void DisplayGridInfoStatusBar() override { m_lists.DisplayGridInfoStatusBar(); }
     void Stop() override { m_lists.Stop(); }

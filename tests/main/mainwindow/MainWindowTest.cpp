@@ -167,38 +167,39 @@ TEST_F(MainWindowTest, WithoutItemsListsThereIsNoAddButton) {
 
 TEST_F(MainWindowTest, KeysAwaitTheirHandlersDisabledAndRegisteringEnablesThem) {
     frmMain* f = load();
-    const int32_t up = index("Move Up");
-    EXPECT_FALSE(menu().ItemEnabled(up));
-    EXPECT_FALSE(f->tlbrList->ButtonEnabled(QString("Move Up")));
-    EXPECT_FALSE(f->tlbrTop->ButtonEnabled(QString("Add")));
+    const int32_t saveAs = index("Save As");
+    EXPECT_FALSE(menu().ItemEnabled(saveAs));
+    EXPECT_FALSE(f->tlbrList->ButtonEnabled(QString("Save As")));
+    // "Add" runs "Add Files", which the lists code carries out.
+    EXPECT_TRUE(f->tlbrTop->ButtonEnabled(QString("Add")));
     EXPECT_FALSE(f->tlbrRecorder->ButtonEnabled(QString("Play")));
     EXPECT_TRUE(menu().ItemEnabled(index("Notes")));
     EXPECT_TRUE(menu().ItemEnabled(index("Remove")));
-    EXPECT_TRUE(MainWindow::KeysAwaitingHandler().contains("Move Up"));
+    EXPECT_TRUE(MainWindow::KeysAwaitingHandler().contains("Save As"));
 
     // Awaiting: the dispatch ends after stopping the player, without the closing refresh.
     g_frmMain->cGridInfo->CellDetails(1, 1, QStringLiteral("marker"));
-    m->m_cMenu_Click(up);
+    m->m_cMenu_Click(saveAs);
     EXPECT_EQ(g_frmMain->cGridInfo->Rows(), 1);
 
     int runs = 0;
-    commands::Register("Move Up", [&] {
+    commands::Register("Save As", [&] {
         ++runs;
         return true;
     });
-    EXPECT_TRUE(menu().ItemEnabled(up));
-    EXPECT_TRUE(f->tlbrList->ButtonEnabled(QString("Move Up")));
-    QTest::mouseClick(f->tlbrList->faceOf(f->tlbrList->ButtonIndex("Move Up")), Qt::LeftButton);
+    EXPECT_TRUE(menu().ItemEnabled(saveAs));
+    EXPECT_TRUE(f->tlbrList->ButtonEnabled(QString("Save As")));
+    QTest::mouseClick(f->tlbrList->faceOf(f->tlbrList->ButtonIndex("Save As")), Qt::LeftButton);
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(g_frmMain->cGridInfo->Rows(), 0);  // the closing refresh ran
 
     // A handler that ends early skips the refresh.
-    commands::Register("Move Up", [&] {
+    commands::Register("Save As", [&] {
         ++runs;
         return false;
     });
     g_frmMain->cGridInfo->CellDetails(1, 1, QStringLiteral("marker"));
-    m->RunKey("Move Up");
+    m->RunKey("Save As");
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(g_frmMain->cGridInfo->Rows(), 1);
     // A key without a command only refreshes; index 0 does nothing at all.
@@ -208,8 +209,8 @@ TEST_F(MainWindowTest, KeysAwaitTheirHandlersDisabledAndRegisteringEnablesThem) 
     m->m_cMenu_Click(0);
     m->RunKey("Burn From List");
     EXPECT_EQ(g_frmMain->cGridInfo->Rows(), 1);
-    commands::Unregister("Move Up");
-    EXPECT_FALSE(menu().ItemEnabled(up));
+    commands::Unregister("Save As");
+    EXPECT_FALSE(menu().ItemEnabled(saveAs));
 }
 
 TEST_F(MainWindowTest, WindowModesKeepTheirCheckMarks) {
@@ -405,7 +406,7 @@ TEST_F(MainWindowTest, ClearOnExitEmptiesOnlyAnItemsList) {
     load();
     ASSERT_TRUE(qvtest::writeFile(file, "emptied"));
     g_frmMain.Unload();
-    EXPECT_EQ(qvtest::readFile(file), "");
+    EXPECT_EQ(qvtest::readFile(file), "\r\n");
 }
 
 TEST_F(MainWindowTest, ANewListsFolderOpensItsFirstList) {
