@@ -16,9 +16,6 @@ platform::ui::Form<frmStat> g_frmStat;
 
 namespace {
 
-// Where the Cancel button starts: the label's text stops short of it.
-constexpr double kCancelLeft = 5880;
-
 class StatViews : public StatWindowView {
 public:
     void Show(StatWindow& window, QWidget* owner) override {
@@ -31,7 +28,6 @@ public:
         // The main window takes no input while files are added: only Cancel does.
         f->setWindowModality(Qt::ApplicationModal);
         f->show();
-        f->raise();
     }
     void Refresh(StatWindow&) override {
         if (frmStat* f = g_frmStat.get()) {
@@ -48,9 +44,13 @@ public:
 }  // namespace
 
 frmStat::frmStat()
-    : m_lblStat(MakeLabel(this, QStringLiteral("Adding"), 240, 120, kCancelLeft - 360, 195)),
+    : m_lblStat(MakeLabel(this, QStringLiteral("Adding"), 240, 120, 6615, 195)),
       m_progress(new controls::gui::cProgressBar(this)),
-      m_cmdCancel(MakeButton(this, QStringLiteral("Cancel"), kCancelLeft, 60, 1095, 315)) {
+      m_cmdCancel(MakeButton(this, QStringLiteral("Cancel"), 5760, 870, 1095, 315)) {
+    setObjectName(QStringLiteral("frmStat"));
+    m_lblStat->setObjectName(QStringLiteral("lblStat"));
+    m_progress->setObjectName(QStringLiteral("cProgressBar1"));
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     setWindowTitle(QStringLiteral("Add Files"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -58,7 +58,7 @@ frmStat::frmStat()
     setFont(FormFont(QStringLiteral("Tahoma"), 8.25));
     mdlSetFormIcon32::SetFormIcon(this, QStringLiteral("replace2"), true);
     m_lblStat->setAttribute(Qt::WA_TranslucentBackground);
-    Place(m_progress, 240, 420, 6615, 375);
+    Place(m_progress, 240, 390, 6615, 375);
     m_progress->setMin(1);
     connect(m_cmdCancel, &QPushButton::clicked, this, [this] {
         if (m_logic) m_logic->cmdCancel_Click();

@@ -1,0 +1,89 @@
+// The "Add Files" window over a real add: what it shows after each file, its size, and its
+// Cancel button and close box, which stop the add between files.
+#include "tests/common/DialogDriver.h"
+#include "tests/main/lists/ListsTestSupport.h"
+
+#include "controls/gui/widgets/cValueControls.h"
+#include "main/lists/StatWindow.h"
+#include "main/lists/widgets/frmStat.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace liststest;
+
+namespace {
+
+struct Installed {
+    Installed() { InstallStatWindowView(); }
+    ~Installed() { setStatWindowView(nullptr); }
+};
+
+}  // namespace
+
+TEST(StatWindowView, ShowsEachFileAndClosesAtTheEnd) {
+    Installed view;
+    MainWindow main;
+    QWidget owner;
+    owner.resize(800, 600);
+    owner.show();
+    QStringList files;
+    for (int i = 0; i < 3; ++i) files << wav(QStringLiteral("w%1.wav").arg(i), 200);
+
+    QStringList seen;
+    bool modal = false;
+    QSize size;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        frmStat* f = g_frmStat.get();
+        if (!f || !f->isVisible()) return;
+        modal = f->windowModality() == Qt::ApplicationModal;
+        size = f->size();
+        const QString text = f->findChild<QLabel*>("lblStat")->toolTip();
+        if (seen.isEmpty() || seen.last() != text) seen << text;
+    });
+    watch.start();
+    StatWindow stat;
+    stat.Form_Load();
+    stat.AddFilesToList(files, main.grid, &owner);
+    watch.stop();
+    EXPECT_EQ(main.grid.Rows(), 3);
+    EXPECT_TRUE(modal);
+    // 7125 by 1305 twips.
+    EXPECT_EQ(size, QSize(475, 87));
+    // Before the first file the window shows its design caption.
+    EXPECT_EQ(seen, (QStringList{"Adding", "Adding " + files[0], "Adding " + files[1], "Adding " + files[2]}));
+    QApplication::processEvents();
+    EXPECT_FALSE(g_frmStat.IsLoaded());
+}
+
+TEST(StatWindowView, CancelAndTheCloseBoxStopBetweenFiles) {
+    Installed view;
+    for (bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox);
+        MainWindow main;
+        QStringList files;
+        for (int i = 0; i < 6; ++i) files << wav(QStringLiteral("c%1.wav").arg(i), 200);
+        int shown = 0;
+        QTimer press;
+        press.setInterval(0);
+        QObject::connect(&press, &QTimer::timeout, [&] {
+            frmStat* f = g_frmStat.get();
+            if (!f || !f->isVisible() || ++shown != 2) return;
+            if (closeBox) f->close();
+            else QTest::mouseClick(qvtest::findButton(f, "Cancel"), Qt::LeftButton);
+        });
+        press.start();
+        StatWindow stat;
+        stat.Form_Load();
+        stat.AddFilesToList(files, main.grid, nullptr);
+        press.stop();
+        EXPECT_GE(main.grid.Rows(), 1);
+        EXPECT_LT(main.grid.Rows(), 6);
+        EXPECT_EQ(main.panelTexts.value("Main"), "Ready.");
+        QApplication::processEvents();
+        EXPECT_FALSE(g_frmStat.IsLoaded());
+    }
+}
