@@ -12,23 +12,25 @@ cp -R "$src/resources/." "$QUILLVOX_HOME/"
 "$build/tools/qvreg/qvreg" import "$src/resources/settings.reg"
 
 trayer --edge top --align right --widthtype request --height 24 --transparent false &
-tray=$(xdotool search --sync --class trayer | head -1)
+xdotool search --sync --class trayer >/dev/null
+sleep 0.5
 "$build/main/app/quillvox" -st &
 app=$!
-# The icon docks in the tray; the window stays unmapped.
-for _ in $(seq 100); do
-  [ "$(xwininfo -id "$tray" -children | grep -c 'child')" -ge 1 ] && xwininfo -id "$tray" -children | grep -q '^ *0x' && break
+# The icon: the program's small window that docks in the tray, at the top of the screen.
+icon=""
+for _ in $(seq 200); do
+  for w in $(xdotool search --pid "$app" 2>/dev/null || true); do
+    eval "$(xdotool getwindowgeometry --shell "$w")"
+    if [ "$WIDTH" -gt 4 ] && [ "$WIDTH" -le 64 ] && [ "$Y" -lt 40 ]; then icon=$w; break 2; fi
+  done
   sleep 0.1
 done
-sleep 1
+[ -n "$icon" ] || { echo "no tray icon" >&2; exit 1; }
+sleep 0.5
+# Only the icon: the window stays unmapped.
 if xdotool search --onlyvisible --name '^Quillvox 1.2$' >/dev/null; then
   echo "the window shows after -st" >&2; exit 1
 fi
-# The icon: the program's window that sits in the tray.
-for w in $(xdotool search --pid "$app"); do
-  eval "$(xdotool getwindowgeometry --shell "$w")"
-  [ "$WIDTH" -gt 4 ] && [ "$WIDTH" -le 64 ] && [ "$Y" -lt 40 ] && break
-done
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
 for _ in $(seq 100); do
   if xdotool search --onlyvisible --name '^Quillvox 1.2$' >/dev/null; then
