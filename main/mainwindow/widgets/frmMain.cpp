@@ -1,4 +1,5 @@
 #include "main/mainwindow/widgets/frmMain.h"
+#include "main/mainwindow/widgets/frmMainLists.h"
 
 #include "controls/gui/widgets/FormControlViews.h"
 #include "controls/gui/widgets/cCommandMenu.h"
@@ -218,6 +219,7 @@ void frmMain::connectEvents() {
     connect(tlbrList, &cToolbar::ButtonClick, this, [l](int32_t b) { l->tlbrList_ButtonClick(b); });
     connect(cStatusBar1, &controls::gui::cStatusBar::PanelClick, this, [l](int32_t p) { l->cStatusBar1_PanelClick(p); });
     connect(cSysTray1, &controls::gui::cSysTray::TrayClick, this, [l](int32_t b) { l->cSysTray1_TrayClick(b); });
+    ConnectListEvents(*this);
     connect(cTreeView1, &controls::gui::cTreeView::NodeClick, this, [l](controls::gui::cTreeViewNode* node) {
         if (l->Unloaded()) return;
         MainWindow::Busy busy(*l);

@@ -1,0 +1,79 @@
+#include "main/mainwindow/widgets/frmMainLists.h"
+
+#include "controls/gui/widgets/cGrid.h"
+#include "controls/gui/widgets/cTreeView.h"
+#include "main/lists/ItemsLists.h"
+#include "main/mainwindow/widgets/frmMain.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+
+namespace {
+
+// The empty-list panel takes files dropped on it as the grid does.
+class PanelDrops : public QObject {
+public:
+    PanelDrops(QWidget* panel, MainWindow& logic) : QObject(panel), m_logic(logic) {
+        panel->setAcceptDrops(true);
+        panel->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove) {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (!d->mimeData()->hasUrls()) return false;
+            d->acceptProposedAction();
+            return true;
+        }
+        if (e->type() != QEvent::Drop) return false;
+        auto* d = static_cast<QDropEvent*>(e);
+        QStringList files;
+        for (const QUrl& url : d->mimeData()->urls())
+            if (url.isLocalFile()) files << url.toLocalFile();
+        d->acceptProposedAction();
+        if (!m_logic.Unloaded()) {
+            MainWindow::Busy busy(m_logic);
+            m_logic.itemsLists().cGrid1_OLEDragDrop(files);
+        }
+        return true;
+    }
+
+private:
+    MainWindow& m_logic;
+};
+
+}  // namespace
+
+void ConnectListEvents(frmMain& form) {
+    MainWindow& l = form.logic();
+    QObject::connect(form.cTreeView1, &controls::gui::cTreeView::AfterLabelEdit, &form,
+                     [&l](controls::gui::cTreeViewNode* node, const QString& text, bool* cancel) {
+                         if (l.Unloaded()) return;
+                         MainWindow::Busy busy(l);
+                         bool refused = false;
+                         l.itemsLists().AfterLabelEdit(node, text, refused);
+                         if (refused && cancel) *cancel = true;
+                     });
+    QObject::connect(form.cGrid1, &controls::gui::cGrid::OLEDragDrop, &form, [&l](const QStringList& files) {
+        if (l.Unloaded()) return;
+        MainWindow::Busy busy(l);
+        l.itemsLists().cGrid1_OLEDragDrop(files);
+    });
+    new PanelDrops(form.picEmptyMsg, l);
+    l.lblListName.Click = [&l] {
+        if (!l.Unloaded()) l.itemsLists().lblListName_Click();
+    };
+    // The panel's second line follows the lists ("Add or Drag and Drop audio items to here.").
+    ItemsLists& lists = l.itemsLists();
+    if (QLabel* addOrDrag = form.picEmptyMsg->findChild<QLabel*>(QStringLiteral("lblAddorDrag"))) {
+        std::function<void()> before = lists.ViewChanged;
+        lists.ViewChanged = [before, addOrDrag, &lists] {
+            if (before) before();
+            addOrDrag->setText(lists.AddOrDragCaption);
+        };
+    }
+}

@@ -1,0 +1,8 @@
+// The main window's list events that its view forwards to the items lists: caption edits in the
+// lists tree, files dropped on the items grid or on the empty-list panel, a click on the list
+// title, and the empty-list panel's caption.
+#pragma once
+
+class frmMain;
+
+void ConnectListEvents(frmMain& form);
