@@ -12,6 +12,8 @@
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
 #include "main/settings/widgets/frmProgParameters.h"
+#include "main/speech_tools/widgets/frmMP3TagsEditor.h"
+#include "main/speech_tools/widgets/frmMicRecorder.h"
 
 namespace mdlMain {
 
@@ -68,6 +70,8 @@ const QList<ProgramWindow>& ProgramWindows() {
             w->logic().lNumOfSecToShutDown = 30;
             w->logic().lblSecToShutDown.setCaption(QStringLiteral("30"));
         }),
+        form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
+        form<frmMP3TagsEditor>("frmMP3TagsEditor", g_frmMP3TagsEditor),
     };
     return windows;
 }

@@ -10,6 +10,8 @@
 #include "main/settings/widgets/SettingsViews.h"
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
+#include "main/speech_tools/widgets/frmMP3TagsEditor.h"
+#include "main/speech_tools/widgets/frmMicRecorder.h"
 #include "platform/Steps.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/widgets/Forms.h"
@@ -24,10 +26,13 @@ namespace {
 
 std::function<void(const QString&)> g_statusObserver;
 
-// How the windows reach the settings dialogs and the turn-off countdown.
+// How the windows reach the settings dialogs and the turn-off countdown, and the tool windows
+// the main window opens.
 void prepareWindows() {
     installSettingsViews();
     installTurnOffWindow();
+    registerMicRecorder();
+    registerMP3TagsEditor();
 }
 
 }  // namespace

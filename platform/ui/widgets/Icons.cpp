@@ -144,6 +144,7 @@ QIcon NamedIcon(const QString& resourceName) {
         {QStringLiteral("DOCUMENT_MUSIC"), {"audio-x-generic", QStyle::SP_FileIcon}},
         {QStringLiteral("DOCUMENT_PULSE"), {"multimedia-volume-control", QStyle::SP_MediaVolume}},
         {QStringLiteral("REPLACE2"), {"media-playlist-shuffle", QStyle::SP_BrowserReload}},
+        {QStringLiteral("TEXT_ALIGN_LEFT"), {"format-justify-left", QStyle::SP_FileDialogDetailedView}},
     };
     const auto it = picks.constFind(resourceName.toUpper());
     return it == picks.constEnd() ? QIcon() : pick(*it);

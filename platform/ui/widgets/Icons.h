@@ -12,7 +12,7 @@ namespace platform::ui {
 void InitIconTheme();
 
 // A window icon by its resource name ("AAA", "GEARS", "CD_MUSIC", "COLORS", "CUT",
-// "DOCUMENT_MUSIC", "DOCUMENT_PULSE", "REPLACE2"), matched without regard to letter case.
+// "DOCUMENT_MUSIC", "DOCUMENT_PULSE", "REPLACE2", "TEXT_ALIGN_LEFT"), matched without regard to letter case.
 // An unknown name gives an empty icon.
 QIcon NamedIcon(const QString& resourceName);
 

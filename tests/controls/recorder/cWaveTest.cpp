@@ -3,6 +3,7 @@
 #include "tests/common/QvTest.h"
 
 #include "controls/recorder/cWave.h"
+#include "tests/controls/recorder/MeterWait.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <memory>
 
 namespace {
+
+using recordertest::waitForSilenceAfterSound;
 
 QString scratch(const char* name) { return QDir(qvtest::scratchDir()).filePath(QString::fromLatin1(name)); }
 
@@ -62,21 +65,6 @@ QByteArray soxi(const QString& option, const QString& file) {
     const auto r = qvtest::run(QStringLiteral("soxi"), {option, file});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return r.out.trimmed();
-}
-
-// Waits until the meter has gone back to 0 after the input: the whole input has been captured.
-bool waitForSilenceAfterSound(const QSignalSpy& levels, int timeoutMs = 5000) {
-    return QTest::qWaitFor(
-        [&] {
-            bool sound = false;
-            for (const auto& args : levels) {
-                const int level = args.at(0).value<int16_t>();
-                if (level > 0) sound = true;
-                if (level == 0 && sound) return true;
-            }
-            return false;
-        },
-        timeoutMs);
 }
 
 QList<int> levelsOf(const QSignalSpy& spy) {

@@ -49,7 +49,7 @@ TEST(Screenshots, EveryWindowIsWrittenAtItsSize) {
     EXPECT_FALSE(QFile::exists(QDir(dir).filePath(QStringLiteral("frmNoSuchWindow.png"))));
 }
 
-// The start-up and settings windows at the sizes their designs give, with something drawn.
+// The start-up, settings and tool windows at the sizes their designs give, with something drawn.
 TEST(Screenshots, TheSplashAndTheSettingsDialogsShowAtTheirSizes) {
     platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
     const struct {
@@ -58,6 +58,7 @@ TEST(Screenshots, TheSplashAndTheSettingsDialogsShowAtTheirSizes) {
     } windows[] = {
         {"frmSplash", {268, 83}},         {"frmOptions", {584, 390}}, {"frmAudioProp", {520, 382}},
         {"frmProgParameters", {448, 413}}, {"frmAbout", {388, 337}},   {"frmTurnOff", {349, 104}},
+        {"frmMicRecorder", {492, 495}},    {"frmMP3TagsEditor", {421, 546}},
     };
     QStringList names;
     for (const auto& w : windows) names << QLatin1String(w.name);
