@@ -82,6 +82,12 @@ public:
     virtual void ShowEmptyListPanel(bool /*visible*/) {}
     // Stops the preview player, as its "Stop" button does.
     virtual void StopPreview() {}
+    // Every row of the items grid back to the regular font, after the row being played was
+    // removed or the list cleared (SetRowUnBold).
+    virtual void SetRowUnBold() {}
+    // The selected item's length in the player's time labels, while nothing plays
+    // (ShowSelectedItemLength).
+    virtual void ShowSelectedItemLength() {}
 
     // Runs a command key through the main window's dispatcher (m_cMenu_Click).
     virtual void RunCommand(const QString& /*key*/) {}

@@ -26,11 +26,20 @@ inline std::optional<int16_t> toInteger(const QString& text) {
     return int16_t(*d);
 }
 
+// A number as a 32-bit integer (a Long), rounded to the nearest whole number (halves to the even
+// one); nothing when it is no number or does not fit.
+inline std::optional<int32_t> toLong(double d) {
+    if (!std::isfinite(d)) return std::nullopt;
+    d = std::nearbyint(d);
+    if (d < -2147483648.0 || d > 2147483647.0) return std::nullopt;
+    return int32_t(d);
+}
+
 // A 32-bit integer (a Long); nothing when the text is no number or the number does not fit.
 inline std::optional<int32_t> toLong(const QString& text) {
     const auto d = number(text);
-    if (!d || *d < -2147483648.0 || *d > 2147483647.0) return std::nullopt;
-    return int32_t(*d);
+    if (!d) return std::nullopt;
+    return toLong(*d);
 }
 
 // The number that a text starts with, blanks inside it skipped ("8 " gives 8, "12ab" 12,

@@ -70,6 +70,11 @@ MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view)
         m_view.unload();
     });
     tmrCDs.setInterval(5000);
+    m_player = std::make_unique<MainWindowPlayer>(
+        PlayerBarControls{cPlayer1, c.cGrid1, c.cTreeView1, c.cStatusBar1, c.tlbrRecorder, c.cSlider1, c.cAudioGraphAmp,
+                          c.cAudioGraphFreq},
+        [this](const QString& key) { tlbrRecorder_ButtonClick(tlbrRecorder.ButtonIndex(key)); },
+        [this] { m_lists->NodeClick(cTreeView1.SelectedItem()); });
     CommandLine = QCoreApplication::arguments().mid(1).join(u' ');
     m_observer = commands::AddObserver([this] { RefreshCommandStates(); });
 }
@@ -213,6 +218,7 @@ void MainWindow::Unload(int16_t& cancel) {
     step([&] { mdlFileSystem::DeleteFile(folder + QStringLiteral("/tmptts.wav")); });
     // 8. The hosted controls.
     step([&] { cPlayer1.DeInit(); });
+    m_player->Release();
     step([&] { m_view.releaseControls(); });
     // 9, 10. The window's size, height first.
     step([&] {
@@ -635,6 +641,8 @@ void MainWindow::unregisterListCommands() {
         if (commands::IsRegistered(key)) commands::Unregister(key);
 }
 void MainWindow::StopPreview() { tlbrRecorder_ButtonClick(tlbrRecorder.ButtonIndex(kStop)); }
+void MainWindow::SetRowUnBold() { m_player->SetRowUnBold(); }
+void MainWindow::ShowSelectedItemLength() { m_player->ShowSelectedItemLength(); }
 
 void MainWindow::ShowBalloon(const QString& text, const QString& title, int32_t icon, int32_t timeoutSeconds) {
     m_view.trayBalloon(text, title, icon, timeoutSeconds);

@@ -16,6 +16,7 @@
 #include "main/core/MainWindowServices.h"
 #include "main/core/RegistryRoutines.h"
 #include "main/mainwindow/MainLayout.h"
+#include "main/mainwindow/MainWindowPlayer.h"
 #include "main/mainwindow/MainWindowLists.h"
 
 class ItemsLists;
@@ -29,6 +30,7 @@ class MainWindowItemsLists;
 namespace controls::gui {
 class CommandMenuModel;
 class GridModel;
+class RangeModel;
 class StatusBarModel;
 class ToolbarModel;
 class TreeModel;
@@ -114,6 +116,10 @@ struct MainWindowControls {
     controls::gui::ToolbarModel& tlbrTop;
     controls::gui::ToolbarModel& tlbrProjects;
     controls::gui::ToolbarModel& tlbrList;
+    // The player bar's slider and graphs.
+    controls::gui::RangeModel& cSlider1;
+    AudioGraphControl& cAudioGraphAmp;
+    AudioGraphControl& cAudioGraphFreq;
 };
 
 class MainWindow : public QObject, public MainWindowServices {
@@ -131,8 +137,9 @@ public:
     controls::gui::LabelModel lblListName;
     controls::gui::LabelModel lblProjects;
 
-    // The preview player (cPlayer1).
+    // The preview player (cPlayer1) and its bar.
     cPlayer cPlayer1;
+    MainWindowPlayer& player() { return *m_player; }
     // Timers: the command line once after load (200 ms), the deferred unload (100 ms), the CD
     // drive poll (5000 ms; the items lists connect its tick).
     QTimer tmrCommandLine;
@@ -214,6 +221,8 @@ public:
     void RefreshItemInfo() override;
     void ShowEmptyListPanel(bool visible) override;
     void StopPreview() override;
+    void SetRowUnBold() override;
+    void ShowSelectedItemLength() override;
     void RunCommand(const QString& key) override { RunKey(key); }
     void ShowBalloon(const QString& text, const QString& title, int32_t icon, int32_t timeoutSeconds) override;
 
@@ -264,6 +273,7 @@ private:
     MainWindowView& m_view;
     std::unique_ptr<MainWindowLists> m_lists;
     MainWindowItemsLists* m_itemsLists = nullptr;
+    std::unique_ptr<MainWindowPlayer> m_player;
     std::unique_ptr<RegistryRoutines> m_reg;
     MainLayout::Panes m_panes = MainLayout::Designed();
     int32_t m_observer = 0;

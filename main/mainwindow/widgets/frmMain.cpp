@@ -18,6 +18,7 @@
 #include "main/core/widgets/mdlOnTop.h"
 #include "main/core/widgets/mdlSetFormIcon32.h"
 #include "main/core/widgets/mdlTransparent.h"
+#include "main/mainwindow/widgets/PlayerBarView.h"
 #include "platform/system/System.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/widgets/FormLayout.h"
@@ -72,9 +73,10 @@ frmMain::frmMain() {
     setWindowTitle(QStringLiteral("frmMain"));
     setAcceptDrops(true);
     build();
+    m_playerBar = std::make_unique<PlayerBarView>(cAudioGraphAmp, cAudioGraphFreq);
     m_logic = std::make_unique<MainWindow>(
         MainWindowControls{*cGrid1, *cGridInfo, *cTreeView1, *cStatusBar1, *m_cMenu, *tlbrRecorder, *tlbrTop, *tlbrProjects,
-                           *tlbrList},
+                           *tlbrList, *cSlider1, m_playerBar->cAudioGraphAmp, m_playerBar->cAudioGraphFreq},
         *this);
     m_logic->whenIdle = [this] {
         if (!m_deletePending) return;
@@ -84,6 +86,7 @@ frmMain::frmMain() {
     controls::gui::bind(lblTitle, m_logic->lblTitle);
     controls::gui::bind(lblListName, m_logic->lblListName);
     controls::gui::bind(lblProjects, m_logic->lblProjects);
+    PlayerBarView::connect(this, m_logic->player(), cSlider1, lblCurrentPositionSec, lbTotalLengthSec);
     connectEvents();
     // As designed: 13530 by 6840 twips, centred; the load gives it its stored size.
     resize(TwipsToPixels(13530), TwipsToPixels(6840));

@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QRubberBand;
 class cAudioGraph;
+class PlayerBarView;
 
 namespace controls::gui {
 class cCommandMenu;
@@ -134,6 +135,7 @@ private:
     void build();
     void connectEvents();
 
+    std::unique_ptr<PlayerBarView> m_playerBar;
     std::unique_ptr<MainWindow> m_logic;
     QRubberBand* m_dragLine = nullptr;
     QSize m_outer;  // the outer size asked for, in pixels
