@@ -172,7 +172,8 @@ TEST_F(MainWindowTest, KeysAwaitTheirHandlersDisabledAndRegisteringEnablesThem) 
     EXPECT_FALSE(f->tlbrList->ButtonEnabled(QString("Save As")));
     // "Add" runs "Add Files", which the lists code carries out.
     EXPECT_TRUE(f->tlbrTop->ButtonEnabled(QString("Add")));
-    EXPECT_FALSE(f->tlbrRecorder->ButtonEnabled(QString("Play")));
+    // The player bar carries out the player's buttons.
+    EXPECT_TRUE(f->tlbrRecorder->ButtonEnabled(QString("Play")));
     EXPECT_TRUE(menu().ItemEnabled(index("Notes")));
     EXPECT_TRUE(menu().ItemEnabled(index("Remove")));
     EXPECT_TRUE(MainWindow::KeysAwaitingHandler().contains("Save As"));

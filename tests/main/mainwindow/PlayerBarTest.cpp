@@ -24,6 +24,7 @@
 #include "platform/ui/widgets/Forms.h"
 #include "tests/common/DialogDriver.h"
 #include "tests/common/Offscreen.h"
+#include "tests/main/mainwindow/MainWindowSupport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,37 +44,29 @@ namespace {
 
 const int kRate = 22050;
 
-class PlayerBar : public Offscreen {
+class PlayerBar : public MainWindowTest {
 public:
     void SetUp() override {
-        Offscreen::SetUp();
-        platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-        mdlModes::LoadEditionProfile();
-        ProgramOptions = tProgramOptions{};
-        ProgramOptions.g_bDisplayTitle = ProgramOptions.g_bDisplayPlayer = ProgramOptions.g_bDisplayAudioGraph = true;
+        MainWindowTest::SetUp();
         ProgramOptions.g_lAudioDevice = -1;
         ProgramOptions.g_bGoToNextItem = true;
-        g_bAppExiting = false;
-        frmMain::s_trayAvailable = false;
         played = captureDevice();
         boxes = std::make_unique<platform::ui::ScriptedMsgBox>();
     }
     void TearDown() override {
-        ProgramOptions.g_bDisplayMSGWhenExit = false;
-        g_frmMain.Unload();
-        platform::ui::FormRegistry::UnloadAll();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        commands::Clear();
-        frmMain::s_trayAvailable.reset();
-        g_bAppExiting = false;
+        MainWindowTest::TearDown();
         boxes.reset();
     }
+    using MainWindowTest::addRow;
+    using MainWindowTest::grid;
+    using MainWindowTest::m;
+    using MainWindowTest::waitLoaded;
 
-    // The window loaded and shown, its items grid emptied.
-    void load() {
-        f = g_frmMain.Load();
+    // The window loaded and shown, its first list read and its items grid emptied.
+    void loadBar() {
+        f = load();
         ASSERT_TRUE(f);
-        p = &f->logic().player();
+        p = &m->player();
         ASSERT_TRUE(qvtest::showExposed(f));
         grid().Clear();
     }
@@ -83,22 +76,16 @@ public:
         return writeWave(name + QStringLiteral(".wav"), sine16(seconds, kRate, 1, hz, 0.5), 1, kRate, 16);
     }
     // A row of the items grid for a file; the first row added is selected.
-    void addRow(const QString& file, bool marked = false) {
-        GridModel& g = grid();
-        const int32_t r = g.Rows() + 1;
-        g.CellDetails(r, g.ColumnIndex(ItemsGrid::kInc), QVariant(), ItemsGrid::kIconCellFormat,
-                      marked ? ItemsGrid::kMarked : ItemsGrid::kUnmarked);
-        g.CellDetails(r, g.ColumnIndex(ItemsGrid::kItemName), QFileInfo(file).completeBaseName());
-        g.CellDetails(r, g.ColumnIndex(ItemsGrid::kFile), file);
-        if (g.SelectedRow() == 0) g.setSelectedRow(1);
+    void addItem(const QString& file, bool marked = false) {
+        addRow(QFileInfo(file).completeBaseName(), 0, 0, marked, file);
+        grid().CellDetails(grid().Rows(), grid().ColumnIndex(ItemsGrid::kRangeAll), QStringLiteral("1"));
     }
     // Rows 1 to n, each a tone of `seconds`, those in `marked` marked.
     void addTones(int n, double seconds, const QList<int>& marked = {}) {
-        for (int i = 1; i <= n; ++i) addRow(tone(QStringLiteral("row%1").arg(i), seconds, 300 + 100 * i), marked.contains(i));
+        for (int i = 1; i <= n; ++i) addItem(tone(QStringLiteral("row%1").arg(i), seconds, 300 + 100 * i), marked.contains(i));
     }
 
-    GridModel& grid() { return *f->cGrid1; }
-    cPlayer& player() { return f->logic().cPlayer1; }
+    cPlayer& player() { return m->cPlayer1; }
     controls::gui::cToolbar& bar() { return *f->tlbrRecorder; }
     void press(const QString& caption) { ASSERT_TRUE(qvtest::clickButton(f->tlbrRecorder, caption)); }
     bool pauseChecked() { return bar().ButtonChecked(QStringLiteral("Pause")); }
@@ -135,7 +122,7 @@ public:
 
 // Play shows the file playing on the whole bar, which follows it and comes to rest at its end.
 TEST_F(PlayerBar, PlayShowsTheItemOnTheBarAndRestsAtTheEnd) {
-    load();
+    loadBar();
     addTones(2, 1.4);
     grid().setSelectedRow(2);
     ASSERT_TRUE(node());
@@ -180,8 +167,8 @@ TEST_F(PlayerBar, PlayShowsTheItemOnTheBarAndRestsAtTheEnd) {
 
 // Releasing the slider while playing seeks to its whole second; pressing it holds the timer off.
 TEST_F(PlayerBar, TheSliderSeeksWhereItIsReleased) {
-    load();
-    addRow(tone(QStringLiteral("long"), 2.5));
+    loadBar();
+    addItem(tone(QStringLiteral("long"), 2.5));
     press(QStringLiteral("Play"));
     ASSERT_TRUE(player().IsPlaying());
     EXPECT_EQ(f->cSlider1->Max(), 2);
@@ -297,7 +284,7 @@ const Flow kFlows[] = {
              int32_t max;
              const char* total;
          } lengths[] = {{0.5, 1, "0:00:00"}, {1.4, 1, "0:00:01"}, {2.5, 2, "0:00:02"}};
-         for (const auto& l : lengths) t.addRow(PlayerBar::tone(QString::number(l.seconds), l.seconds));
+         for (const auto& l : lengths) t.addItem(PlayerBar::tone(QString::number(l.seconds), l.seconds));
          for (int32_t row = 1; row <= 3; ++row) {
              SCOPED_TRACE(row);
              playRow(t, row);
@@ -319,11 +306,15 @@ const Flow kFlows[] = {
      }},
     {"StopWhilePausedStopsAndTheEndOfPlaybackResetsTheBar",
      [](PlayerBar& t) {
-         t.addTones(1, 1.4);
+         t.addTones(1, 2.5);
          playRow(t, 1);
          ASSERT_TRUE(QTest::qWaitFor([&] { return t.position() == QLatin1String("0:00:01"); }, 3000));
          t.press(QStringLiteral("Pause"));
          ASSERT_TRUE(t.player().IsPaused());
+         QTest::qWait(250);
+         const QString held = t.position();
+         const int32_t knob = t.f->cSlider1->Value();
+         EXPECT_NE(held, "0:00:00");
          t.press(QStringLiteral("Stop"));
          EXPECT_FALSE(t.player().IsPlaying());
          EXPECT_FALSE(t.player().IsPaused());
@@ -337,13 +328,34 @@ const Flow kFlows[] = {
          // Until the end of playback is handled the rest of the bar keeps its values.
          EXPECT_EQ(t.mainPanel(), "Playing");
          EXPECT_EQ(t.boldRows(), QList<int32_t>{1});
-         EXPECT_EQ(t.position(), "0:00:01");
-         EXPECT_EQ(t.f->cSlider1->Value(), 1);
+         EXPECT_EQ(t.position(), held);
+         EXPECT_EQ(t.f->cSlider1->Value(), knob);
          ASSERT_TRUE(t.waitAtRest());
          EXPECT_EQ(t.mainIcon(), 47);
          EXPECT_EQ(t.position(), "0:00:00");
          EXPECT_EQ(t.f->cSlider1->Value(), 0);
          staysAtRest(t, 1);
+     }},
+    {"ADeletedItemsFileShowsTheMessageThenTheListIsReadAgainWithoutIt",
+     [](PlayerBar& t) {
+         t.addTones(2, 0.5);
+         t.m->SaveCurrentList();
+         const QString gone = t.grid().Cell(1, t.grid().ColumnIndex(ItemsGrid::kFile)).Text();
+         const QString kept = t.grid().Cell(2, t.grid().ColumnIndex(ItemsGrid::kFile)).Text();
+         ASSERT_TRUE(QFile::remove(gone));
+         t.boxes->answer(platform::ui::vbOK);
+         t.grid().setSelectedRow(1);
+         t.press(QStringLiteral("Play"));
+         EXPECT_FALSE(t.player().IsPlaying());
+         ASSERT_EQ(t.boxes->requests().size(), 1);
+         EXPECT_EQ(t.boxes->requests()[0].prompt, gone + " is not existed.");
+         EXPECT_EQ(t.boxes->requests()[0].buttons, platform::ui::vbInformation);
+         EXPECT_EQ(t.boxes->requests()[0].title, platform::ui::applicationTitle());
+         t.waitLoaded();
+         ASSERT_EQ(t.grid().Rows(), 1);
+         EXPECT_EQ(t.grid().Cell(1, t.grid().ColumnIndex(ItemsGrid::kFile)).Text(), kept);
+         EXPECT_FALSE(t.player().IsPlaying());
+         EXPECT_EQ(t.mainPanel(), "Ready.");
      }},
     {"MarkedRowsTwoAndFiveFiveFollowsTwoAndNothingFollowsFive",
      [](PlayerBar& t) {
@@ -429,8 +441,8 @@ const Flow kFlows[] = {
      }},
     {"TheSelectedItemsLengthShowsOnlyWhileNothingPlays",
      [](PlayerBar& t) {
-         t.addRow(PlayerBar::tone(QStringLiteral("long"), 2.5));
-         t.addRow(PlayerBar::tone(QStringLiteral("short"), 1.4));
+         t.addItem(PlayerBar::tone(QStringLiteral("long"), 2.5));
+         t.addItem(PlayerBar::tone(QStringLiteral("short"), 1.4));
          playRow(t, 1);
          t.grid().setSelectedRow(2);
          mainWindowServices().ShowSelectedItemLength();
@@ -441,8 +453,8 @@ const Flow kFlows[] = {
          mainWindowServices().ShowSelectedItemLength();
          EXPECT_EQ(t.total(), "0:00:01");
          EXPECT_EQ(t.position(), "0:00:00");
-         // A row without a file leaves the labels alone.
-         t.addRow(QString());
+         // A row whose file is missing leaves the labels alone.
+         t.addRow(QStringLiteral("gone"), 0, 0, false);
          t.grid().setSelectedRow(3);
          mainWindowServices().ShowSelectedItemLength();
          EXPECT_EQ(t.total(), "0:00:01");
@@ -452,7 +464,7 @@ const Flow kFlows[] = {
 class PlayerBarFlows : public PlayerBar, public testing::WithParamInterface<Flow> {};
 
 TEST_P(PlayerBarFlows, Run) {
-    load();
+    loadBar();
     GetParam().run(*this);
 }
 
