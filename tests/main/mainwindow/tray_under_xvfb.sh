@@ -20,7 +20,9 @@ app=$!
 icon=""
 for _ in $(seq 200); do
   for w in $(xdotool search --pid "$app" 2>/dev/null || true); do
-    eval "$(xdotool getwindowgeometry --shell "$w")"
+    # A window may go between the search and this look at it.
+    geometry="$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" || continue
+    eval "$geometry"
     if [ "$WIDTH" -gt 4 ] && [ "$WIDTH" -le 64 ] && [ "$Y" -lt 40 ]; then icon=$w; break 2; fi
   done
   sleep 0.1
