@@ -19,12 +19,15 @@ namespace mdlMain {
 
 namespace {
 
-// A window loaded as the program loads it; the settings dialogs unload only while the program exits.
+// A window loaded as the program loads it: after start-up has read the settings through the
+// hidden options dialog, so that the window takes the stored colours. The settings dialogs
+// unload only while the program exits.
 template <class T>
 ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare = {}) {
     return ProgramWindow{QLatin1String(name),
                          [&f, prepare] {
                              mdlModes::LoadEditionProfile();
+                             g_frmOptions.Load();
                              T* w = f.Load();
                              if (prepare) prepare(w);
                              return static_cast<QWidget*>(w);
@@ -32,6 +35,7 @@ ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<voi
                          [&f] {
                              g_bAppExiting = true;
                              f.Unload();
+                             g_frmOptions.Unload();
                              g_bAppExiting = false;
                          }};
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QSet>
@@ -74,5 +75,23 @@ TEST(Screenshots, TheSplashAndTheSettingsDialogsShowAtTheirSizes) {
         for (int y = 0; y < shot.height(); y += 2)
             for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.pixel(x, y));
         EXPECT_GT(colours.size(), 8) << "the picture is nearly blank";
+    }
+}
+
+// A window pictured without the settings dialogs before it still has its title strip in the
+// stored colour ("picColor"), as it has in the running program.
+TEST(Screenshots, WindowsPicturedAloneTakeTheStoredColours) {
+    platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+    const QStringList names{QStringLiteral("frmAbout"), QStringLiteral("frmMicRecorder"), QStringLiteral("frmMP3TagsEditor")};
+    const QString dir = QDir(qvtest::scratchDir()).filePath(QStringLiteral("alone"));
+    const qvtest::RunResult r = underXvfb(QStringList{dir} + names);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // 12937777 is blue 197, green 106, red 49.
+    const QColor stored(49, 106, 197);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage shot(QDir(dir).filePath(name + QStringLiteral(".png")));
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(shot.pixelColor(3, 3).name(), stored.name());
     }
 }

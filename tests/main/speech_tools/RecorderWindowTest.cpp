@@ -254,6 +254,40 @@ TEST_F(RecorderWindowLogic, UnpauseWhenNotPausedAndPlayWhilePlaying) {
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("The audio file ") + missing + QStringLiteral(" doesn't exists")});
 }
 
+// The player's entries: pause and resume go to the control without asking it first, the end of
+// the file is logged and leaves the position timer running, and a file that cannot play is
+// logged with the control's text.
+TEST_F(RecorderWindowLogic, PlayerEntriesAndTheEndOfTheFile) {
+    feedCapture(QByteArray());
+    logic.txtAudioFile.setText(wave(QStringLiteral("short.wav"), 2400));
+    QSignalSpy done(&logic.cWave1, &cWave::DonePlay);
+    logic.PausePlaying();
+    logic.ResumePlaying();
+    logic.Play();
+    logic.PausePlaying();
+    logic.ResumePlaying();
+    ASSERT_TRUE(done.wait(3000));
+    EXPECT_EQ(log(), (QStringList{": MeterIn=True.", ": PlayPause.", ": PlayUnPause.", QString(), ": PlayeStart Success.",
+                                  ": PlayPause.", ": PlayUnPause.", ": DonePlay Event."}));
+    EXPECT_TRUE(logic.SliderTimerOn()) << "the end of the file leaves the position timer running";
+    logic.SliderTimerTick();
+    EXPECT_EQ(slider.Value(), 100);
+    EXPECT_EQ(logic.lblCurrentPositionSec.Caption(), QStringLiteral("0:00:00"));
+    logic.StopPlaying();
+    EXPECT_FALSE(logic.SliderTimerOn());
+    EXPECT_EQ(slider.Value(), 0);
+
+    const QString notAWave = scratch(QStringLiteral("notes.wav"));
+    ASSERT_TRUE(qvtest::writeFile(notAWave, QByteArray(200, 'x')));
+    logic.txtAudioFile.setText(notAWave);
+    logic.txtResults.setText(QString());
+    logic.Play();
+    EXPECT_EQ(log(), QStringList{QStringLiteral(": Error Play Start:") + logic.cWave1.ErrorText(cWave::kErrNotPcmWave)});
+    EXPECT_FALSE(logic.SliderTimerOn());
+    EXPECT_EQ(logic.lbTotalLengthSec.Caption(), QStringLiteral("0:00:00"));
+    EXPECT_TRUE(boxes.requests().isEmpty());
+}
+
 // A start that fails is logged with the control's text and changes nothing else.
 TEST_F(RecorderWindowLogic, AFailedStartIsLoggedOnly) {
     const QString dest = scratch(QStringLiteral("no-such-folder/take.wav"));
