@@ -1,63 +1,47 @@
-// Opens an items list in a window offscreen, as the main window does: the items grid, the
-// information grid and the lists tree as real controls, the list read by ItemsLists. Prints how
-// long the whole load took, when the first rows showed, the longest gap between the ticks of a
-// 10 ms timer during the load, and the process's peak memory.
-// Usage: qv_bench_lists LIST.flst
+// Opens an items list in the program's main window, offscreen: the window loads as the program
+// loads it (its first list is an empty one), then the list is opened as a click on its node
+// opens it. Prints how long the list took to read, when its first rows showed, the longest gap
+// between the ticks of a 10 ms timer meanwhile, and the process's peak memory.
+// Usage: qv_bench_lists LIST.flst SETTINGS.reg   (the list lies in the lists folder of
+// $QUILLVOX_HOME, "Main")
 #include "controls/gui/widgets/cGrid.h"
 #include "controls/gui/widgets/cTreeView.h"
-#include "controls/player/cPlayer.h"
 #include "main/core/EditionProfile.h"
-#include "main/core/MainWindowServices.h"
-#include "main/core/ProgramSettings.h"
 #include "main/lists/ItemsLists.h"
+#include "main/lists/ListsTree.h"
+#include "main/lists/ListsTree.h"
+#include "main/mainwindow/widgets/frmMain.h"
+#include "platform/registry/Registry.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QWidget>
 #include <cstdio>
 #include <sys/resource.h>
-
-namespace {
-
-// The little of the main window that a load asks for: the gauge and the status panels.
-class Services : public MainWindowServices {
-public:
-    void ShowGauge(bool on) override { gauge = on; }
-    bool GaugeVisible() override { return gauge; }
-    bool gauge = false;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        fprintf(stderr, "usage: qv_bench_lists LIST.flst\n");
+    if (argc < 3) {
+        fprintf(stderr, "usage: qv_bench_lists LIST.flst SETTINGS.reg\n");
         return 2;
     }
+    platform::registry::importFile(QString::fromLocal8Bit(argv[2]), true);
     mdlModes::LoadEditionProfile();
-    ProgramOptions.g_bCopyID3FromSource = true;
-    Services services;
-    setMainWindowServices(&services);
-
-    QWidget window;
-    window.resize(900, 600);
-    auto* tree = new controls::gui::cTreeView(&window);
-    tree->setGeometry(0, 0, 200, 600);
-    auto* grid = new controls::gui::cGrid(&window);
-    grid->setGeometry(200, 0, 500, 600);
-    auto* info = new controls::gui::cGrid(&window);
-    info->setGeometry(700, 0, 200, 600);
-    cPlayer player;
-    ItemsLists lists(*grid, *info, *tree, player);
-    lists.SetupGrids();
-    window.show();
-    QApplication::processEvents();
+    frmMain* window = g_frmMain.Load();
+    MainWindow& logic = window->logic();
+    window->show();
+    while (logic.itemsLists().IsBusy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 
     const QString path = QString::fromLocal8Bit(argv[1]);
-    controls::gui::cTreeViewNode* node = tree->Nodes().Add(nullptr, controls::gui::tvwLast, path, QStringLiteral("bench"));
+    controls::gui::cTreeViewNode* node = nullptr;
+    for (controls::gui::cTreeViewNode* n : g_nodItemsLists->childList())
+        if (n->Key() == path) node = n;
+    if (!node) {
+        fprintf(stderr, "%s is not a list of the window's lists folder\n", argv[1]);
+        return 1;
+    }
+    controls::gui::cGrid* grid = window->cGrid1;
 
     QElapsedTimer clock;
     qint64 lastTick = 0, longestGap = 0, firstRows = -1;
@@ -71,8 +55,9 @@ int main(int argc, char** argv) {
     });
     clock.start();
     ticker.start();
-    lists.NodeClick(node);
-    while (lists.IsLoading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // As a click on the node: the tree's NodeClick reaches the main window's handler.
+    emit window->cTreeView1->NodeClick(node);
+    while (logic.itemsLists().IsBusy()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const qint64 total = clock.elapsed();
     longestGap = std::max(longestGap, total - lastTick);
     ticker.stop();
@@ -85,6 +70,6 @@ int main(int argc, char** argv) {
     printf("first_rows_ms %lld\n", static_cast<long long>(firstRows));
     printf("longest_gap_ms %lld\n", static_cast<long long>(longestGap));
     printf("peak_mb %.1f\n", double(usage.ru_maxrss) / 1024);
-    setMainWindowServices(nullptr);
+    g_frmMain.Unload();
     return 0;
 }

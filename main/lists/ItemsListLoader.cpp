@@ -151,7 +151,7 @@ void ItemsListLoader::Start(const QString& path, GridModel& grid, const Options&
     Work* w = m_work.get();
     w->path = path;
     w->copyTags = options.copyTagsFromSource;
-    w->threads = options.threads > 0 ? options.threads : std::clamp(QThread::idealThreadCount(), 1, 8);
+    w->threads = options.threads > 0 ? options.threads : std::clamp(QThread::idealThreadCount() - 1, 1, 8);
     w->columns = std::make_unique<Columns>(grid);
 
     auto post = [this, w, generation] {

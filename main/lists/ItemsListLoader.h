@@ -47,7 +47,7 @@ class ItemsListLoader : public QObject {
 public:
     struct Options {
         bool copyTagsFromSource = false;
-        int threads = 0;  // 0: as many as the machine runs at once, at most 8
+        int threads = 0;  // 0: one fewer than the machine runs at once (the window's thread keeps one), 1 to 8
     };
 
     explicit ItemsListLoader(QObject* parent = nullptr);
