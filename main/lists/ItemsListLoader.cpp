@@ -5,6 +5,7 @@
 #include "main/core/mdlFileSystem.h"
 #include "main/core/mdlFileTime.h"
 #include "main/lists/ItemsGrid.h"
+#include "platform/system/System.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -22,8 +23,10 @@ using controls::gui::GridModel;
 
 namespace {
 
-// How long the loading thread appends rows before it lets its event loop run again.
+// How long the loading thread appends rows before it lets its event loop run again, and how
+// often it looks for new rows while the workers read.
 constexpr int kSliceMs = 12;
+constexpr int kPollMs = 15;
 
 struct Columns {
     explicit Columns(const GridModel& g) {
@@ -159,6 +162,9 @@ void ItemsListLoader::Start(const QString& path, GridModel& grid, const Options&
             QMetaObject::invokeMethod(this, [this, generation] { resultsReady(generation); }, Qt::QueuedConnection);
     };
     w->master = std::thread([w, post] {
+        // The workers (this thread and those it starts) yield to the window's thread, so that
+        // the window keeps answering on a busy machine.
+        platform::system::lowerThreadPriority();
         // The records are found in the bytes; each worker makes the text of the ones it takes.
         const QByteArray bytes = ItemsListFile::ReadListBytes(w->path);
         const QVector<ItemsListFile::Span> spans = ItemsListFile::RecordSpans(bytes);
@@ -223,7 +229,6 @@ void ItemsListLoader::drain() {
     Work* w = m_work.get();
     const quint64 generation = m_generation;
     m_draining = true;
-    w->posted = false;
     QElapsedTimer clock;
     clock.start();
     const int32_t rowsBefore = m_rows;
@@ -269,6 +274,7 @@ void ItemsListLoader::drain() {
         if (Finished) Finished(unreadable);
         return;
     }
-    // What is ready but not yet written follows once the event loop has run.
-    if (more) QTimer::singleShot(0, this, [this, generation] { resultsReady(generation); });
+    // What is ready but not yet written follows once the event loop has run; the rest is looked
+    // for now and then: the workers wake this thread only for their first result, not for each.
+    QTimer::singleShot(more ? 0 : kPollMs, this, [this, generation] { resultsReady(generation); });
 }

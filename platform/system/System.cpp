@@ -7,8 +7,10 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,6 +95,15 @@ bool sameFile(const QString& a, const QString& b) {
     if (::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+bool lowerThreadPriority() {
+    // On Linux a nice value belongs to a thread, which PRIO_PROCESS names by its thread id.
+    const pid_t tid = ::gettid();
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, id_t(tid));
+    if (now == -1 && errno != 0) return false;
+    return ::setpriority(PRIO_PROCESS, id_t(tid), std::min(now + 5, 19)) == 0;
 }
 
 }  // namespace platform::system

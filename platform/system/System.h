@@ -1,4 +1,4 @@
-// Program folder, file times, temporary names and file attributes.
+// Program folder, file times, temporary names, file attributes and thread priority.
 #pragma once
 
 #include <QString>
@@ -46,5 +46,10 @@ bool isNormalFile(const QString& path);
 // True when the two paths name the same file (also through links and other names of it); two
 // paths of which one does not exist are the same only when they spell the same absolute path.
 bool sameFile(const QString& a, const QString& b);
+
+// Runs the calling thread below the program's other threads (5 steps nicer than now), for
+// background work that must leave the window's thread the processor first; threads it starts
+// inherit it. False when the system refused.
+bool lowerThreadPriority();
 
 }  // namespace platform::system

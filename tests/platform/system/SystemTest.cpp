@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace sys = platform::system;
 namespace reg = platform::registry;
@@ -118,4 +121,22 @@ TEST(Autostart, TheRunKeyIsBackedByEntries) {
     EXPECT_FALSE(reg::queryValue(hive, run, QStringLiteral("Quillvox")));
     // Nothing of it went into the hive file.
     EXPECT_FALSE(QFile::exists(qvtest::registryDir() + QStringLiteral("/HKEY_CURRENT_USER.reg")));
+}
+
+TEST(System, ALoweredThreadLeavesTheOthersWhereTheyWere) {
+    auto nice = [] { return ::getpriority(PRIO_PROCESS, id_t(::gettid())); };
+    const int before = nice();
+    int lowered = 0, inherited = 0;
+    bool ok = false;
+    std::thread worker([&] {
+        ok = sys::lowerThreadPriority();
+        lowered = nice();
+        std::thread child([&] { inherited = nice(); });
+        child.join();
+    });
+    worker.join();
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(lowered, std::min(before + 5, 19));
+    EXPECT_EQ(inherited, lowered);
+    EXPECT_EQ(nice(), before);
 }
