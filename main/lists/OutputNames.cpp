@@ -2,6 +2,8 @@
 
 #include "controls/gui/GridModel.h"
 #include "main/core/EditionProfile.h"
+#include "main/core/MainWindowServices.h"
+#include "main/core/ProgramSettings.h"
 #include "main/core/mdlFunctions.h"
 #include "main/lists/ItemsGrid.h"
 #include "platform/Steps.h"
@@ -51,11 +53,15 @@ QString CreateFileName(const QString& /*pattern*/, const QString& targetFormat, 
     return mdlFunctions::SanitizeFileName(time + u'_' + date + u'.' + GetExt(targetFormat));
 }
 
-QString FillNoticeTemplate(const QString& text, GridModel& grid) {
+namespace {
+
+// With no grid only the program's name and version are filled.
+QString fillNotice(const QString& text, GridModel* grid) {
     QString s = text;
     platform::Steps step;
     step([&] { s.replace(QStringLiteral("[PROG_NAME]"), g_sAppName); });
     step([&] { s.replace(QStringLiteral("[PROG_VERSION]"), g_sAppVersion); });
+    if (!grid) return s;
     const std::pair<const char*, const QString&> cells[] = {
         {"[FILE_RECORDED]", ItemsGrid::kItemName},
         {"[FILE_SIZE]", ItemsGrid::kSize},
@@ -64,20 +70,33 @@ QString FillNoticeTemplate(const QString& text, GridModel& grid) {
     };
     for (const auto& c : cells)
         step([&] {
-            const QString value = grid.Cell(grid.Rows(), grid.ColumnIndex(c.second)).Text();
+            const QString value = grid->Cell(grid->Rows(), grid->ColumnIndex(c.second)).Text();
             s.replace(QLatin1String(c.first), value);
         });
     return s;
 }
 
+// Each argument is filled on its own, after the command line was split.
+bool startNotice(const QString& noticeTemplate, GridModel* grid) {
+    return platform::shell::startCommandLine(noticeTemplate,
+                                             [grid](const QString& arg) { return fillNotice(arg, grid); });
+}
+
+}  // namespace
+
+QString FillNoticeTemplate(const QString& text, GridModel& grid) { return fillNotice(text, &grid); }
+
 QString GetNoticAppParameters(const QString& noticeTemplate, GridModel& grid) {
     return FillNoticeTemplate(noticeTemplate, grid);
 }
 
-bool StartNoticeApp(const QString& noticeTemplate, GridModel& grid) {
-    return platform::shell::startCommandLine(noticeTemplate,
-                                             [&grid](const QString& arg) { return FillNoticeTemplate(arg, grid); });
+bool StartNoticeApp(const QString& noticeTemplate, GridModel& grid) { return startNotice(noticeTemplate, &grid); }
+
+QString GetNoticAppParameters() {
+    return fillNotice(ProgramOptions.g_sAppNotice, mainWindowServices().ItemsGrid());
 }
+
+bool StartNoticeApp() { return startNotice(ProgramOptions.g_sAppNotice, mainWindowServices().ItemsGrid()); }
 
 QString CreateID3TagsString(const QString& tagTemplate, int32_t selectedRow, const QDateTime& now,
                             const QLocale& locale) {
@@ -89,6 +108,11 @@ QString CreateID3TagsString(const QString& tagTemplate, int32_t selectedRow, con
     s.replace(QStringLiteral("[PROG_VERSION]"), g_sAppVersion);
     s.replace(QStringLiteral("[YEAR]"), QStringLiteral("%1").arg(now.date().year(), 4, 10, QLatin1Char('0')));
     return s;
+}
+
+QString CreateID3TagsString(const QString& tagTemplate) {
+    const GridModel* grid = mainWindowServices().ItemsGrid();
+    return CreateID3TagsString(tagTemplate, grid ? grid->SelectedRow() : 0);
 }
 
 }  // namespace OutputNames

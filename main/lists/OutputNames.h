@@ -43,4 +43,11 @@ QString CreateID3TagsString(const QString& tagTemplate, int32_t selectedRow,
                             const QDateTime& now = QDateTime::currentDateTime(),
                             const QLocale& locale = QLocale::system());
 
+// The main window's forms, as other windows call them: the command line of the setting
+// (g_sAppNotice) over the main window's items grid, and the tag placeholders with that grid's
+// selected row. Without a main window the grid's placeholders stay as written.
+QString GetNoticAppParameters();
+bool StartNoticeApp();
+QString CreateID3TagsString(const QString& tagTemplate);
+
 }  // namespace OutputNames

@@ -89,9 +89,27 @@ TEST(OutputNames, NoticeTemplateTakesTheLastRow) {
     addRow(g, "two.mp3", "2 KB", "00:00:02", "created 2");
     addRow(g, "three.mp3", "3 KB", "00:00:03", "created 3");
     g.setSelectedRow(1);
-    EXPECT_EQ(OutputNames::GetNoticAppParameters(tpl, g),
+    const QString filled = "run " + g_sAppName + " " + g_sAppVersion +
+                           " three.mp3 3 KB 00:00:03 created 3 three.mp3 [file_recorded] [OTHER]";
+    EXPECT_EQ(OutputNames::GetNoticAppParameters(tpl, g), filled);
+
+    // The main window's form: the setting's command line over the main window's grid, which
+    // without a main window fills only the program's name and version.
+    ProgramOptions.g_sAppNotice = tpl;
+    EXPECT_EQ(OutputNames::GetNoticAppParameters(),
               "run " + g_sAppName + " " + g_sAppVersion +
-                  " three.mp3 3 KB 00:00:03 created 3 three.mp3 [file_recorded] [OTHER]");
+                  " [FILE_RECORDED] [FILE_SIZE] [FILE_TIME_LENGTH] [FILE_CREATED] [FILE_RECORDED] [file_recorded] [OTHER]");
+    {
+        qvtest::RecordingMainWindow main;
+        ItemsGrid::SetupItemsGrid(main.grid);
+        addRow(main.grid, "one.mp3", "1 KB", "00:00:01", "created 1");
+        addRow(main.grid, "three.mp3", "3 KB", "00:00:03", "created 3");
+        EXPECT_EQ(OutputNames::GetNoticAppParameters(), filled);
+        main.grid.setSelectedRow(2);
+        EXPECT_EQ(OutputNames::CreateID3TagsString("[TRACK_NUM]"), "3");
+    }
+    EXPECT_EQ(OutputNames::CreateID3TagsString("[TRACK_NUM]"), "1");
+    ProgramOptions = tProgramOptions{};
 }
 
 TEST(OutputNames, TheNoticeProgramGetsEachArgumentIntact) {
@@ -103,13 +121,18 @@ TEST(OutputNames, TheNoticeProgramGetsEachArgumentIntact) {
                                             .toUtf8()));
     ASSERT_TRUE(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-    GridModel g;
+    // As a tool window starts it: the setting's command line over the main window's grid.
+    qvtest::RecordingMainWindow main;
+    GridModel& g = main.grid;
     ItemsGrid::SetupItemsGrid(g);
     const QString marker = scratch("ran");
     const QString evil = "My \"best\" take; touch " + marker + " $(touch " + marker + ") `touch " + marker + "`.mp3";
     addRow(g, evil, "1.5 MB", "00:03:25", "12/13/25 2:05 PM");
-    const QString tpl = "\"" + stub + "\" [FILE_RECORDED] \"size [FILE_SIZE]\" --len=[FILE_TIME_LENGTH] [PROG_NAME]";
-    ASSERT_TRUE(OutputNames::StartNoticeApp(tpl, g));
+    ProgramOptions.g_sAppNotice =
+        "\"" + stub + "\" [FILE_RECORDED] \"size [FILE_SIZE]\" --len=[FILE_TIME_LENGTH] [PROG_NAME]";
+    const bool started = OutputNames::StartNoticeApp();
+    ProgramOptions = tProgramOptions{};
+    ASSERT_TRUE(started);
     ASSERT_TRUE(waitFor([&] { return QFile::exists(out); }, 10000));
     const QStringList args = QString::fromUtf8(qvtest::readFile(out)).split("\n--\n", Qt::SkipEmptyParts);
     EXPECT_EQ(args, (QStringList{evil, "size 1.5 MB", "--len=00:03:25", g_sAppName}));
