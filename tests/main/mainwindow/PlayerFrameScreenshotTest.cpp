@@ -1,5 +1,6 @@
-// The player frame pictured under a real X server while a tone plays: both graphs show their
-// background and, inside it, the tone drawn in their foreground colour.
+// The program on a real X server, its Play button clicked with the second of two items selected:
+// the device plays that item's samples, and a picture of the player frame while it plays shows
+// both graphs' background and, inside it, the tone drawn in their foreground colour.
 #include "tests/controls/player/PlayerFixtures.h"
 
 #include "platform/registry/Registry.h"
@@ -24,10 +25,17 @@ TEST(PlayerFrameScreenshot, BothGraphsDrawTheTonePlaying) {
         qToLittleEndian(int16_t(v), pcm.data() + i);
     }
     const QString wav = writeWave(QStringLiteral("tone.wav"), pcm, 1, 44100, 16);
+    const QString first = writeWave(QStringLiteral("first.wav"), sine16(2.0, 44100, 1, 440, 0.5), 1, 44100, 16);
     const QString frame = scratch(QStringLiteral("frame.png"));
     const QString window = scratch(QStringLiteral("window.png"));
-    const auto r = qvtest::runUnderXvfb(QStringLiteral(QV_SHOWCASE_BIN), {frame, window, wav});
+    const QString played = captureDevice();
+    const auto r = qvtest::runUnderXvfb(QStringLiteral(QV_SHOWCASE_BIN), {frame, window, first, wav});
     ASSERT_EQ(r.exitCode, 0) << "xvfb-run is installed by scripts/setup; " << r.err.toStdString();
+
+    // The selected item played from its start: the window was unloaded a moment into it.
+    const QByteArray out = withoutSilence(qvtest::readFile(played), 2);
+    EXPECT_GT(out.size(), 44100 / 4 * 2) << "a quarter of a second played at least";
+    EXPECT_EQ(firstDifference(out, withoutSilence(pcm, 2).left(out.size())), -1);
 
     const QImage img(frame);
     ASSERT_FALSE(img.isNull());

@@ -1,7 +1,8 @@
-// The program started as it starts, its items grid holding one tone that the player bar plays:
-// writes a picture of the player frame (froControl) and of the whole window a moment into the
-// tone, and prints where the two graphs lie in the frame's picture and their colours.
-//   playerframe_showcase FRAME.png WINDOW.png TONE.wav
+// The program started as it starts, its items grid holding two tones and the second selected; the
+// player toolbar's Play button is clicked with the mouse. Writes a picture of the player frame
+// (froControl) and of the whole window a moment into the tone, and prints where the two graphs
+// lie in the frame's picture and their colours.
+//   playerframe_showcase FRAME.png WINDOW.png FIRST.wav SELECTED.wav
 #include "controls/gui/GridModel.h"
 #include "controls/gui/widgets/cGrid.h"
 #include "controls/gui/widgets/cToolbar.h"
@@ -9,31 +10,53 @@
 #include "main/app/AppSetup.h"
 #include "main/app/mdlMain.h"
 #include "main/lists/ItemsGrid.h"
+#include "main/lists/ItemsLists.h"
 #include "main/mainwindow/widgets/frmMain.h"
 
 #include <QApplication>
 #include <QFrame>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
+
+namespace {
+
+// The captions carry blanks around them, as the bar was designed.
+QToolButton* buttonOf(QWidget* bar, const QString& caption) {
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->isVisible() && b->text().trimmed() == caption) return b;
+    return nullptr;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc < 4) return 2;
+    if (argc < 5) return 2;
     const QString framePng = QString::fromLocal8Bit(argv[1]);
     const QString windowPng = QString::fromLocal8Bit(argv[2]);
-    const QString tone = QString::fromLocal8Bit(argv[3]);
+    const QString tones[] = {QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])};
     mdlMain::SetUpApplication();
     if (!mdlMain::Main(QStringList{})) return 3;
     frmMain* f = g_frmMain.get();
-    if (!f) return 4;
+    if (!f || !QTest::qWaitForWindowExposed(f)) return 4;
+    // The first list is read on worker threads; the grid is ours once it has been.
+    if (!QTest::qWaitFor([&] { return !f->logic().itemsLists().IsBusy(); }, 10000)) return 4;
 
     controls::gui::GridModel& grid = *f->cGrid1;
     grid.Clear();
-    grid.CellDetails(1, grid.ColumnIndex(ItemsGrid::kInc), QVariant(), ItemsGrid::kIconCellFormat, ItemsGrid::kMarked);
-    grid.CellDetails(1, grid.ColumnIndex(ItemsGrid::kItemName), QStringLiteral("tone"));
-    grid.CellDetails(1, grid.ColumnIndex(ItemsGrid::kFile), tone);
-    grid.setSelectedRow(1);
-    f->logic().tlbrRecorder_ButtonClick(f->tlbrRecorder->ButtonIndex(QStringLiteral("Play")));
+    for (int32_t row = 1; row <= 2; ++row) {
+        grid.CellDetails(row, grid.ColumnIndex(ItemsGrid::kInc), QVariant(), ItemsGrid::kIconCellFormat, ItemsGrid::kMarked);
+        grid.CellDetails(row, grid.ColumnIndex(ItemsGrid::kItemName), QStringLiteral("tone %1").arg(row));
+        grid.CellDetails(row, grid.ColumnIndex(ItemsGrid::kFile), tones[row - 1]);
+    }
+    grid.setRedraw(true);
+    grid.setSelectedRow(2);
+    f->logic().ShowEmptyListPanel(false);
+    QToolButton* play = buttonOf(f->tlbrRecorder, QStringLiteral("Play"));
+    if (!play || !play->isEnabled()) return 5;
+    QTest::mouseClick(play, Qt::LeftButton, Qt::NoModifier, play->rect().center());
     if (!f->logic().cPlayer1.IsPlaying()) return 5;
 
     QTimer::singleShot(800, [&] {
