@@ -1,5 +1,8 @@
 #include "main/app/ProgramWindows.h"
 
+#include "controls/gui/GridModel.h"
+#include "controls/gui/widgets/cGrid.h"
+#include "controls/gui/widgets/cToolbar.h"
 #include "main/app/mdlMain.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
@@ -7,13 +10,27 @@
 #include "main/core/widgets/frmNotes.h"
 #include "main/core/widgets/frmSplash.h"
 #include "main/core/widgets/frmTurnOff.h"
+#include "main/lists/ItemsGrid.h"
+#include "main/lists/ItemsListFile.h"
+#include "main/lists/ItemsListLoader.h"
+#include "main/lists/ItemsLists.h"
 #include "main/lists/StatWindow.h"
 #include "main/lists/widgets/frmStat.h"
+#include "main/mainwindow/widgets/frmMain.h"
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
 #include "main/settings/widgets/frmProgParameters.h"
 #include "main/speech_tools/widgets/frmMP3TagsEditor.h"
 #include "main/speech_tools/widgets/frmMicRecorder.h"
+#include "platform/audio/RiffWave.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <memory>
 
 namespace mdlMain {
 
@@ -40,11 +57,71 @@ ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<voi
                          }};
 }
 
+// Lets the event loop run for `ms`, so that timers tick and the window repaints.
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// A three-second chord written for the picture of the player at work, and the folder it lies in.
+std::unique_ptr<QTemporaryDir> g_toneFolder;
+
+QString writeChord() {
+    g_toneFolder = std::make_unique<QTemporaryDir>();
+    const QString path = QDir(g_toneFolder->path()).filePath(QStringLiteral("Chord.wav"));
+    const int rate = 44100;
+    QByteArray pcm;
+    for (int i = 0; i < 3 * rate; ++i) {
+        double v = 0;
+        for (const double hz : {220.0, 277.18, 329.63, 1318.5}) v += 0.18 * std::sin(2 * M_PI * hz * i / rate);
+        platform::audio::appendLe16(pcm, uint16_t(int16_t(std::lround(32767 * v))));
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return QString();
+    f.write(platform::audio::pcmWaveHeader(1, rate, 16, uint64_t(pcm.size())) + pcm);
+    return path;
+}
+
+// The main window a moment into playing an item: the slider, the time labels and both graphs
+// following it, the row in bold.
+QWidget* mainWindowPlaying() {
+    if (!Main()) return nullptr;
+    auto* f = static_cast<frmMain*>(MainWindow());
+    for (int i = 0; i < 100 && f->logic().itemsLists().IsBusy(); ++i) runFor(50);
+    // The item's row made as a list's record makes it, in the grid alone: no list file changes.
+    ItemsListFile::ListRecord record;
+    record.inc = QString::number(ItemsGrid::kMarked);
+    record.type = QStringLiteral("Audio");
+    record.itemName = QStringLiteral("Chord");
+    record.file = writeChord();
+    record.rangeAll = QStringLiteral("1");
+    LoadedItemRow row;
+    bool unreadable = false;
+    if (!ItemsListLoader::LoadRecord(ItemsListFile::BuildRecord(record), false, row, unreadable)) return f;
+    controls::gui::GridModel& grid = *f->cGrid1;
+    grid.Clear();
+    ItemsListLoader::WriteRow(grid, 1, row);
+    grid.setRedraw(true);
+    grid.setSelectedRow(1);
+    f->logic().RefreshListSummary();
+    f->logic().RefreshItemInfo();
+    f->logic().ShowEmptyListPanel(false);
+    f->logic().tlbrRecorder_ButtonClick(f->tlbrRecorder->ButtonIndex(QStringLiteral("Play")));
+    runFor(1200);
+    return f;
+}
+
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
     static const QList<ProgramWindow> windows = {
         {QStringLiteral("frmMain"), [] { return Main() ? MainWindow() : nullptr; }, [] { Unload(); }},
+        {QStringLiteral("frmMain-playing"), mainWindowPlaying,
+         [] {
+             Unload();
+             g_toneFolder.reset();
+         }},
         {QStringLiteral("frmStat"),
          [] {
              // The window as it shows the second of three files being added.
