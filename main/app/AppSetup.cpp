@@ -1,5 +1,6 @@
 #include "main/app/AppSetup.h"
 
+#include "main/lists/widgets/frmFileCopy.h"
 #include "main/lists/widgets/frmStat.h"
 #include "platform/system/Sound.h"
 #include "platform/ui/widgets/CommonDialogs.h"
@@ -23,6 +24,8 @@ void SetUpApplication() {
     platform::system::setBeepHandler([] { QApplication::beep(); });
     // The add-files routine shows its progress in this window.
     InstallStatWindowView();
+    // "Save As" copies in the File Copy window.
+    InstallFileCopyWindowView();
 }
 
 }  // namespace mdlMain

@@ -15,6 +15,7 @@
 #include "main/lists/ItemsListLoader.h"
 #include "main/lists/ItemsLists.h"
 #include "main/lists/StatWindow.h"
+#include "main/lists/widgets/frmFileCopy.h"
 #include "main/lists/widgets/frmStat.h"
 #include "main/mainwindow/widgets/frmMain.h"
 #include "main/settings/widgets/frmAudioProp.h"
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <cmath>
 #include <memory>
+
+#include <QPushButton>
 
 namespace mdlMain {
 
@@ -139,6 +142,20 @@ const QList<ProgramWindow>& ProgramWindows() {
              if (frmStat* f = g_frmStat.get()) f->bind(nullptr);
              g_frmStat.Unload();
          }},
+        // The copy as it shows a second into a long one, without a copy running.
+        form<frmFileCopy>("frmFileCopy", g_frmFileCopy,
+                          [](frmFileCopy* w) {
+                              FileCopyWindow& l = w->logic();
+                              l.lblFrom = QStringLiteral("/home/user/Music/Recordings/2025-12-13 Interview, part two.mp3");
+                              l.lblTo = QStringLiteral("/home/user/Backup/Interview, part two.mp3");
+                              l.lblState = QStringLiteral("Copying");
+                              l.ProgressVisible = true;
+                              l.ProgressValue = 40;
+                              w->sync();
+                              // The buttons as a copy disables them; the logic still lets the window unload.
+                              w->cmdOk->setEnabled(false);
+                              w->cmdExit->setEnabled(false);
+                          }),
         form<frmSplash>("frmSplash", g_frmSplash, [](frmSplash* w) { w->setWindowOpacity(1.0); }),
         form<frmOptions>("frmOptions", g_frmOptions),
         form<frmAudioProp>("frmAudioProp", g_frmAudioProp),

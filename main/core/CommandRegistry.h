@@ -78,6 +78,9 @@ inline constexpr int32_t kConversionDone = 1;
 // The name under which the analyser's conversion window ("Preparing Audio Analyzer") registers;
 // it is no command key.
 inline const QString kAnalyserConversion = QStringLiteral("Preparing Audio Analyzer");
+// The name under which the Item Properties window (g_frmItem) registers: its load loads the
+// window hidden, its show shows it modally on the items grid's selected row. It is no command key.
+inline const QString kItemProperties = QStringLiteral("Item Properties");
 
 // Registers (or replaces) the window of a tool key; a window without `load` removes it.
 void RegisterTool(const QString& key, ToolWindow window);

@@ -19,12 +19,16 @@ double secondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay
 void FileCopyClass::Copy(const QString& sourcePath, const QString& destinationPath) {
     using namespace platform::system;
     const qint64 chunk = CacheSize > 0 ? CacheSize : 32000;
+    ErrorText.clear();
     if (!isNormalFile(sourcePath)) {
         Sucessfull = false;
+        ErrorText = QFileInfo::exists(sourcePath) ? QStringLiteral("the source is no regular file")
+                                                  : QStringLiteral("the source file does not exist");
         return;
     }
     const auto fail = [&](const QString& why) {
         Sucessfull = false;
+        ErrorText = why;
         throw platform::StepError(QStringLiteral("Cannot copy %1 to %2: %3").arg(sourcePath, destinationPath, why));
     };
     if (sameFile(sourcePath, destinationPath)) fail(QStringLiteral("the destination is the source itself"));

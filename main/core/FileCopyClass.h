@@ -12,6 +12,7 @@ public:
     bool Sucessfull = false;    // true after a finished copy, false after a failed one
     int16_t PercentREady = 0;   // share of the source written so far, 0 to 100
     int32_t CacheSize = 0;      // chunk size in bytes; 0 means 32000
+    QString ErrorText;          // why the last copy failed; empty after one that succeeded
 
     // A missing source (or a hidden or special one), a destination that is the source itself,
     // or any read or write failure sets Sucessfull to false and leaves the destination as it

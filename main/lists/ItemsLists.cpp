@@ -60,6 +60,9 @@ ItemsLists::ItemsLists(GridModel& items, GridModel& info, TreeModel& tree, cPlay
     m_loader.RowsAdded = [this](int32_t rows) { rowsLoaded(rows); };
     m_loader.RecordsCounted = [](int32_t records) { mainWindowServices().SetGaugeMax(records); };
     m_loader.Finished = [this](const QStringList& unreadable) { loadFinished(unreadable); };
+    tmrRemove.setInterval(50);
+    tmrRemove.setSingleShot(true);
+    QObject::connect(&tmrRemove, &QTimer::timeout, [this] { tmrRemove_Timer(); });
 }
 
 ItemsLists::~ItemsLists() { Stop(); }
@@ -232,12 +235,14 @@ void ItemsLists::ReplaceRow(int32_t offset) {
 
 void ItemsLists::DoClearTheList() {
     const cTreeViewNode* node = m_tree.SelectedItem();
-    if (!isListNode(node)) return;
     Stop();
-    QString error;
-    if (!ItemsListFile::WriteListFile(node->Key(), QByteArrayLiteral("\r\n"), &error))
-        MsgBox(QStringLiteral("The Items List cannot be emptied: ") + node->Key() + QStringLiteral(": ") + error,
-               platform::ui::vbExclamation);
+    // Only a list's key is a file's path.
+    if (isListNode(node)) {
+        QString error;
+        if (!ItemsListFile::WriteListFile(node->Key(), QByteArrayLiteral("\r\n"), &error))
+            MsgBox(QStringLiteral("The Items List cannot be emptied: ") + node->Key() + QStringLiteral(": ") + error,
+                   platform::ui::vbExclamation);
+    }
     m_items.Clear();
     m_items.setRedraw(true);
     m_incomplete = false;
@@ -255,40 +260,84 @@ void ItemsLists::SelectFirstAudioCD() {
 }
 
 const QStringList& ItemsLists::CommandKeys() {
-    static const QStringList keys{QStringLiteral("Add Files"),      QStringLiteral("New Items List"),
-                                  QStringLiteral("Remove Items List"), QStringLiteral("MarkUnmark All"),
-                                  QStringLiteral("Move Up"),        QStringLiteral("Move Down"),
-                                  QStringLiteral("Move To First"),  QStringLiteral("Move To Last")};
+    static const QStringList keys{
+        QStringLiteral("Add Files"),     QStringLiteral("New Items List"), QStringLiteral("Rename Items List"),
+        QStringLiteral("Remove Items List"), QStringLiteral("Save As"),    QStringLiteral("Rename Item"),
+        QStringLiteral("MarkUnmark All"), QStringLiteral("Remove Item"),   QStringLiteral("Clear the List"),
+        QStringLiteral("Move Up"),       QStringLiteral("Move Down"),      QStringLiteral("Move To First"),
+        QStringLiteral("Move To Last"),  QStringLiteral("FreeDB")};
     return keys;
 }
 
 bool ItemsLists::RunCommand(const QString& key) {
+    using platform::ui::vbInformation;
     const cTreeViewNode* node = m_tree.SelectedItem();
     const QString nodeKey = node ? node->Key() : QString();
+    const bool root = node && ListsTree::IsMainNode(nodeKey);
+    const bool cd = ListsTree::IsCDNode(nodeKey);
+    const bool noRows = m_items.Rows() == 0;
+    const auto refuse = [](const QString& text, int blankCount) {
+        MsgBox(text + blanks(blankCount), vbInformation);
+        return false;
+    };
     if (key == QLatin1String("Add Files")) {
-        if (ListsTree::IsCDNode(nodeKey)) {
-            MsgBox(QStringLiteral("Adding new items to the Audio CD List is not possible.") + blanks(20),
-                   platform::ui::vbInformation);
-            return true;
-        }
+        if (cd) return refuse(QStringLiteral("Adding new items to the Audio CD List is not possible."), 20);
         // Without a list there is nothing to add to.
-        if (!node || ListsTree::IsMainNode(nodeKey)) return true;
+        if (!node || root) return false;
         if (LeaveTopmost) LeaveTopmost();
         AddFiles();
         return true;
     }
     if (key == QLatin1String("New Items List")) {
+        if (root || cd) return false;
         NewItemsList();
         return true;
     }
+    if (key == QLatin1String("Rename Items List")) {
+        if (!node || root || node->Text() == ListsTree::kItemsListsCaption) return false;
+        mainWindowServices().RunCommand(kListPanel);
+        return true;
+    }
     if (key == QLatin1String("Remove Items List")) {
-        if (isListNode(node)) RemoveItemsList();
+        if (!isListNode(node)) return false;
+        RemoveItemsList();
+        return true;
+    }
+    if (key == QLatin1String("Save As")) {
+        if (cd) return refuse(QStringLiteral("Nothing to save."), 20);
+        if (noRows) return false;
+        SaveAs();
+        return true;
+    }
+    if (key == QLatin1String("Rename Item")) {
+        if (noRows) return false;
+        if (LeaveTopmost) LeaveTopmost();
+        cGrid1_DblClick(m_items.SelectedRow(), m_items.SelectedCol());
         return true;
     }
     if (key == QLatin1String("MarkUnmark All")) {
         SetAllItemsMarked(!ItemsGrid::AnyItemMarked(m_items));
         return true;
     }
+    if (key == QLatin1String("Remove Item") || key == QLatin1String("Clear the List")) {
+        const bool item = key == QLatin1String("Remove Item");
+        if (item && cd) return refuse(QStringLiteral("Cannot remove items from Audio CD."), 20);
+        if (noRows) return false;
+        m_sRemoveMode = item ? QStringLiteral("Item") : QStringLiteral("All");
+        tmrRemove.start();
+        return true;
+    }
+    if (key == QLatin1String("FreeDB")) {
+        if (LeaveTopmost) LeaveTopmost();
+        if (noRows) return false;
+        if (!cd) return refuse(QStringLiteral("Select the CD drive to get the information about."), 18);
+        if (FreeDBLookup) FreeDBLookup();
+        return true;
+    }
+    return runMove(key);
+}
+
+bool ItemsLists::runMove(const QString& key) {
     const int32_t rows = m_items.Rows();
     const int32_t s = m_items.SelectedRow();
     int32_t offset = 0;
@@ -308,7 +357,8 @@ bool ItemsLists::RunCommand(const QString& key) {
     } else {
         return false;
     }
-    if (rows == 0 || IsBusy()) return true;
+    if (rows == 0) return false;
+    if (IsBusy()) return true;
     if (move) ItemsGrid::ReplaceRow(m_items, offset);
     // Saved also when nothing moved.
     SaveGridToFile();

@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 
@@ -79,16 +80,52 @@ public:
     // Files dropped on the grid or the empty-list panel.
     void cGrid1_OLEDragDrop(const QStringList& files);
 
-    // Empties the selected list without asking: its file holds CR LF only, and the list opens
-    // again (DoClearTheList).
+    // Empties the selected list without asking: a list's file then holds CR LF only (the key of
+    // a root or a drive names no file, so no file is touched for them), the grid is emptied and
+    // the node opens again (DoClearTheList).
     void DoClearTheList();
+
+    // Removing rows a moment after the command ("Remove Item", "Clear the List"): the command
+    // sets the mode, "Item" (the selected rows) or "All" (the whole list), and starts the
+    // one-shot 50 ms timer, whose single tick runs the removal of the mode it finds then. The
+    // mode keeps its value afterwards.
+    QString m_sRemoveMode;
+    QTimer tmrRemove;
+    void tmrRemove_Timer();
+    // Stops the preview, asks, and empties the selected list (nothing on an empty grid, or when
+    // the preview cannot be stopped).
+    void ClearTheList();
+    // Stops the preview, asks when the options say so (the question names the selected row),
+    // removes every selected row in one pass from the top and saves the list file.
+    void RemoveSelectedItems();
+
+    // The items grid's events and the information grid's double-click.
+    // Opens the Item Properties window for the selected row; a data track is refused.
+    void cGrid1_DblClick(int32_t row, int32_t column);
+    // Button 2 on a grid with rows pops the items-list menu up at the point; any other click
+    // within 300 twips of the grid's left edge, in column 1, toggles the selected row's mark
+    // and saves the list file (a data track keeps its mark).
+    void cGrid1_MouseUp(int32_t button, int32_t shift, int32_t x, int32_t y);
+    void cGrid1_SelectionChange();
+    void cGrid1_ColumnWidthChanged();
+    void cGridInfo_DblClick();
+    // Pops up the menu group holding "MarkUnmark All" at a point of the items grid (twips from
+    // its top left corner); a chosen item runs through the dispatcher (the main window sets it).
+    std::function<void(int32_t x, int32_t y)> PopupListMenu;
+    // The CD database lookup of the selected drive's disc ("FreeDB"; the CD tools set it).
+    std::function<void()> FreeDBLookup;
+
+    // "Save As": the save dialog for the selected item's file, then the copy in the File Copy
+    // window.
+    void SaveAs();
     // "-addaudiocd": opens the first drive node whose drive holds a disc with tracks; at once
     // without an "Audio CDs" root.
     void SelectFirstAudioCD();
 
-    // The dispatcher's items-list commands carried out here ("Add Files", "New Items List",
-    // "Remove Items List", "MarkUnmark All" and the four Move commands), by key; true when the
-    // command ran to its end, so that the dispatcher refreshes the information grid.
+    // The dispatcher's items-list and item commands carried out here, by key; true when the
+    // command ran to its end, so that the dispatcher refreshes the information grid, false
+    // after a refusal. ("Items List Properties" and "Open Destination Folder" are the list
+    // properties window's.)
     static const QStringList& CommandKeys();
     bool RunCommand(const QString& key);
     // Takes the main window out of topmost mode ("Add Files" does so before its dialog).
@@ -119,6 +156,8 @@ private:
     void rowsLoaded(int32_t rows);
     void loadFinished(const QStringList& unreadable);
     bool isListNode(const controls::gui::cTreeViewNode* node) const;
+    void stopPreviewFirst();
+    bool runMove(const QString& key);
 
     controls::gui::GridModel& m_items;
     controls::gui::GridModel& m_info;

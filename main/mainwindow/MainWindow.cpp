@@ -58,6 +58,10 @@ MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view)
     m_itemsLists = lists.get();
     m_lists = std::move(lists);
     m_itemsLists->Lists().LeaveTopmost = [this] { leaveTopmost(); };
+    // The items grid's right click: the items-list menu at the clicked point of the grid.
+    m_itemsLists->Lists().PopupListMenu = [this](int32_t x, int32_t y) {
+        m_view.popupAt(m_panes.cGrid1.left + x, m_panes.cGrid1.top + y, m_cMenu.IndexForKey(QStringLiteral("MarkUnmark All")));
+    };
     lblProjects.setCaption(QStringLiteral("Items Lists"));
     tmrCommandLine.setSingleShot(true);
     tmrCommandLine.setInterval(200);

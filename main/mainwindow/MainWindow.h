@@ -84,6 +84,8 @@ public:
     // mouse pointer; a chosen item runs the dispatcher.
     virtual void popupUnder(controls::gui::ToolbarModel& toolbar, int32_t button, int32_t itemIndex) = 0;
     virtual void popupAtCursor(int32_t itemIndex) = 0;
+    // The same at a point of the window (twips from its client area's top left corner).
+    virtual void popupAt(int32_t x, int32_t y, int32_t itemIndex) = 0;
 
     // The tray icon.
     virtual bool trayAvailable() = 0;

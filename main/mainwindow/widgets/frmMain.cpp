@@ -404,6 +404,11 @@ void frmMain::popupAtCursor(int32_t itemIndex) {
     m_cMenu->ShowPopupAtCursor(x, y, itemIndex, true);
 }
 
+void frmMain::popupAt(int32_t x, int32_t y, int32_t itemIndex) {
+    if (itemIndex == 0) return;
+    m_cMenu->ShowPopupMenu(x, y, x, y, 0, 0, true, itemIndex);
+}
+
 // ---- Tray and gauge --------------------------------------------------------------------------
 
 bool frmMain::trayAvailable() { return s_trayAvailable.value_or(controls::gui::cSysTray::TrayAvailable()); }

@@ -104,6 +104,7 @@ public:
     void releaseControls() override;
     void popupUnder(controls::gui::ToolbarModel& toolbar, int32_t button, int32_t itemIndex) override;
     void popupAtCursor(int32_t itemIndex) override;
+    void popupAt(int32_t x, int32_t y, int32_t itemIndex) override;
     bool trayAvailable() override;
     void trayShowIcon(const QString& toolTip, const QString& iconFile) override;
     void trayRemoveIcon() override;

@@ -63,6 +63,27 @@ void ConnectListEvents(frmMain& form) {
         MainWindow::Busy busy(l);
         l.itemsLists().cGrid1_OLEDragDrop(files);
     });
+    // The items grid's events and the information grid's double-click.
+    const auto guarded = [&l](auto&& handler) {
+        return [&l, handler](auto... args) {
+            if (l.Unloaded()) return;
+            MainWindow::Busy busy(l);
+            handler(l.itemsLists(), args...);
+        };
+    };
+    using controls::gui::cGrid;
+    QObject::connect(form.cGrid1, &cGrid::DblClick, &form,
+                     guarded([](ItemsLists& lists, int32_t row, int32_t column) { lists.cGrid1_DblClick(row, column); }));
+    QObject::connect(form.cGrid1, &cGrid::MouseUp, &form,
+                     guarded([](ItemsLists& lists, int32_t button, int32_t shift, int32_t x, int32_t y) {
+                         lists.cGrid1_MouseUp(button, shift, x, y);
+                     }));
+    QObject::connect(form.cGrid1, &cGrid::SelectionChange, &form,
+                     guarded([](ItemsLists& lists) { lists.cGrid1_SelectionChange(); }));
+    QObject::connect(form.cGrid1, &cGrid::ColumnWidthChanged, &form,
+                     guarded([](ItemsLists& lists, int32_t) { lists.cGrid1_ColumnWidthChanged(); }));
+    QObject::connect(form.cGridInfo, &cGrid::DblClick, &form,
+                     guarded([](ItemsLists& lists, int32_t, int32_t) { lists.cGridInfo_DblClick(); }));
     new PanelDrops(form.picEmptyMsg, l);
     l.lblListName.Click = [&l] {
         if (!l.Unloaded()) l.itemsLists().lblListName_Click();

@@ -5,7 +5,6 @@
 
 #include "main/lists/ItemsListFile.h"
 #include "main/lists/ListsTree.h"
-#include "platform/audio/RiffWave.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -15,13 +14,6 @@
 #include <QUrl>
 
 namespace {
-
-QString wave(const QString& name) {
-    const QString path = QDir(qvtest::scratchDir()).filePath(name);
-    const QByteArray data(1600, char(0x80));
-    EXPECT_TRUE(qvtest::writeFile(path, platform::audio::pcmWaveHeader(1, 8000, 8, uint64_t(data.size())) + data));
-    return path;
-}
 
 void drop(QWidget* target, const QStringList& files) {
     QMimeData mime;
@@ -53,7 +45,7 @@ TEST_F(MainWindowTest, ListEventsReachTheLists) {
     EXPECT_FALSE(f->picEmptyMsg->isHidden());
 
     // Files dropped on the empty-list panel join the list and its file.
-    const QString a = wave("a.wav"), b = wave("b.wav");
+    const QString a = waveFile("a.wav"), b = waveFile("b.wav");
     drop(f->picEmptyMsg, {a});
     EXPECT_EQ(grid().Rows(), 1);
     EXPECT_TRUE(f->picEmptyMsg->isHidden());

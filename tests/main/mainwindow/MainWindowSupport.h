@@ -16,12 +16,22 @@
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsLists.h"
 #include "main/mainwindow/widgets/frmMain.h"
+#include "platform/audio/RiffWave.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/widgets/Forms.h"
 #include "tests/common/Offscreen.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTest>
+
+// A wave file of a fifth of a second of silence (8 kHz, 8 bits, mono) in the test's scratch folder.
+inline QString waveFile(const QString& name) {
+    const QString path = QDir(qvtest::scratchDir()).filePath(name);
+    const QByteArray data(1600, char(0x80));
+    EXPECT_TRUE(qvtest::writeFile(path, platform::audio::pcmWaveHeader(1, 8000, 8, uint64_t(data.size())) + data));
+    return path;
+}
 
 class MainWindowTest : public Offscreen {
 protected:

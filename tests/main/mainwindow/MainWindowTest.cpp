@@ -168,6 +168,9 @@ TEST_F(MainWindowTest, WithoutItemsListsThereIsNoAddButton) {
 TEST_F(MainWindowTest, KeysAwaitTheirHandlersDisabledAndRegisteringEnablesThem) {
     frmMain* f = load();
     const int32_t saveAs = index("Save As");
+    // The lists carry "Save As" out; without their handler the key awaits one.
+    EXPECT_TRUE(menu().ItemEnabled(saveAs));
+    commands::Unregister("Save As");
     EXPECT_FALSE(menu().ItemEnabled(saveAs));
     EXPECT_FALSE(f->tlbrList->ButtonEnabled(QString("Save As")));
     // "Add" runs "Add Files", which the lists code carries out.

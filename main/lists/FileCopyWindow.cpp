@@ -1,0 +1,93 @@
+#include "main/lists/FileCopyWindow.h"
+
+#include "main/core/FileCopyClass.h"
+#include "platform/Steps.h"
+
+namespace {
+
+FileCopyWindowView* g_view = nullptr;
+
+}  // namespace
+
+void setFileCopyWindowView(FileCopyWindowView* view) { g_view = view; }
+FileCopyWindowView* fileCopyWindowView() { return g_view; }
+
+FileCopyWindow::FileCopyWindow() {
+    tmrStart.setInterval(100);
+    Timer1.setInterval(1000);
+    tmrEnd.setInterval(100);
+    QObject::connect(&tmrStart, &QTimer::timeout, [this] {
+        // Once per showing, whatever the copy takes.
+        tmrStart.stop();
+        FileCopyEx(g_sSourceFile, g_sDestFile);
+    });
+    QObject::connect(&Timer1, &QTimer::timeout, [this] {
+        if (!m_copy) return;
+        ProgressValue = m_copy->PercentREady;
+        changed();
+    });
+    QObject::connect(&tmrEnd, &QTimer::timeout, [this] {
+        tmrEnd.stop();
+        if (UnloadWindow) UnloadWindow();
+    });
+}
+
+FileCopyWindow::~FileCopyWindow() = default;
+
+void FileCopyWindow::changed() {
+    if (Changed) Changed();
+}
+
+void FileCopyWindow::FileCopyEx(const QString& source, const QString& dest) {
+    // OK pressed while the copy lets the event loop run starts no second copy.
+    if (m_copy) return;
+    cmdOkEnabled = false;
+    cmdExitEnabled = false;
+    ProgressValue = 0;
+    ProgressVisible = true;
+    lblState = QStringLiteral("Copying");
+    changed();
+    FileCopyClass copy;
+    copy.CacheSize = 8000;
+    m_copy = &copy;
+    Timer1.start();
+    platform::RunSteps([&] { copy.Copy(source, dest); });
+    Timer1.stop();
+    m_copy = nullptr;
+    // Only a copy that succeeded says so; a failed one keeps the window open with its reason.
+    m_copied = copy.Sucessfull;
+    if (m_copied) {
+        ProgressValue = 100;
+        lblState = QStringLiteral("Ready");
+    } else {
+        lblState = QStringLiteral("Failed: ") + copy.ErrorText;
+    }
+    cmdOkEnabled = true;
+    cmdExitEnabled = true;
+    changed();
+    if (m_copied) tmrEnd.start();
+}
+
+void FileCopyWindow::cmdOk_Click() { FileCopyEx(g_sSourceFile, g_sDestFile); }
+
+void FileCopyWindow::cmdExit_Click() {
+    if (UnloadWindow) UnloadWindow();
+}
+
+void ShowFileCopy(const QString& source, const QString& dest, QWidget* owner) {
+    if (!g_view) {
+        FileCopyWindow w;
+        w.g_sSourceFile = source;
+        w.g_sDestFile = dest;
+        w.FileCopyEx(source, dest);
+        return;
+    }
+    FileCopyWindow& w = g_view->Load();
+    w.g_sSourceFile = source;
+    w.g_sDestFile = dest;
+    w.lblFrom = source;
+    w.lblTo = dest;
+    if (w.Changed) w.Changed();
+    w.tmrStart.start();
+    g_view->ShowModal(owner);
+}

@@ -1,0 +1,81 @@
+// The logic of the "File Copy" window (g_frmFileCopy): copies one file to another path with the
+// program's chunked copy, shows the percentage once a second, cannot be closed while it copies,
+// and closes itself a moment after a copy that succeeded. A copy that failed leaves the window
+// open with the reason in its state line and Exit enabled.
+//
+// The window itself is a view installed by the program (setFileCopyWindowView); ShowFileCopy
+// runs the caller's sequence on it.
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <cstdint>
+#include <functional>
+
+class FileCopyClass;
+class QWidget;
+
+class FileCopyWindow {
+public:
+    FileCopyWindow();
+    ~FileCopyWindow();
+    FileCopyWindow(const FileCopyWindow&) = delete;
+    FileCopyWindow& operator=(const FileCopyWindow&) = delete;
+
+    // Set by the caller before the window shows.
+    QString g_sSourceFile;
+    QString g_sDestFile;
+
+    // What the window shows; Changed runs after the logic changed any of it.
+    QString lblFrom;
+    QString lblTo;
+    QString lblState = QStringLiteral("State");
+    int32_t ProgressValue = 0;  // 0 to 100
+    bool ProgressVisible = false;
+    bool cmdOkEnabled = true;
+    bool cmdExitEnabled = true;
+    std::function<void()> Changed;
+    // Unloads the window (the view sets it); Exit and tmrEnd use it.
+    std::function<void()> UnloadWindow;
+
+    // Started by the caller; its one tick runs the copy of the two paths.
+    QTimer tmrStart;
+    // Every second while copying: the bar takes the copy's percentage.
+    QTimer Timer1;
+    // A moment after a copy that succeeded: unloads the window.
+    QTimer tmrEnd;
+
+    // Copies `source` to `dest` (an existing destination is replaced); returns when the copy
+    // has ended, having let the event loop run between chunks.
+    void FileCopyEx(const QString& source, const QString& dest);
+    // OK copies again; Exit unloads.
+    void cmdOk_Click();
+    void cmdExit_Click();
+    // Form_Unload: true (the unload is cancelled) while a copy runs.
+    bool CancelUnload() const { return !cmdExitEnabled; }
+    // Whether the last copy succeeded.
+    bool Copied() const { return m_copied; }
+    bool Copying() const { return m_copy != nullptr; }
+
+private:
+    void changed();
+
+    FileCopyClass* m_copy = nullptr;
+    bool m_copied = false;
+};
+
+// How the program shows the window: loads it and hands over its logic, and shows it modally,
+// returning once it has unloaded.
+class FileCopyWindowView {
+public:
+    virtual ~FileCopyWindowView() = default;
+    virtual FileCopyWindow& Load() = 0;
+    virtual void ShowModal(QWidget* owner) = 0;
+};
+void setFileCopyWindowView(FileCopyWindowView* view);
+FileCopyWindowView* fileCopyWindowView();
+
+// "Save As"'s sequence: loads the window, gives it both paths (members and labels), starts
+// tmrStart and shows it modally over `owner`; returns once the window has unloaded. Without an
+// installed view the copy runs at once, with no window.
+void ShowFileCopy(const QString& source, const QString& dest, QWidget* owner);

@@ -1,0 +1,134 @@
+#include "main/lists/widgets/frmFileCopy.h"
+
+#include "controls/gui/widgets/WidgetCommon.h"
+#include "controls/gui/widgets/cValueControls.h"
+#include "main/core/ProgramSettings.h"
+#include "platform/ui/LongColour.h"
+#include "platform/ui/widgets/FormLayout.h"
+
+#include <QCloseEvent>
+#include <QColor>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace platform::ui;
+
+platform::ui::Form<frmFileCopy> g_frmFileCopy;
+
+namespace {
+
+class FileCopyViews : public FileCopyWindowView {
+public:
+    FileCopyWindow& Load() override { return g_frmFileCopy.Load()->logic(); }
+    void ShowModal(QWidget* owner) override {
+        frmFileCopy* f = g_frmFileCopy.Load();
+        // Centred on its owner.
+        if (owner) {
+            f->setParent(owner, f->windowFlags());
+            f->move(owner->geometry().center() - f->rect().center());
+        }
+        g_frmFileCopy.Show(vbModal, owner);
+    }
+};
+
+// A path in a label of fixed width: shortened in its middle, whole in the tool tip.
+void showPath(QLabel* label, const QString& text, Qt::TextElideMode mode = Qt::ElideMiddle) {
+    label->setText(QFontMetrics(label->font()).elidedText(text, mode, label->width()));
+    label->setToolTip(text);
+}
+
+}  // namespace
+
+frmFileCopy::frmFileCopy()
+    : picTitle(new QWidget(this)),
+      lblTitle(MakeLabel(picTitle, QStringLiteral("File Copy"), 120, 120)),
+      lblFrom(nullptr),
+      lblTo(nullptr),
+      lblState(nullptr),
+      picProgress(new QWidget(this)),
+      ProgressBar1(new controls::gui::XP_ProgressBar(picProgress)),
+      cmdOk(nullptr),
+      cmdExit(nullptr) {
+    setObjectName(QStringLiteral("frmFileCopy"));
+    setWindowTitle(QStringLiteral("File Copy"));
+    // A fixed dialog without minimise and maximise buttons, kept off the task bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetFormSize(this, 8355, 2895, FormBorder::FixedSingle);
+    setFont(FormFont(QStringLiteral("Tahoma"), 8.25));
+
+    picTitle->setObjectName(QStringLiteral("picTitle"));
+    picTitle->setAutoFillBackground(true);
+    Place(picTitle, 0, 0, 8355, 495);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(FormFont(QStringLiteral("Tahoma"), 9.75, true));
+    lblTitle->adjustSize();
+
+    MakeLabel(this, QStringLiteral("From:"), 240, 720, 600, 195)->setObjectName(QStringLiteral("Label1"));
+    lblFrom = MakeLabel(this, QString(), 900, 720, 7215, 195);
+    lblFrom->setObjectName(QStringLiteral("lblFrom"));
+    MakeLabel(this, QStringLiteral("To:"), 240, 1020, 600, 195)->setObjectName(QStringLiteral("Label2"));
+    lblTo = MakeLabel(this, QString(), 900, 1020, 7215, 195);
+    lblTo->setObjectName(QStringLiteral("lblTo"));
+    lblState = MakeLabel(this, QStringLiteral("State"), 240, 1380, 7875, 195);
+    lblState->setObjectName(QStringLiteral("lblState"));
+
+    picProgress->setObjectName(QStringLiteral("picProgress"));
+    Place(picProgress, 240, 1680, 7875, 300);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    Place(ProgressBar1, 0, 0, 7875, 300);
+    ProgressBar1->setColour(12937777);
+
+    cmdOk = MakeButton(this, QStringLiteral("OK"), 5640, 2310, 1215, 375);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    cmdOk->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
+    cmdExit = MakeButton(this, QStringLiteral("Exit"), 6960, 2310, 1155, 375);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+
+    // Form_Load: the program's title colours on the title strip and the bar.
+    controls::gui::SetBackColour(picTitle, ProgramOptions.g_lAppColor);
+    QPalette p = lblTitle->palette();
+    p.setColor(QPalette::WindowText, QColor::fromRgba(LongToRgb(ProgramOptions.g_lTextColor)));
+    lblTitle->setPalette(p);
+    ProgressBar1->setColour(ProgramOptions.g_lAppColor);
+
+    connect(cmdOk, &QPushButton::clicked, this, [this] { m_logic.cmdOk_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { m_logic.cmdExit_Click(); });
+    m_logic.Changed = [this] { sync(); };
+    m_logic.UnloadWindow = [this] {
+        if (g_frmFileCopy.get() == this) g_frmFileCopy.Unload();
+        else close();
+    };
+    sync();
+}
+
+frmFileCopy::~frmFileCopy() {
+    m_logic.Changed = nullptr;
+    m_logic.UnloadWindow = nullptr;
+}
+
+void frmFileCopy::sync() {
+    showPath(lblFrom, m_logic.lblFrom);
+    showPath(lblTo, m_logic.lblTo);
+    showPath(lblState, m_logic.lblState, Qt::ElideRight);
+    picProgress->setVisible(m_logic.ProgressVisible);
+    ProgressBar1->setValue(m_logic.ProgressValue);
+    cmdOk->setEnabled(m_logic.cmdOkEnabled);
+    cmdExit->setEnabled(m_logic.cmdExitEnabled);
+}
+
+void frmFileCopy::closeEvent(QCloseEvent* e) {
+    // Not while a copy runs.
+    if (m_logic.CancelUnload()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void InstallFileCopyWindowView() {
+    static FileCopyViews views;
+    setFileCopyWindowView(&views);
+}

@@ -1,0 +1,179 @@
+// The items grid of the loaded main window, driven through its widgets: rows chosen with the
+// mouse and removed by "Remove Item", the mark toggled by a click near the left edge, the
+// right-click menu, the double-click on a data track, and the list emptied at exit.
+#include "tests/main/mainwindow/MainWindowSupport.h"
+
+#include "main/lists/ItemsListFile.h"
+#include "main/lists/ListsTree.h"
+#include "platform/ui/ScriptedMsgBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTimer>
+
+namespace {
+
+// The list "Letters" of the files a.wav, b.wav, ... (type "Data" for the letters in `data`).
+QString writeLetters(const QString& letters, const QString& data = {}) {
+    QString records;
+    for (const QChar c : letters) {
+        ItemsListFile::ListRecord r;
+        r.inc = QStringLiteral("0");
+        r.type = data.contains(c) ? QStringLiteral("Data") : QStringLiteral("Audio");
+        r.file = waveFile(QString(c) + ".wav");
+        r.itemName = QString(c) + ".wav";
+        r.rangeAll = QStringLiteral("1");
+        records += ItemsListFile::BuildRecord(r);
+    }
+    const QString folder = ListsTree::ListsFolder();
+    QDir().mkpath(folder);
+    const QString path = folder + "Letters.flst";
+    EXPECT_TRUE(qvtest::writeFile(path, records.toUtf8() + "\r\n"));
+    return path;
+}
+
+QString lettersInFile(const QString& path) {
+    QString s;
+    const QStringList pieces = ItemsListFile::SplitRecords(ItemsListFile::ReadListText(path));
+    for (qsizetype i = 1; i < pieces.size(); ++i) s += ItemsListFile::ParseRecord(pieces[i]).itemName.left(1);
+    return s;
+}
+
+// A double-click as the user makes it: the first click, then the second.
+void doubleClick(QWidget* w, const QPoint& p) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, p);
+    QTest::mouseDClick(w, Qt::LeftButton, {}, p);
+}
+
+class ItemsEdits : public MainWindowTest {
+protected:
+    QString letters() {
+        QString s;
+        for (int32_t r = 1; r <= grid().Rows(); ++r)
+            s += grid().Cell(r, grid().ColumnIndex(ItemsGrid::kItemName)).Text().left(1);
+        return s;
+    }
+    controls::gui::cGrid* view() { return g_frmMain->cGrid1; }
+    // A point of row `row` in the grid's viewport, `x` pixels from the grid's own left edge.
+    QPoint at(int32_t row, int x) {
+        const QRect r = view()->visualRect(view()->model()->index(row - 1, 0));
+        return QPoint(x - view()->viewport()->x(), r.center().y());
+    }
+    void click(int32_t row, int x, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {}) {
+        QTest::mouseClick(view()->viewport(), button, mods, at(row, x));
+        QApplication::processEvents();
+    }
+    int32_t mark(int32_t row) { return grid().Cell(row, 1).IconIndex(); }
+};
+
+}  // namespace
+
+TEST_F(ItemsEdits, RowsChosenWithTheMouseAreRemoved) {
+    const QString path = writeLetters("ABCDE");
+    frmMain* f = load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    ASSERT_EQ(letters(), "ABCDE");
+    // Clicks in the name column, away from the mark.
+    click(2, 100);
+    click(3, 100, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_TRUE(grid().RowSelected(2));
+    EXPECT_TRUE(grid().RowSelected(3));
+    m->RunKey("Remove Item");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid().Rows() == 3; }, 5000));
+    EXPECT_EQ(letters(), "ADE");
+    EXPECT_EQ(lettersInFile(path), "ADE");
+    EXPECT_EQ(grid().SelectedRow(), 2);
+    EXPECT_EQ(m->PanelText("Items List Properties").left(8), "3 Items,");
+    EXPECT_TRUE(f->picEmptyMsg->isHidden());
+
+    // The last rows go too: the empty-list panel shows, and the file has no records left.
+    click(1, 100);
+    click(3, 100, Qt::LeftButton, Qt::ShiftModifier);
+    m->RunKey("Remove Item");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid().Rows() == 0; }, 5000));
+    EXPECT_FALSE(f->picEmptyMsg->isHidden());
+    EXPECT_EQ(lettersInFile(path), "");
+}
+
+TEST_F(ItemsEdits, ClicksMarkRowsAndTheRightClickOffersTheListMenu) {
+    const QString path = writeLetters("ABC");
+    frmMain* f = load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    // 20 pixels are 300 twips: the mark toggles and is saved; 21 pixels are past the edge.
+    click(2, 20);
+    EXPECT_EQ(mark(2), 1);
+    EXPECT_EQ(qvtest::readFile(path).count("<Inc>1</Inc>"), 1);
+    click(2, 21);
+    EXPECT_EQ(mark(2), 1);
+    click(2, 20);
+    EXPECT_EQ(mark(2), 0);
+
+    // The right click pops the items-list menu up at the point; its choice runs the command.
+    QStringList seen;
+    QPoint popupAt;
+    QTimer::singleShot(50, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup) return;
+        popupAt = popup->pos();
+        for (QAction* a : popup->actions())
+            if (!a->isSeparator()) seen << a->text();
+        for (QAction* a : popup->actions())
+            if (a->data().toInt() == index("MarkUnmark All")) popup->setActiveAction(a);
+        QTest::keyClick(popup, Qt::Key_Return);
+    });
+    const QPoint point = at(3, 150);
+    click(3, 150, Qt::RightButton);
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.first(), "Mark/Unmark All");
+    EXPECT_TRUE(seen.contains("Remove All"));
+    EXPECT_LE((popupAt - view()->viewport()->mapToGlobal(point)).manhattanLength(), 3);
+    EXPECT_EQ(ItemsGrid::CountMarkedItems(grid()), 3);
+    EXPECT_EQ(qvtest::readFile(path).count("<Inc>1</Inc>"), 3);
+}
+
+TEST_F(ItemsEdits, ARightClickOnAnEmptyGridOpensNoMenu) {
+    writeLetters("");
+    frmMain* f = load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    ASSERT_EQ(grid().Rows(), 0);
+    bool popped = false;
+    QTimer::singleShot(50, [&] {
+        if (auto* popup = QApplication::activePopupWidget()) {
+            popped = true;
+            popup->close();
+        }
+    });
+    QTest::mouseClick(view()->viewport(), Qt::RightButton, {}, QPoint(40, 20));
+    QTest::qWait(100);
+    EXPECT_FALSE(popped);
+}
+
+TEST_F(ItemsEdits, ADoubleClickOnADataTrackIsRefused) {
+    writeLetters("AB", "B");
+    platform::ui::ScriptedMsgBox box;
+    int shown = 0;
+    commands::RegisterTool(commands::kItemProperties,
+                           {[] { return commands::ToolMembers{}; }, [&](bool) { return ++shown, 0; }});
+    frmMain* f = load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    doubleClick(view()->viewport(), at(2, 100));
+    ASSERT_EQ(box.requests().size(), 1);
+    EXPECT_EQ(box.requests()[0].prompt, "Cannot edit a data track." + QString(36, u' '));
+    EXPECT_EQ(shown, 0);
+    doubleClick(view()->viewport(), at(1, 100));
+    EXPECT_EQ(shown, 1);
+    // The information grid's double-click opens the selected row's.
+    const QModelIndex first = g_frmMain->cGridInfo->model()->index(0, 1);
+    doubleClick(g_frmMain->cGridInfo->viewport(), g_frmMain->cGridInfo->visualRect(first).center());
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(ItemsEdits, TheListIsEmptiedAtExitWhenSoSet) {
+    const QString path = writeLetters("AB");
+    load();
+    ProgramOptions.g_bClearOnExit = true;
+    g_frmMain.Unload();
+    EXPECT_EQ(qvtest::readFile(path), "\r\n");
+}
