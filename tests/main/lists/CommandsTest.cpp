@@ -52,7 +52,7 @@ TEST(ListCommands, MovesAndMarksAreSavedEvenWhenNothingMoves) {
         {"Move Down", "ABCD", 4, "ABCD", 4},     {"Move Down", "ABCD", 1, "BACD", 2},
         {"Move To First", "ABCD", 1, "ABCD", 1}, {"Move To First", "ABCD", 3, "CBAD", 1},
         {"Move To Last", "ABCD", 2, "ADCB", 4},  {"Move To Last", "ABCD", 4, "ABCD", 4},
-        {"Move To First", "A", 1, "A", 1},
+        {"Move To First", "A", 1, "A", 1},       {"Move To Last", "ABCDE", 2, "AECDB", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + c.before + " " + std::to_string(c.selected));
@@ -360,6 +360,31 @@ TEST(RemovingItems, ClearTheListAsksAndLeavesOnlyCrLf) {
     EXPECT_TRUE(box.requests().isEmpty());
     EXPECT_EQ(letters(main), "AC");
     EXPECT_EQ(lettersInFile(path), "AC");
+}
+
+TEST(RemovingItems, ClearingADriveTouchesNoFile) {
+    // A drive's key would be a relative file name: a file of that name beside the program stays.
+    platform::ui::ScriptedMsgBox box;
+    MainWindow main;
+    QStringList listed;
+    main.lists.LoadCDTracks = [&](const QString& drive) { listed << drive; };
+    const QString key = "##CDE: drive";
+    const QString beside = scratch(key);
+    ASSERT_TRUE(qvtest::writeFile(beside, "not a list"));
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(qvtest::scratchDir());
+    controls::gui::cTreeViewNode* cd = main.listsTree.Nodes().Add(nullptr, controls::gui::tvwLast, key, "E:");
+    main.listsTree.setSelectedItem(cd);
+    main.grid.CellDetails(1, 3, "Track 01");
+    box.answer(platform::ui::vbYes);
+    EXPECT_TRUE(main.lists.RunCommand("Clear the List"));
+    waitRemoval(main);
+    QDir::setCurrent(cwd);
+    EXPECT_EQ(box.requests().size(), 1);
+    EXPECT_EQ(qvtest::readFile(beside), "not a list");
+    EXPECT_EQ(main.grid.Rows(), 0);
+    // The drive is listed again.
+    EXPECT_EQ(listed, QStringList{"E:"});
 }
 
 TEST(RemovingItems, ThePreviewStopsFirstAndAPlayerThatGoesOnKeepsTheList) {
