@@ -10,12 +10,16 @@
 #include "main/core/widgets/frmNotes.h"
 #include "main/core/widgets/frmSplash.h"
 #include "main/core/widgets/frmTurnOff.h"
+#include "controls/gui/TreeModel.h"
+#include "main/core/MainWindowServices.h"
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsListFile.h"
 #include "main/lists/ItemsListLoader.h"
 #include "main/lists/ItemsLists.h"
 #include "main/lists/StatWindow.h"
+#include "main/lists/widgets/frmDirProperties.h"
 #include "main/lists/widgets/frmFileCopy.h"
+#include "main/lists/widgets/frmItem.h"
 #include "main/lists/widgets/frmStat.h"
 #include "main/mainwindow/widgets/frmMain.h"
 #include "main/settings/widgets/frmAudioProp.h"
@@ -24,6 +28,7 @@
 #include "main/speech_tools/widgets/frmMP3TagsEditor.h"
 #include "main/speech_tools/widgets/frmMicRecorder.h"
 #include "platform/audio/RiffWave.h"
+#include "platform/system/System.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -115,6 +120,57 @@ QWidget* mainWindowPlaying() {
     return f;
 }
 
+// A list of one item for the property dialogs, as the main window would hold it.
+class SampleList : public MainWindowServices {
+public:
+    SampleList() {
+        ItemsGrid::SetupItemsGrid(grid);
+        const QString file = platform::system::programFolder() + QStringLiteral("/sound/notify.wav");
+        const QList<std::pair<QString, QString>> cells{
+            {ItemsGrid::kItemName, QStringLiteral("notify.wav")}, {ItemsGrid::kSize, QStringLiteral("27.5 KB")},
+            {ItemsGrid::kTime, QStringLiteral("00:00:01")},      {ItemsGrid::kCreated, QStringLiteral("12/13/2025 10:42:05 AM")},
+            {ItemsGrid::kRange, QStringLiteral("All")},          {ItemsGrid::kFile, file},
+            {ItemsGrid::kRangeAll, QStringLiteral("1")},         {ItemsGrid::kTagArtist, QStringLiteral("Quillvox")}};
+        for (const auto& [key, text] : cells) grid.CellDetails(1, grid.ColumnIndex(key), text);
+        grid.setSelectedRow(1);
+        controls::gui::cTreeViewNode* root =
+            tree.Nodes().Add(nullptr, controls::gui::tvwFirst, QStringLiteral("##MAINITEMS/lists/"), QStringLiteral("Items Lists"));
+        list = root->Children().Add(nullptr, controls::gui::tvwChild, platform::system::programFolder() +
+                                                                          QStringLiteral("/Main/Interviews, December.flst"),
+                                    QStringLiteral("Interviews, December"));
+        tree.setSelectedItem(list);
+    }
+    controls::gui::GridModel* ItemsGrid() override { return &grid; }
+    controls::gui::TreeModel* ListsTree() override { return &tree; }
+    QString PanelText(const QString&) override { return QStringLiteral("3 Items, 9.8 MB, 00:07:41"); }
+
+    controls::gui::GridModel grid;
+    controls::gui::TreeModel tree;
+    controls::gui::cTreeViewNode* list = nullptr;
+};
+
+SampleList& sampleList() {
+    static SampleList list;
+    return list;
+}
+
+// Opens a property dialog over the sample list; closing it puts back the services there were.
+template <class T>
+ProgramWindow overSampleList(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare) {
+    static MainWindowServices* previous = nullptr;
+    const ProgramWindow loaded = form<T>(name, f, std::move(prepare));
+    return ProgramWindow{loaded.name,
+                         [open = loaded.open] {
+                             previous = installedMainWindowServices();
+                             setMainWindowServices(&sampleList());
+                             return open();
+                         },
+                         [close = loaded.close] {
+                             close();
+                             setMainWindowServices(previous);
+                         }};
+}
+
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
@@ -170,6 +226,9 @@ const QList<ProgramWindow>& ProgramWindows() {
         }),
         form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
         form<frmMP3TagsEditor>("frmMP3TagsEditor", g_frmMP3TagsEditor),
+        overSampleList<frmItem>("frmItem", g_frmItem, {}),
+        overSampleList<frmDirProperties>("frmDirProperties", g_frmDirProperties,
+                                         [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
     };
     return windows;
 }

@@ -6,6 +6,7 @@
 #include "main/core/RegistryRoutines.h"
 #include "main/core/widgets/frmSplash.h"
 #include "main/core/widgets/frmTurnOff.h"
+#include "main/lists/widgets/PropertiesWindows.h"
 #include "main/mainwindow/widgets/frmMain.h"
 #include "main/settings/widgets/SettingsViews.h"
 #include "main/settings/widgets/frmAudioProp.h"
@@ -33,6 +34,7 @@ void prepareWindows() {
     installTurnOffWindow();
     registerMicRecorder();
     registerMP3TagsEditor();
+    InstallPropertiesWindows();
 }
 
 }  // namespace

@@ -78,6 +78,8 @@ public:
     virtual void RefreshListSummary() {}
     // The information grid for the items grid's selected row (GetFileInfoToGridInfo).
     virtual void RefreshItemInfo() {}
+    // The list title over the items grid (lblListName).
+    virtual void SetListTitle(const QString& /*text*/) {}
     // The empty-list panel over the items grid (picEmptyMsg), which also takes dropped files.
     virtual void ShowEmptyListPanel(bool /*visible*/) {}
     // Stops the preview player, as its "Stop" button does.

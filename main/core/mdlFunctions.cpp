@@ -99,6 +99,13 @@ bool IsLegalName(const QString& name) {
     return true;
 }
 
+QString TrimBlanks(const QString& text) {
+    qsizetype from = 0, to = text.size();
+    while (from < to && text[from] == u' ') ++from;
+    while (to > from && text[to - 1] == u' ') --to;
+    return text.mid(from, to - from);
+}
+
 QString IllegalNameMessage() {
     return QStringLiteral("Illegal name.\r\n\r\nThe chars:   ") + kNotInNames + QStringLiteral("   are not legal.");
 }

@@ -638,6 +638,10 @@ void MainWindow::SaveCurrentList() { m_lists->SaveGridToFile(); }
 void MainWindow::ReopenCurrentList() { m_lists->ReopenCurrentList(); }
 void MainWindow::RefreshListSummary() { m_lists->DisplayGridInfoStatusBar(); }
 void MainWindow::RefreshItemInfo() { m_lists->GetFileInfoToGridInfo(); }
+void MainWindow::SetListTitle(const QString& text) {
+    m_itemsLists->Lists().ListTitle = text;
+    listsChanged();
+}
 void MainWindow::ShowEmptyListPanel(bool visible) { m_itemsLists->Lists().ShowEmptyListPanel(visible); }
 
 void MainWindow::unregisterListCommands() {

@@ -221,6 +221,7 @@ public:
     void ReopenCurrentList() override;
     void RefreshListSummary() override;
     void RefreshItemInfo() override;
+    void SetListTitle(const QString& text) override;
     void ShowEmptyListPanel(bool visible) override;
     void StopPreview() override;
     void SetRowUnBold() override;

@@ -30,6 +30,7 @@ public:
     int32_t gaugeValue = 0;
     bool cdPoll = false;
     bool emptyListPanel = false;
+    QString listTitle;
     controls::gui::GridModel grid;
     controls::gui::TreeModel tree;
 
@@ -78,6 +79,10 @@ public:
     void ReopenCurrentList() override { record(QStringLiteral("ReopenCurrentList")); }
     void RefreshListSummary() override { record(QStringLiteral("RefreshListSummary")); }
     void RefreshItemInfo() override { record(QStringLiteral("RefreshItemInfo")); }
+    void SetListTitle(const QString& text) override {
+        record(QStringLiteral("SetListTitle"), {text});
+        listTitle = text;
+    }
     void ShowEmptyListPanel(bool visible) override {
         record(QStringLiteral("ShowEmptyListPanel"), {flag(visible)});
         emptyListPanel = visible;

@@ -2,6 +2,7 @@
 
 #include "controls/gui/widgets/WidgetCommon.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -167,6 +168,10 @@ void bind(QWidget* box, PictureBoxModel& model) {
         b->setAutoFillBackground(true);
     });
     new ClickFilter(box, [&model] { model.userClicked(); });
+}
+
+void bind(QAbstractButton* button, ControlModel& model) {
+    follow(button, model, [](QAbstractButton*) {});
 }
 
 void makeLink(QLabel* label, LabelModel& model) {

@@ -6,6 +6,7 @@
 
 #include "controls/gui/FormControls.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,6 +28,9 @@ void bind(QLabel* label, LabelModel& model);
 void bindAutoSize(QLabel* label, LabelModel& model);
 // A box that shows its back colour; a click on it runs the model's Click.
 void bind(QWidget* box, PictureBoxModel& model);
+
+// A push button enabled, shown and tipped as its model says.
+void bind(QAbstractButton* button, ControlModel& model);
 
 // Gives a label the look of a link: blue, underlined, a pointing-hand cursor, the tool tip.
 void makeLink(QLabel* label, LabelModel& model);

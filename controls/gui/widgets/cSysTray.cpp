@@ -62,8 +62,12 @@ void cSysTray::ShowBalloon(const QString& text, const QString& title, int32_t ic
 
 bool cBalloonTip::Show() {
     if (!m_target) return false;
+    // Rich text, so that the escaped characters show as themselves, with line breaks and runs of
+    // blanks kept.
     QString html = Text.toHtmlEscaped();
+    html.replace(QLatin1String("\r\n"), QLatin1String("<br>")).replace(u'\n', QLatin1String("<br>"));
     if (!Title.isEmpty()) html = QStringLiteral("<b>%1</b><br>%2").arg(Title.toHtmlEscaped(), html);
+    html = QStringLiteral("<p style=\"white-space:pre\">") + html + QStringLiteral("</p>");
     QToolTip::showText(m_target->mapToGlobal(QPoint(m_target->width() / 2, m_target->height())), html, m_target);
     return true;
 }

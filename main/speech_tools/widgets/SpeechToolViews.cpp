@@ -1,6 +1,7 @@
 #include "main/speech_tools/widgets/SpeechToolViews.h"
 
 #include "controls/gui/widgets/FormControlViews.h"
+#include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
 
 #include <QAbstractButton>
@@ -20,24 +21,12 @@ constexpr double kBelowCaption = 240;
 
 QLabel* titleStrip(QWidget* form, controls::gui::PictureBoxModel& strip, controls::gui::LabelModel& caption,
                    double width) {
-    auto* picTitle = new QWidget(form);
-    picTitle->setObjectName(QStringLiteral("picTitle"));
-    Place(picTitle, 0, 0, width, 495);
-    QLabel* title = MakeLabel(picTitle, caption.Caption(), 120, 120);
-    title->setFont(FormFont(QStringLiteral("Tahoma"), 9.75, true));
-    controls::gui::bind(picTitle, strip);
-    controls::gui::bindAutoSize(title, caption);
-    return title;
+    return formpieces::titleStrip(form, strip, caption, width);
 }
 
 QLineEdit* textBox(QWidget* parent, controls::gui::TextBoxModel& model, const char* name, const QString& caption,
                    double left, double top, double width) {
-    MakeLabel(parent, caption, left, top);
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    Place(box, left, top + kBelowCaption, width, 315);
-    controls::gui::bind(box, model);
-    return box;
+    return formpieces::textBox(parent, model, name, caption, left, top, width);
 }
 
 QPlainTextEdit* memoBox(QWidget* parent, controls::gui::TextBoxModel& model, const char* name, const QString& caption,

@@ -59,7 +59,8 @@ TEST(Screenshots, TheSplashAndTheSettingsDialogsShowAtTheirSizes) {
     } windows[] = {
         {"frmSplash", {268, 83}},         {"frmOptions", {584, 390}}, {"frmAudioProp", {520, 382}},
         {"frmProgParameters", {448, 413}}, {"frmAbout", {388, 337}},   {"frmTurnOff", {349, 104}},
-        {"frmMicRecorder", {492, 495}},    {"frmMP3TagsEditor", {421, 546}},
+        {"frmMicRecorder", {492, 495}},    {"frmMP3TagsEditor", {421, 546}}, {"frmItem", {465, 409}},
+        {"frmDirProperties", {362, 282}},
     };
     QStringList names;
     for (const auto& w : windows) names << QLatin1String(w.name);
@@ -82,7 +83,8 @@ TEST(Screenshots, TheSplashAndTheSettingsDialogsShowAtTheirSizes) {
 // stored colour ("picColor"), as it has in the running program.
 TEST(Screenshots, WindowsPicturedAloneTakeTheStoredColours) {
     platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-    const QStringList names{QStringLiteral("frmAbout"), QStringLiteral("frmMicRecorder"), QStringLiteral("frmMP3TagsEditor")};
+    const QStringList names{QStringLiteral("frmAbout"), QStringLiteral("frmMicRecorder"), QStringLiteral("frmMP3TagsEditor"),
+                            QStringLiteral("frmItem"), QStringLiteral("frmDirProperties")};
     const QString dir = QDir(qvtest::scratchDir()).filePath(QStringLiteral("alone"));
     const qvtest::RunResult r = underXvfb(QStringList{dir} + names);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();

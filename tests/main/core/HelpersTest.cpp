@@ -75,6 +75,10 @@ TEST_F(Helpers, NamesTheUserTypes) {
     EXPECT_FALSE(IsLegalName(QStringLiteral("a|b")));
     EXPECT_TRUE(IsLegalName(QStringLiteral("a.b")));
     EXPECT_TRUE(IsLegalName(QString()));
+    // Only blanks are taken off the ends of a typed name.
+    EXPECT_EQ(TrimBlanks(QStringLiteral("  two words  ")), QStringLiteral("two words"));
+    EXPECT_EQ(TrimBlanks(QStringLiteral("   ")), QString());
+    EXPECT_EQ(TrimBlanks(QStringLiteral("\tname ")), QStringLiteral("\tname"));
     for (char c : QByteArray("/\\:?*<>\"|")) EXPECT_FALSE(IsLegalName(QStringLiteral("x") + QLatin1Char(c))) << c;
     int16_t key = '*';
     EXPECT_TRUE(FilterNameKey(key));
