@@ -12,6 +12,7 @@
 #include "main/lists/widgets/frmDirProperties.h"
 #include "main/lists/widgets/frmItem.h"
 #include "main/core/CommandRegistry.h"
+#include "main/settings/SettingsWindows.h"
 #include "platform/ui/ScriptedMsgBox.h"
 
 #include <QLabel>
@@ -346,6 +347,20 @@ TEST(ItemProperties, TheLinksOpenTheFileItsFolderAndTheSettings) {
     QTest::mouseClick(qvtest::findControl<QLabel>(f, "lblFileName"), Qt::LeftButton);
     QTest::mouseClick(qvtest::findControl<QLabel>(f, "lblPath"), Qt::LeftButton);
     EXPECT_EQ(opener.waitFor(2), (QStringList{file, QFileInfo(file).absolutePath() + "/"}));
+
+    // The two tag links open the Options dialog on its "ID3 Tags" page and the placeholder help
+    // on its tags section.
+    struct Settings : SettingsWindows {
+        QStringList shown;
+        void ShowOptionsPage(const QString& key) override { shown << "Options:" + key; }
+        void ShowParameters(int32_t section) override { shown << "Parameters:" + QString::number(section); }
+    } settings;
+    setSettingsWindows(&settings);
+    showTab(f, 2);
+    QTest::mouseClick(qvtest::findControl<QLabel>(f, "lblDefaultID3Tags"), Qt::LeftButton);
+    QTest::mouseClick(qvtest::findControl<QLabel>(f, "lblID3TagParameters"), Qt::LeftButton);
+    setSettingsWindows(nullptr);
+    EXPECT_EQ(settings.shown, (QStringList{"Options:ID3 Tags", "Parameters:1"}));
 }
 
 TEST(ItemProperties, TheGridsDoubleClickShowsItModallyOnTheSelectedRow) {
