@@ -1,6 +1,7 @@
 #include "main/lists/FileCopyWindow.h"
 
 #include "main/core/FileCopyClass.h"
+#include "main/core/WindowSkin.h"
 #include "platform/Steps.h"
 
 namespace {
@@ -13,6 +14,7 @@ void setFileCopyWindowView(FileCopyWindowView* view) { g_view = view; }
 FileCopyWindowView* fileCopyWindowView() { return g_view; }
 
 FileCopyWindow::FileCopyWindow() {
+    lblTitle.setCaption(QStringLiteral("File Copy"));
     tmrStart.setInterval(100);
     Timer1.setInterval(1000);
     tmrEnd.setInterval(100);
@@ -33,6 +35,8 @@ FileCopyWindow::FileCopyWindow() {
 }
 
 FileCopyWindow::~FileCopyWindow() = default;
+
+void FileCopyWindow::Form_Load() { platform::RunSteps([&] { WindowSkin::Apply(picTitle, lblTitle, {&Form}); }); }
 
 void FileCopyWindow::changed() {
     if (Changed) Changed();

@@ -7,6 +7,8 @@
 // runs the caller's sequence on it.
 #pragma once
 
+#include "controls/gui/FormControls.h"
+
 #include <QString>
 #include <QTimer>
 #include <cstdint>
@@ -25,6 +27,13 @@ public:
     // Set by the caller before the window shows.
     QString g_sSourceFile;
     QString g_sDestFile;
+
+    // The window, its title strip and title, in the program's skin once loaded.
+    controls::gui::PictureBoxModel Form;
+    controls::gui::PictureBoxModel picTitle;
+    controls::gui::LabelModel lblTitle;
+    // Form_Load: the skin.
+    void Form_Load();
 
     // What the window shows; Changed runs after the logic changed any of it.
     QString lblFrom;

@@ -1,18 +1,18 @@
 #include "main/lists/widgets/frmFileCopy.h"
 
-#include "controls/gui/widgets/WidgetCommon.h"
+#include "controls/gui/widgets/FormControlViews.h"
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/ProgramSettings.h"
-#include "platform/ui/LongColour.h"
+#include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
 
 #include <QCloseEvent>
-#include <QColor>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
 using namespace platform::ui;
+using controls::gui::bind;
 
 platform::ui::Form<frmFileCopy> g_frmFileCopy;
 
@@ -41,9 +41,7 @@ void showPath(QLabel* label, const QString& text, Qt::TextElideMode mode = Qt::E
 }  // namespace
 
 frmFileCopy::frmFileCopy()
-    : picTitle(new QWidget(this)),
-      lblTitle(MakeLabel(picTitle, QStringLiteral("File Copy"), 120, 120)),
-      lblFrom(nullptr),
+    : lblFrom(nullptr),
       lblTo(nullptr),
       lblState(nullptr),
       picProgress(new QWidget(this)),
@@ -58,12 +56,8 @@ frmFileCopy::frmFileCopy()
     SetFormSize(this, 8355, 2895, FormBorder::FixedSingle);
     setFont(FormFont(QStringLiteral("Tahoma"), 8.25));
 
-    picTitle->setObjectName(QStringLiteral("picTitle"));
-    picTitle->setAutoFillBackground(true);
-    Place(picTitle, 0, 0, 8355, 495);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(FormFont(QStringLiteral("Tahoma"), 9.75, true));
-    lblTitle->adjustSize();
+    bind(static_cast<QWidget*>(this), m_logic.Form);
+    formpieces::titleStrip(this, m_logic.picTitle, m_logic.lblTitle, 8355);
 
     MakeLabel(this, QStringLiteral("From:"), 240, 720, 600, 195)->setObjectName(QStringLiteral("Label1"));
     lblFrom = MakeLabel(this, QString(), 900, 720, 7215, 195);
@@ -87,11 +81,8 @@ frmFileCopy::frmFileCopy()
     cmdExit = MakeButton(this, QStringLiteral("Exit"), 6960, 2310, 1155, 375);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
 
-    // Form_Load: the program's title colours on the title strip and the bar.
-    controls::gui::SetBackColour(picTitle, ProgramOptions.g_lAppColor);
-    QPalette p = lblTitle->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(LongToRgb(ProgramOptions.g_lTextColor)));
-    lblTitle->setPalette(p);
+    // Form_Load: the skin, and the bar in the title colour.
+    m_logic.Form_Load();
     ProgressBar1->setColour(ProgramOptions.g_lAppColor);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] { m_logic.cmdOk_Click(); });

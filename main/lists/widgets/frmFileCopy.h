@@ -24,8 +24,6 @@ public:
     // The widgets follow the logic.
     void sync();
 
-    QWidget* picTitle;
-    QLabel* lblTitle;
     QLabel* lblFrom;
     QLabel* lblTo;
     QLabel* lblState;
