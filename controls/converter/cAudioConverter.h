@@ -67,6 +67,14 @@ public:
     void SetWMAOptions(const WmaFormatParams& params) { m_request.settings.wma = params; }
     void SetOGGOptions(const OggFormatParams& params) { m_request.settings.ogg = params; }
     void SetAPEOptions(const int32_t& level) { m_request.settings.apeLevel = level; }
+    // The options as set last (the control's defaults before).
+    WavFormatParams WAVOptions() const { return m_request.settings.wav; }
+    QString ACMTag() const { return m_request.settings.acmTag; }
+    QString ACMFormat() const { return m_request.settings.acmFormat; }
+    Mp3FormatParams MP3Options() const { return m_request.settings.mp3; }
+    WmaFormatParams WMAOptions() const { return m_request.settings.wma; }
+    OggFormatParams OGGOptions() const { return m_request.settings.ogg; }
+    int32_t APEOptions() const { return m_request.settings.apeLevel; }
 
     // Starts the job and returns at once: 0 when started, -1 while another job still runs.
     int32_t StartConversion();

@@ -158,9 +158,31 @@ public:
     std::function<void()> Change;
     void userTyped(const QString& t) { setText(t); }
 
+    // The selection (SelStart, SelLength), in characters of Text from 0.
+    int32_t SelStart() const { return m_selStart; }
+    int32_t SelLength() const { return m_selLength; }
+    // Selects by code, kept inside the text; the box shows it even without the focus.
+    void setSelection(int32_t start, int32_t length) {
+        const int32_t size = int32_t(m_text.size());
+        m_selStart = start < 0 ? 0 : start > size ? size : start;
+        m_selLength = length < 0 ? 0 : length > size - m_selStart ? size - m_selStart : length;
+        ++m_selectionSet;
+        changed();
+    }
+    // The view reports the user's selection here (nothing follows from it).
+    void userSelected(int32_t start, int32_t length) {
+        m_selStart = start;
+        m_selLength = length;
+    }
+    // Counts the selections set by code, so that a view applies each once and leaves the user's alone.
+    int32_t selectionsSet() const { return m_selectionSet; }
+
 private:
     QString m_text;
     bool m_locked = false;
+    int32_t m_selStart = 0;
+    int32_t m_selLength = 0;
+    int32_t m_selectionSet = 0;
 };
 
 // A box of the form that only shows its back colour (a colour swatch) or groups a page.

@@ -4,6 +4,7 @@
 #include "controls/gui/widgets/cGrid.h"
 #include "controls/gui/widgets/cToolbar.h"
 #include "main/app/mdlMain.h"
+#include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/widgets/frmAbout.h"
@@ -27,6 +28,7 @@
 #include "main/settings/widgets/frmProgParameters.h"
 #include "main/speech_tools/widgets/frmMP3TagsEditor.h"
 #include "main/speech_tools/widgets/frmMicRecorder.h"
+#include "main/speech_tools/widgets/frmSayora.h"
 #include "platform/audio/RiffWave.h"
 #include "platform/system/System.h"
 
@@ -171,6 +173,20 @@ ProgramWindow overSampleList(const char* name, platform::ui::Form<T>& f, std::fu
                          }};
 }
 
+// A window that reads the settings records at load, loaded as the program loads it: after the
+// Options and Audio Format dialogs (hidden) have filled them.
+template <class T>
+ProgramWindow tool(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare = {}) {
+    ProgramWindow w = form<T>(name, f, std::move(prepare));
+    w.open = [open = w.open] {
+        mdlModes::LoadEditionProfile();
+        g_frmOptions.Load();
+        g_frmAudioProp.Load();
+        return open();
+    };
+    return w;
+}
+
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
@@ -217,6 +233,11 @@ const QList<ProgramWindow>& ProgramWindows() {
         form<frmAudioProp>("frmAudioProp", g_frmAudioProp),
         form<frmProgParameters>("frmProgParameters", g_frmProgParameters,
                                 [](frmProgParameters* w) { w->logic().cboSections.setListIndex(1); }),
+        tool<frmSayora>("frmSayora", g_frmSayora),
+        // The conversion window as it shows part way through, without converting anything.
+        tool<frmAudioEditorProc>("frmAudioEditorProc", g_frmAudioEditorProc, [](frmAudioEditorProc* w) {
+            w->logic().prgCurrnet.setValue(40);
+        }),
         form<frmNotes>("frmNotes", g_frmNotes),
         form<frmAbout>("frmAbout", g_frmAbout),
         // The countdown as it first shows, without a timer running: a picture never shuts anything down.

@@ -5,6 +5,7 @@
 #include "main/core/ProgramSettings.h"
 #include "main/core/RegistryRoutines.h"
 #include "main/core/widgets/frmSplash.h"
+#include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/mainwindow/widgets/frmMain.h"
@@ -13,6 +14,7 @@
 #include "main/settings/widgets/frmOptions.h"
 #include "main/speech_tools/widgets/frmMP3TagsEditor.h"
 #include "main/speech_tools/widgets/frmMicRecorder.h"
+#include "main/speech_tools/widgets/frmSayora.h"
 #include "platform/Steps.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/widgets/Forms.h"
@@ -35,6 +37,8 @@ void prepareWindows() {
     registerMicRecorder();
     registerMP3TagsEditor();
     InstallPropertiesWindows();
+    RegisterSayoraWindow();
+    RegisterAudioEditorProc();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 extern QString g_sCompanyKey;
 extern QString g_sAppName;
@@ -52,4 +53,10 @@ namespace mdlModes {
 // Writes the profile (all but the destination-format flags) and sets the application title
 // (product name, a blank and the short version).
 void LoadEditionProfile();
+
+// The skin's back colour, g_sViewBackColor read as a number; nothing when it is empty or no number
+// (the window keeps its design colours).
+std::optional<int32_t> ViewBackColour();
+// A skin picture in the program folder's "View" folder; "" for an empty name (no picture).
+QString ViewPicturePath(const QString& name);
 }  // namespace mdlModes

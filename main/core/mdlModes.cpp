@@ -1,5 +1,6 @@
 #include "main/core/EditionProfile.h"
 
+#include "platform/system/System.h"
 #include "platform/ui/MsgBox.h"
 
 QString g_sCompanyKey;
@@ -69,6 +70,18 @@ void LoadEditionProfile() {
     lAppIncTTS = 1;
     lAppIncCDDuplicator = 0;
     g_sAppInc = QStringLiteral("lAppIncTTS");
+}
+
+std::optional<int32_t> ViewBackColour() {
+    bool isNumber = false;
+    const int32_t colour = g_sViewBackColor.toInt(&isNumber);
+    if (!isNumber) return std::nullopt;
+    return colour;
+}
+
+QString ViewPicturePath(const QString& name) {
+    if (name.isEmpty()) return QString();
+    return platform::system::programFolder() + QStringLiteral("/View/") + name;
 }
 
 }  // namespace mdlModes

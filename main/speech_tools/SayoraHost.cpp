@@ -57,6 +57,10 @@ int32_t SayoraHost::Speak(const QString& text) { return invoke(M::Speak, {Varian
 int32_t SayoraHost::SpeakStop() { return invoke(M::SpeakStop).longValue(); }
 int32_t SayoraHost::SpeakPause(bool pause) { return invoke(M::SpeakPause, {Variant(pause)}).longValue(); }
 
+int32_t SayoraHost::SpeakToWaveFile(const QString& text, const QString& fileName) {
+    return invoke(M::SpeakToWaveFile, {Variant(text), Variant(fileName)}).longValue();
+}
+
 int32_t SayoraHost::SpeakToWaveFile(const QString& text, const QString& fileName, bool doEvents) {
     return invoke(M::SpeakToWaveFile, {Variant(text), Variant(fileName), Variant(doEvents)}).longValue();
 }

@@ -47,8 +47,9 @@ public:
     int32_t Speak(const QString& text);
     int32_t SpeakStop();
     int32_t SpeakPause(bool pause = true);
-    // Returns when the file is written.
-    int32_t SpeakToWaveFile(const QString& text, const QString& fileName, bool doEvents = false);
+    // Returns when the file is written. The first form leaves out the optional third argument.
+    int32_t SpeakToWaveFile(const QString& text, const QString& fileName);
+    int32_t SpeakToWaveFile(const QString& text, const QString& fileName, bool doEvents);
     QString GetVoiceXVal(int32_t index);
     int32_t GetVoicesX();
     QString GetOutputXVal(int32_t index);

@@ -14,6 +14,9 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextCursor>
+
+#include <memory>
 
 namespace controls::gui {
 
@@ -125,19 +128,57 @@ void bind(QLineEdit* box, TextBoxModel& model) {
     QObject::connect(box, &QLineEdit::textEdited, box, [&model](const QString& t) { model.userTyped(t); });
 }
 
+namespace {
+
+// Positions in a model text with CR LF line ends and in the widget's text with LF only.
+int32_t widgetPosition(const QString& modelText, int32_t position) {
+    int32_t pairs = 0;
+    for (int32_t i = 0; i + 1 < position && i + 1 < modelText.size(); ++i)
+        if (modelText[i] == u'\r' && modelText[i + 1] == u'\n') ++pairs;
+    return position - pairs;
+}
+
+int32_t modelPosition(const QString& modelText, int32_t position) {
+    int32_t shown = 0;
+    int32_t i = 0;
+    for (; i < modelText.size() && shown < position; ++i) {
+        if (modelText[i] == u'\r' && i + 1 < modelText.size() && modelText[i + 1] == u'\n') ++i;
+        ++shown;
+    }
+    return i;
+}
+
+}  // namespace
+
 // A multi-line box's text keeps CR LF line ends, as the forms' text boxes do; the widget has LF.
 void bind(QPlainTextEdit* box, TextBoxModel& model) {
-    follow(box, model, [&model](QPlainTextEdit* b) {
+    auto applied = std::make_shared<int32_t>(model.selectionsSet());
+    follow(box, model, [&model, applied](QPlainTextEdit* b) {
         const QSignalBlocker block(b);
         QString shown = model.Text();
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (b->toPlainText() != shown) b->setPlainText(shown);
         b->setReadOnly(model.Locked());
+        // A selection set by code shows once; the user's own is left alone afterwards.
+        if (*applied != model.selectionsSet()) {
+            *applied = model.selectionsSet();
+            const int32_t start = widgetPosition(model.Text(), model.SelStart());
+            const int32_t end = widgetPosition(model.Text(), model.SelStart() + model.SelLength());
+            QTextCursor cursor = b->textCursor();
+            cursor.setPosition(start);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            b->setTextCursor(cursor);
+        }
     });
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, &model] {
         QString text = box->toPlainText();
         text.replace(u'\n', QStringLiteral("\r\n"));
         model.userTyped(text);
+    });
+    QObject::connect(box, &QPlainTextEdit::cursorPositionChanged, box, [box, &model] {
+        const QTextCursor c = box->textCursor();
+        const int32_t start = modelPosition(model.Text(), c.selectionStart());
+        model.userSelected(start, modelPosition(model.Text(), c.selectionEnd()) - start);
     });
 }
 

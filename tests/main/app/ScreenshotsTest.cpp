@@ -61,6 +61,7 @@ TEST(Screenshots, TheSplashAndTheSettingsDialogsShowAtTheirSizes) {
         {"frmProgParameters", {448, 413}}, {"frmAbout", {388, 337}},   {"frmTurnOff", {349, 104}},
         {"frmMicRecorder", {492, 495}},    {"frmMP3TagsEditor", {421, 546}}, {"frmItem", {465, 409}},
         {"frmDirProperties", {362, 282}},
+        {"frmSayora", {487, 591}},         {"frmAudioEditorProc", {420, 103}},
     };
     QStringList names;
     for (const auto& w : windows) names << QLatin1String(w.name);

@@ -1,0 +1,89 @@
+#include "main/conversion/widgets/frmAudioEditorProc.h"
+
+#include "controls/gui/widgets/FormControlViews.h"
+#include "controls/gui/widgets/cValueControls.h"
+#include "main/core/CommandRegistry.h"
+#include "main/core/MainWindowServices.h"
+#include "main/core/widgets/mdlSetFormIcon32.h"
+#include "platform/ui/widgets/FormLayout.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+using namespace platform::ui;
+
+platform::ui::Form<frmAudioEditorProc> g_frmAudioEditorProc;
+
+frmAudioEditorProc::frmAudioEditorProc() : m_timer(new QTimer(this)) {
+    setWindowTitle(QStringLiteral("Preparing Audio Analyzer"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // Closing it unloads it: the next use starts afresh.
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetFormSize(this, 6300, 1545, FormBorder::FixedSingle);
+    setFont(FormFont(QStringLiteral("Tahoma"), 8.25));
+
+    m_progress = new controls::gui::XP_ProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("prgCurrnet"));
+    m_progress->Move(120, 480, 6015, 255);
+    m_progress->setColour(12937777);
+    m_logic = std::make_unique<AudioEditorProcWindow>(*m_progress);
+    AudioEditorProcWindow& l = *m_logic;
+
+    QLabel* lblCurrentTrack = MakeLabel(this, QString(), 120, 240, 6015, 255);
+    lblCurrentTrack->setObjectName(QStringLiteral("lblCurrentTrack"));
+    controls::gui::bind(lblCurrentTrack, l.lblCurrentTrack);
+    controls::gui::bind(static_cast<QWidget*>(this), l.Form);
+    QPushButton* cmdAbort = MakeButton(this, QStringLiteral("Abort"), 4440, 960, 1695, 375);
+    cmdAbort->setObjectName(QStringLiteral("cmdAbort"));
+    connect(cmdAbort, &QPushButton::clicked, this, [this] { m_logic->cmdAbort_Click(); });
+
+    m_timer->setInterval(10);
+    connect(m_timer, &QTimer::timeout, this, [this] { m_logic->Timer1_Timer(); });
+    l.setTimer = [this](bool on) { on ? m_timer->start() : m_timer->stop(); };
+    l.setProgressColour = [this](int32_t colour) { m_progress->setColour(colour); };
+    l.unloadWindow = [] { g_frmAudioEditorProc.Unload(); };
+
+    l.Load();
+    mdlSetFormIcon32::SetFormIcon(this, QStringLiteral("document_pulse"), true);
+    if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+}
+
+frmAudioEditorProc::~frmAudioEditorProc() {
+    m_timer->stop();
+    // The control's events reach the logic no more once the window goes.
+    m_logic->cAudioConverter1.DeInit();
+    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void frmAudioEditorProc::closeEvent(QCloseEvent* e) {
+    m_logic->Unload();
+    e->accept();
+}
+
+// Escape closes the window as its close button does.
+void frmAudioEditorProc::reject() { close(); }
+
+void RegisterAudioEditorProc() {
+    commands::ToolWindow window;
+    window.load = [] {
+        g_frmAudioEditorProc.Load();
+        commands::ToolMembers m;
+        m.ConvertFile = [](const QString& source, const QString& dest) {
+            if (frmAudioEditorProc* f = g_frmAudioEditorProc.get()) f->ConvertFile(source, dest);
+        };
+        return m;
+    };
+    window.show = [](bool modal) {
+        // Over the window that opened it: a modal one, else the main window.
+        QWidget* owner = QApplication::activeModalWidget();
+        if (!owner) owner = mainWindowServices().Window();
+        g_frmAudioEditorProc.Show(modal ? vbModal : vbModeless, owner);
+        return AudioEditorProcWindow::LastOutcome == AudioEditorProcWindow::Outcome::Done ? commands::kConversionDone : 0;
+    };
+    commands::RegisterTool(commands::kAnalyserConversion, std::move(window));
+}

@@ -1,0 +1,44 @@
+// The one-file conversion window's view ("Preparing Audio Analyzer"): a status line, a progress
+// bar and "Abort", over AudioEditorProcWindow.
+#pragma once
+
+#include "main/conversion/AudioEditorProcWindow.h"
+#include "platform/ui/widgets/Forms.h"
+
+#include <QDialog>
+#include <memory>
+
+class QTimer;
+
+namespace controls::gui {
+class XP_ProgressBar;
+}
+
+class frmAudioEditorProc : public QDialog {
+    Q_OBJECT
+public:
+    frmAudioEditorProc();
+    ~frmAudioEditorProc() override;
+    AudioEditorProcWindow& logic() { return *m_logic; }
+    controls::gui::XP_ProgressBar* prgCurrnet() const { return m_progress; }
+    QTimer* Timer1() const { return m_timer; }
+
+    // The public members, as callers use them.
+    void ConvertFile(const QString& sSource, const QString& sDest) { m_logic->ConvertFile(sSource, sDest); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+private:
+    controls::gui::XP_ProgressBar* m_progress;
+    QTimer* m_timer;
+    std::unique_ptr<AudioEditorProcWindow> m_logic;
+};
+
+extern platform::ui::Form<frmAudioEditorProc> g_frmAudioEditorProc;
+
+// Registers the window with the main window's commands under commands::kAnalyserConversion: its
+// load gives ConvertFile, its modal show returns commands::kConversionDone only when the
+// conversion was done.
+void RegisterAudioEditorProc();

@@ -1,0 +1,137 @@
+// The one-file conversion window as its callers use it: loaded and given its files through the
+// main window's command registry, shown modally, and closing itself when the conversion is done
+// or aborted; the result of its show tells the caller which.
+#include "controls/gui/widgets/cValueControls.h"
+#include "main/conversion/widgets/frmAudioEditorProc.h"
+#include "main/core/CommandRegistry.h"
+#include "main/core/EditionProfile.h"
+#include "main/core/ProgramSettings.h"
+#include "tests/common/DialogDriver.h"
+#include "tests/common/Offscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+
+using Window = AudioEditorProcWindow;
+
+namespace {
+
+class ConversionWindow : public Offscreen {
+protected:
+    void SetUp() override {
+        Offscreen::SetUp();
+        mdlModes::LoadEditionProfile();
+        ProgramOptions = tProgramOptions{};
+        ProgramOptions.g_lAppColor = 0x0000FF;
+        TargetAudioFormat = tTargetAudioFormat{};
+        TargetAudioFormat.g_lSamplesWAV = 22050;
+        TargetAudioFormat.g_lBitrateWAV = 16;
+        TargetAudioFormat.g_lMP3Bitrate = 64;
+        TargetAudioFormat.g_lMP3Samplerate = 22050;
+        TargetAudioFormat.g_lMP3Mode = 3;
+        TargetAudioFormat.g_lMP3Quality = 5;
+        Window::g_bConvertTo = false;
+        RegisterAudioEditorProc();
+        tool = commands::FindTool(commands::kAnalyserConversion);
+        ASSERT_NE(tool, nullptr);
+    }
+    void TearDown() override {
+        commands::Clear();
+        g_frmAudioEditorProc.Unload();
+        ProgramOptions = tProgramOptions{};
+        TargetAudioFormat = tTargetAudioFormat{};
+    }
+    QString scratch(const QString& name) const { return QDir(qvtest::scratchDir()).filePath(name); }
+    // A wave of a tone, `seconds` long.
+    QString tone(const QString& name, int seconds) {
+        const QString path = scratch(name);
+        const auto r = qvtest::run(QStringLiteral("ffmpeg"),
+                                   {"-v", "error", "-f", "lavfi", "-i",
+                                    QStringLiteral("sine=frequency=300:sample_rate=22050:duration=%1").arg(seconds), path});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return path;
+    }
+    // Loads the window and hands it the files, as a caller does.
+    void convert(const QString& source, const QString& dest) {
+        commands::ToolMembers m = tool->load();
+        ASSERT_TRUE(m.ConvertFile);
+        m.ConvertFile(source, dest);
+    }
+
+    const commands::ToolWindow* tool = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ConversionWindow, DoneClosesTheWindowAndTellsTheCaller) {
+    const QString source = tone(QStringLiteral("tone.wav"), 2);
+    const QString dest = scratch(QStringLiteral("tone.mp3"));
+    Window::g_sConvertToTarget = QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
+    Window::g_bConvertTo = true;
+    convert(source, dest);
+    frmAudioEditorProc* w = g_frmAudioEditorProc.get();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Preparing Audio Analyzer"));
+    EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblCurrentTrack"))->text(), QStringLiteral("Preparing..."));
+    // The bar takes the title strips' colour at load.
+    EXPECT_EQ(w->prgCurrnet()->Colour(), 0x0000FF);
+    // Nothing starts before the window shows.
+    EXPECT_TRUE(w->Timer1()->isActive());
+    EXPECT_FALSE(w->logic().cAudioConverter1.IsConverting());
+
+    int32_t percent = 0;
+    QObject::connect(&w->logic().cAudioConverter1, &cAudioConverter::Progress, [&](int32_t p) { percent = p; });
+    EXPECT_EQ(tool->show(true), commands::kConversionDone);
+    EXPECT_FALSE(g_frmAudioEditorProc.IsLoaded());
+    EXPECT_GT(percent, 0);
+    EXPECT_FALSE(Window::g_bConvertTo);
+    const auto probed = qvtest::run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels",
+                                                               "-of", "csv=p=0", dest});
+    EXPECT_EQ(QString::fromUtf8(probed.out).trimmed(), QStringLiteral("mp3,22050,1"));
+}
+
+TEST_F(ConversionWindow, AbortOrClosingMidWayLeavesNoFileAndTheCallerKnows) {
+    const QString source = tone(QStringLiteral("long.wav"), 120);
+    for (const bool abort : {true, false}) {
+        SCOPED_TRACE(abort ? "Abort" : "close box");
+        const QString dest = scratch(abort ? QStringLiteral("aborted.mp3") : QStringLiteral("closed.mp3"));
+        Window::g_sConvertToTarget = QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
+        Window::g_bConvertTo = true;
+        convert(source, dest);
+        frmAudioEditorProc* w = g_frmAudioEditorProc.get();
+        // The user acts as soon as the bar first moves.
+        QObject::connect(&w->logic().cAudioConverter1, &cAudioConverter::Progress, w, [w, abort] {
+            if (abort) qvtest::clickButton(w, QStringLiteral("Abort"));
+            else w->close();
+        }, Qt::SingleShotConnection);
+        EXPECT_NE(tool->show(true), commands::kConversionDone);
+        EXPECT_EQ(Window::LastOutcome, abort ? Window::Outcome::Aborted : Window::Outcome::Closed);
+        EXPECT_FALSE(g_frmAudioEditorProc.IsLoaded());
+        EXPECT_FALSE(Window::g_bConvertTo);
+        EXPECT_FALSE(QFile::exists(dest));
+        EXPECT_TRUE(QDir(qvtest::scratchDir()).entryList({QStringLiteral("*.mp3*")}, QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(ConversionWindow, AnErrorStaysOnShowUntilTheUserClosesTheWindow) {
+    convert(scratch(QStringLiteral("missing.mp3")), scratch(QStringLiteral("tmpeditor.wav")));
+    QString shown;
+    bool stillOpen = false;
+    auto answered = qvtest::whenModal<frmAudioEditorProc>([&](frmAudioEditorProc* w) {
+        auto* label = w->findChild<QLabel*>(QStringLiteral("lblCurrentTrack"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().endsWith(QStringLiteral("(1)")); }, 10000)) << label->text().toStdString();
+        shown = label->text();
+        QTest::qWait(100);
+        stillOpen = w->isVisible() && !w->Timer1()->isActive();
+        w->close();
+    });
+    EXPECT_NE(tool->show(true), commands::kConversionDone);
+    EXPECT_TRUE(answered->answered);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(shown.startsWith(u'('));
+    EXPECT_EQ(Window::LastOutcome, Window::Outcome::Failed);
+    EXPECT_FALSE(g_frmAudioEditorProc.IsLoaded());
+}
