@@ -2,6 +2,7 @@
 
 #include "main/conversion/DestinationFormat.h"
 #include "main/core/EditionProfile.h"
+#include "main/core/MainWindowServices.h"
 #include "main/core/ProgramSettings.h"
 #include "main/lists/OutputNames.h"
 #include "platform/Steps.h"
@@ -31,6 +32,8 @@ AudioEditorProcWindow::AudioEditorProcWindow(controls::gui::RangeModel& progress
                          g_bConvertTo = false;
                          timer(false);
                          LastOutcome = Outcome::Failed;
+                         // The destination is missing or partial: the analyser must not open it.
+                         mainWindowServices().SetAudioEditorAborted();
                      });
 }
 
@@ -89,7 +92,10 @@ void AudioEditorProcWindow::Unload() {
     cAudioConverter1.DeInit();
     g_bConvertTo = false;
     timer(false);
-    if (LastOutcome == Outcome::None) LastOutcome = Outcome::Closed;
+    if (LastOutcome == Outcome::None) {
+        LastOutcome = Outcome::Closed;
+        mainWindowServices().SetAudioEditorAborted();
+    }
 }
 
 void AudioEditorProcWindow::timer(bool on) {
@@ -101,5 +107,6 @@ void AudioEditorProcWindow::ended(Outcome outcome) {
     timer(false);
     g_bConvertTo = false;
     LastOutcome = outcome;
+    if (outcome != Outcome::Done) mainWindowServices().SetAudioEditorAborted();
     if (unloadWindow) unloadWindow();
 }

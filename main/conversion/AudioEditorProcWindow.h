@@ -7,7 +7,8 @@
 // A caller loads the window, sets g_sConvertToTarget and g_bConvertTo when it wants a format,
 // calls ConvertFile and shows the window modally; the conversion starts from the window's 10 ms
 // timer once it shows. LastOutcome then says how it ended: only Done means the destination was
-// written.
+// written. Every other end (aborted, an error, the window closed first) also sets the main
+// window's g_bAbortedAudioEditor.
 #pragma once
 
 #include "controls/converter/cAudioConverter.h"

@@ -226,6 +226,7 @@ public:
     void StopPreview() override;
     void SetRowUnBold() override;
     void ShowSelectedItemLength() override;
+    void SetAudioEditorAborted() override { g_bAbortedAudioEditor = true; }
     void RunCommand(const QString& key) override { RunKey(key); }
     void ShowBalloon(const QString& text, const QString& title, int32_t icon, int32_t timeoutSeconds) override;
 

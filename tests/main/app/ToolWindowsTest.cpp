@@ -1,11 +1,17 @@
 // Tool windows in the running program: the main window's commands open them, and what they
 // produce reaches the current list.
 #include "controls/gui/GridModel.h"
+#include "controls/gui/TreeModel.h"
 #include "main/app/mdlMain.h"
 #include "main/core/MainWindowServices.h"
 #include "main/core/ProgramSettings.h"
+#include "main/lists/ItemsListFile.h"
+#include "main/lists/OutputNames.h"
 #include "main/speech_tools/widgets/frmMicRecorder.h"
+#include "main/speech_tools/widgets/frmSayora.h"
+#include "platform/com/Registration.h"
 #include "platform/registry/Registry.h"
+#include "platform/system/System.h"
 #include "platform/ui/ScriptedMsgBox.h"
 #include "platform/ui/widgets/Forms.h"
 #include "tests/common/DialogDriver.h"
@@ -27,6 +33,16 @@ protected:
         Offscreen::SetUp();
         g_bAppExiting = false;
         platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+        // Default tags that the user saved on the Options dialog's tags page.
+        for (const auto& [name, text] : {std::pair{"txtTagArtist", "[PROG_NAME]"}, {"txtTagTrack", "[TRACK_NUM]"},
+                                         {"txtTagYear", "[YEAR]"}, {"txtTagSong", "Spoken words"}})
+            ASSERT_TRUE(platform::registry::setValue(platform::registry::Hive::LocalMachine,
+                                                     QStringLiteral("SOFTWARE\\Brisklane\\Quillvox\\ID3 Tags"),
+                                                     QLatin1String(name), platform::registry::Value::string(QLatin1String(text))));
+        QString error;
+        ASSERT_TRUE(platform::com::succeeded(
+            platform::com::registerServer(QStringLiteral(QV_BINARY_DIR "/speech_control/Sayora.ocx"), false, &error)))
+            << error.toStdString();
         ASSERT_TRUE(mdlMain::Main({}));
     }
     void TearDown() override {
@@ -63,4 +79,52 @@ TEST_F(ToolWindows, ARecordingAddedInTheRecorderJoinsTheCurrentList) {
     EXPECT_TRUE(boxes.requests().isEmpty());
     ASSERT_EQ(grid->Rows(), rowsBefore + 1);
     EXPECT_EQ(grid->Cell(grid->Rows(), grid->ColumnIndex(QStringLiteral("COL_FILE"))).Text(), dest);
+}
+
+// "Text To Speech": a sentence typed, MP3 chosen and "Add to Items List" pressed makes an MP3
+// with the default tags in the program folder, one more item of the open list, and closes.
+TEST_F(ToolWindows, SpeechAddedAsMp3BecomesAnItemOfTheCurrentList) {
+    ScriptedMsgBox boxes;
+    controls::gui::GridModel* grid = mainWindowServices().ItemsGrid();
+    ASSERT_TRUE(grid);
+    ASSERT_TRUE(mainWindowServices().ListsTree()->SelectedItem());
+    const QString list = mainWindowServices().ListsTree()->SelectedItem()->Key();
+    const auto records = [&] { return ItemsListFile::SplitRecords(ItemsListFile::ReadListText(list)).size(); };
+    const int32_t rowsBefore = grid->Rows();
+    const auto recordsBefore = records();
+    const QString mp3 = QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
+    QDateTime started;
+    auto answered = qvtest::whenModal<frmSayora>([&](frmSayora* f) {
+        ASSERT_TRUE(f->logic().cboTargetFormat.setText(mp3));
+        f->txtSpeak()->clear();
+        ASSERT_TRUE(qvtest::typeInto(f->txtSpeak(), QStringLiteral("A sentence for the list.")));
+        started = QDateTime::currentDateTime();
+        qvtest::clickButton(f, QStringLiteral("Add to Items List"));
+    }, 60000);
+    mainWindowServices().RunCommand(QStringLiteral("Text To Speech"));
+    const QDateTime ended = QDateTime::currentDateTime();
+    ASSERT_TRUE(answered->answered);
+    EXPECT_FALSE(g_frmSayora.IsLoaded());
+    EXPECT_TRUE(boxes.requests().isEmpty());
+
+    QStringList names;
+    for (QDateTime t = started.addSecs(-1); t <= ended.addSecs(1); t = t.addSecs(1))
+        names << QStringLiteral("TTS_") + OutputNames::CreateFileName(QString(), mp3, t);
+    const QStringList made = QDir(platform::system::programFolder()).entryList({QStringLiteral("TTS_*")}, QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_TRUE(names.contains(made[0])) << made[0].toStdString();
+    const QString file = QDir(platform::system::programFolder()).filePath(made[0]);
+    const auto probed = qvtest::run(QStringLiteral("ffprobe"),
+                                    {"-v", "error", "-show_entries", "stream=codec_name:format_tags=artist,track,date,title",
+                                     "-of", "default=nw=1", file});
+    const QString year = QString::number(QDate::currentDate().year());
+    QStringList shown = QString::fromUtf8(probed.out).split(u'\n', Qt::SkipEmptyParts);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"TAG:artist=Quillvox", "TAG:date=" + year, "TAG:title=Spoken words", "TAG:track=1",
+                                  "codec_name=mp3"}));
+
+    // One more record in the list file and one more row, the file made.
+    EXPECT_EQ(records(), recordsBefore + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->Rows() == rowsBefore + 1; }, 5000));
+    EXPECT_EQ(grid->Cell(grid->Rows(), grid->ColumnIndex(QStringLiteral("COL_FILE"))).Text(), file);
 }

@@ -8,6 +8,7 @@
 #include "main/core/ProgramSettings.h"
 #include "tests/common/DialogDriver.h"
 #include "tests/common/Offscreen.h"
+#include "tests/common/RecordingMainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -61,7 +62,11 @@ protected:
         m.ConvertFile(source, dest);
     }
 
+    // How often the main window's abort flag was set.
+    qsizetype abortFlags() const { return main.calls.count(QStringLiteral("SetAudioEditorAborted")); }
+
     const commands::ToolWindow* tool = nullptr;
+    qvtest::RecordingMainWindow main;
 };
 
 }  // namespace
@@ -88,6 +93,7 @@ TEST_F(ConversionWindow, DoneClosesTheWindowAndTellsTheCaller) {
     EXPECT_FALSE(g_frmAudioEditorProc.IsLoaded());
     EXPECT_GT(percent, 0);
     EXPECT_FALSE(Window::g_bConvertTo);
+    EXPECT_EQ(abortFlags(), 0);
     const auto probed = qvtest::run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels",
                                                                "-of", "csv=p=0", dest});
     EXPECT_EQ(QString::fromUtf8(probed.out).trimmed(), QStringLiteral("mp3,22050,1"));
@@ -107,8 +113,10 @@ TEST_F(ConversionWindow, AbortOrClosingMidWayLeavesNoFileAndTheCallerKnows) {
             if (abort) qvtest::clickButton(w, QStringLiteral("Abort"));
             else w->close();
         }, Qt::SingleShotConnection);
+        main.calls.clear();
         EXPECT_NE(tool->show(true), commands::kConversionDone);
         EXPECT_EQ(Window::LastOutcome, abort ? Window::Outcome::Aborted : Window::Outcome::Closed);
+        EXPECT_EQ(abortFlags(), 1);
         EXPECT_FALSE(g_frmAudioEditorProc.IsLoaded());
         EXPECT_FALSE(Window::g_bConvertTo);
         EXPECT_FALSE(QFile::exists(dest));
@@ -133,5 +141,6 @@ TEST_F(ConversionWindow, AnErrorStaysOnShowUntilTheUserClosesTheWindow) {
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(shown.startsWith(u'('));
     EXPECT_EQ(Window::LastOutcome, Window::Outcome::Failed);
+    EXPECT_EQ(abortFlags(), 1);
     EXPECT_FALSE(g_frmAudioEditorProc.IsLoaded());
 }

@@ -189,6 +189,7 @@ TEST_F(TextToSpeech, AddMakesOneItemInEachFormatWithTheSettingsAndTheDefaultTags
     }
     EXPECT_EQ(main.calls.filter(QStringLiteral("SaveCurrentList")).size(), 3);
     EXPECT_EQ(main.calls.filter(QStringLiteral("ReopenCurrentList")).size(), 3);
+    EXPECT_FALSE(main.calls.contains(QStringLiteral("SetAudioEditorAborted")));
 }
 
 TEST_F(TextToSpeech, AnAbortedConversionAddsNothingAndKeepsTheWindowAndItsText) {
@@ -206,6 +207,7 @@ TEST_F(TextToSpeech, AnAbortedConversionAddsNothingAndKeepsTheWindowAndItsText) 
     ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Add to Items List")));
     EXPECT_TRUE(answered->answered);
     EXPECT_EQ(AudioEditorProcWindow::LastOutcome, AudioEditorProcWindow::Outcome::Aborted);
+    EXPECT_EQ(main.calls.count(QStringLiteral("SetAudioEditorAborted")), 1);
     EXPECT_TRUE(speechFiles().isEmpty());
     EXPECT_EQ(qvtest::readFile(list), listBefore);
     EXPECT_EQ(main.grid.Rows(), 0);
