@@ -94,6 +94,8 @@ TEST_F(Startup, StatusLinesComeBetweenTheHiddenLoadsAndTheMainWindowShows) {
     EXPECT_TRUE(ProgramOptions.g_bDisplayGridLine);
     EXPECT_EQ(ProgramOptions.g_lAppColor, 12937777);
     EXPECT_EQ(ProgramOptions.g_lTextColor, 16777215);
+    // A fresh install has a default format, so speech saved before any visit to Options gets an extension.
+    EXPECT_EQ(ProgramOptions.g_sDefaultTargetFormat, QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)"));
     EXPECT_EQ(TargetAudioFormat.g_lSamplesWAV, 44100);
     EXPECT_EQ(TargetAudioFormat.g_lMP3Bitrate, 128);
 
