@@ -21,6 +21,9 @@
 
 class ItemsLists;
 class MainWindowItemsLists;
+namespace platform {
+class Steps;
+}
 
 #include <QObject>
 #include <QTimer>
@@ -257,6 +260,7 @@ private:
     bool launchRipper(const commands::ToolWindow& tool);
     bool launchAnalyser(const commands::ToolWindow& tool);
     bool launchSimple(const QString& key, const commands::ToolWindow& tool);
+    bool showWithoutCDPoll(platform::Steps& step, const commands::ToolWindow& tool, const controls::gui::cTreeViewNode* node);
     bool openFirstUnderSelectedRoot();
     void leaveTopmost() { m_view.makeTopmost(false); }
     void popupGroup(controls::gui::ToolbarModel& bar, int32_t button, const QString& memberKey);

@@ -210,14 +210,20 @@ bool MainWindow::launchListTool(const QString& key) {
         copyMarked();
     }
 
-    // 7. Shown modally with the CD drive poll off.
+    // 7, 8. Shown modally with the CD drive poll off.
+    if (!showWithoutCDPoll(step, tool, node)) return false;
+    setBusy(false);
+    return true;
+}
+
+// A tool shown modally with the CD drive poll off; the poll comes back for a CD node. False when
+// the program ended while the tool was up, so the caller touches nothing more.
+bool MainWindow::showWithoutCDPoll(platform::Steps& step, const commands::ToolWindow& tool, const cTreeViewNode* node) {
     setBusy(false);
     SetCDPoll(false);
     step([&] { tool.show(true); });
     if (m_unloaded) return false;
-    // 8.
-    if (ListsTree::IsCDNode(node->Key())) SetCDPoll(true);
-    setBusy(false);
+    if (node && ListsTree::IsCDNode(node->Key())) SetCDPoll(true);
     return true;
 }
 
@@ -268,11 +274,7 @@ bool MainWindow::launchRipper(const commands::ToolWindow& tool) {
         m.cboDevices->setEnabled(false);
     }
     if (m.cmdOpenCD) m.cmdOpenCD->setEnabled(false);
-    setBusy(false);
-    SetCDPoll(false);
-    step([&] { tool.show(true); });
-    if (m_unloaded) return false;
-    if (ListsTree::IsCDNode(node->Key())) SetCDPoll(true);
+    if (!showWithoutCDPoll(step, tool, node)) return false;
     setBusy(false);
     return true;
 }
@@ -313,11 +315,7 @@ bool MainWindow::launchAnalyser(const commands::ToolWindow& tool) {
         if (m.OpenFile) step([&] { m.OpenFile(wave); });
         if (m.setCaption)
             step([&] { m.setCaption(cGrid1.Cell(cGrid1.SelectedRow(), cGrid1.ColumnIndex(QStringLiteral("Item Name"))).Text()); });
-        setBusy(false);
-        SetCDPoll(false);
-        step([&] { tool.show(true); });
-        if (m_unloaded) return false;
-        if (node && ListsTree::IsCDNode(node->Key())) SetCDPoll(true);
+        if (!showWithoutCDPoll(step, tool, node)) return false;
     }
     // 5.
     setBusy(false);
