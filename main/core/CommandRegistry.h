@@ -11,6 +11,8 @@
 // registration takes effect at once.
 #pragma once
 
+#include "main/core/ToolJob.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -66,6 +68,9 @@ struct ToolMembers {
 };
 
 struct ToolWindow {
+    // Opens the window on a job: it fills its own controls from the job, shows (modally, or
+    // modeless returning at once) and gives how its work ended.
+    std::function<ToolOutcome(const ToolJob&)> open;
     // Loads the window, hidden (a loaded window is taken as it is), and gives its members.
     std::function<ToolMembers()> load;
     // Shows the loaded window: modally, returning once it has closed, or modeless, returning at
@@ -82,7 +87,7 @@ inline const QString kAnalyserConversion = QStringLiteral("Preparing Audio Analy
 // window hidden, its show shows it modally on the items grid's selected row. It is no command key.
 inline const QString kItemProperties = QStringLiteral("Item Properties");
 
-// Registers (or replaces) the window of a tool key; a window without `load` removes it.
+// Registers (or replaces) the window of a tool key; a window without `load` and `open` removes it.
 void RegisterTool(const QString& key, ToolWindow window);
 // The window of a key; null while none is registered.
 const ToolWindow* FindTool(const QString& key);
