@@ -68,15 +68,15 @@ struct ToolMembers {
 };
 
 struct ToolWindow {
-    // Opens the window on a job: it fills its own controls from the job, shows (modally, or
-    // modeless returning at once) and gives how its work ended.
-    std::function<ToolOutcome(const ToolJob&)> open;
     // Loads the window, hidden (a loaded window is taken as it is), and gives its members.
     std::function<ToolMembers()> load;
     // Shows the loaded window: modally, returning once it has closed, or modeless, returning at
     // once. The analyser's conversion window returns kConversionDone when its conversion was
     // done; any other result counts as aborted.
     std::function<int32_t(bool modal)> show;
+    // Opens the window on a job: it fills its own controls from the job, shows (modally, or
+    // modeless returning at once) and gives how its work ended.
+    std::function<ToolOutcome(const ToolJob&)> open;
 };
 
 inline constexpr int32_t kConversionDone = 1;
