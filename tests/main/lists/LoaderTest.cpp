@@ -96,7 +96,7 @@ TEST(ListLoader, RowsFollowTheFileAndSaveToTheSameBytes) {
     EXPECT_EQ(cell(g, 3, "COL_TAG_COMMENT"), "");
 }
 
-TEST(ListLoader, MissingFilesAreDroppedAndGoneAfterTheNextSave) {
+TEST(ListLoader, MissingFilesAreDroppedAndKeptBesideTheList) {
     MainWindow main;
     const QString a = wav("a.wav", 1000), c = wav("c.wav", 1000);
     const QString gone = scratch("gone.wav");
@@ -107,7 +107,10 @@ TEST(ListLoader, MissingFilesAreDroppedAndGoneAfterTheNextSave) {
     EXPECT_EQ(column(main.grid, "COL_FILE"), (QStringList{a, c}));
     main.lists.SaveGridToFile();
     EXPECT_EQ(qvtest::readFile(path), (listRecord(a) + listRecord(c)).toUtf8() + "\r\n");
-    EXPECT_FALSE(QFile::exists(ItemsListFile::SideFilePath(path)));
+    // The items whose file is gone or cannot be opened are kept beside the list; the record
+    // without a path holds no item.
+    EXPECT_EQ(qvtest::readFile(ItemsListFile::SideFilePath(path)),
+              (listRecord(gone) + "\r\n" + listRecord(notAudio) + "\r\n").toUtf8());
 }
 
 TEST(ListLoader, UnreadableRecordsAreSkippedAndKeptBesideTheList) {
@@ -125,12 +128,14 @@ TEST(ListLoader, UnreadableRecordsAreSkippedAndKeptBesideTheList) {
     EXPECT_EQ(qvtest::readFile(side), (badInc + "\r\n" + badStart + "\r\n" + noInc + "\r\n").toUtf8());
 
     // The next save keeps the readable rows; the others stay in the side file, which a second
-    // load adds to.
+    // load adds to, without the records it holds already.
     main.lists.SaveGridToFile();
     EXPECT_EQ(qvtest::readFile(path), (listRecord(a) + listRecord(d, "0")).toUtf8() + "\r\n");
-    ASSERT_TRUE(qvtest::writeFile(path, (badInc + listRecord(a)).toUtf8()));
+    const QString otherBadInc = listRecord(b, "y");
+    ASSERT_TRUE(qvtest::writeFile(path, (badInc + listRecord(a) + otherBadInc + badStart).toUtf8()));
     ASSERT_TRUE(main.openList(path));
-    EXPECT_EQ(qvtest::readFile(side), (badInc + "\r\n" + badStart + "\r\n" + noInc + "\r\n" + badInc + "\r\n").toUtf8());
+    EXPECT_EQ(qvtest::readFile(side),
+              (badInc + "\r\n" + badStart + "\r\n" + noInc + "\r\n" + otherBadInc + "\r\n").toUtf8());
 }
 
 TEST(ListLoader, TagsFromTheFileOrTheRecord) {
