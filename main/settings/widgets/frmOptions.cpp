@@ -136,7 +136,7 @@ frmOptions::frmOptions() {
     l.Load();
 }
 
-frmOptions::~frmOptions() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmOptions::~frmOptions() { platform::ui::DeleteChildViews(this); }
 
 void frmOptions::buildGeneral(QWidget* page) {
     OptionsDialog& l = *m_logic;
