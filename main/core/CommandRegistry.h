@@ -75,8 +75,9 @@ struct ToolWindow {
     // done; any other result counts as aborted.
     std::function<int32_t(bool modal)> show;
     // Opens the window on a job: it fills its own controls from the job, shows (modally, or
-    // modeless returning at once) and gives how its work ended.
-    std::function<ToolOutcome(const ToolJob&)> open;
+    // modeless returning at once) and gives how its work ended. Empty in a window registered
+    // by load and show.
+    std::function<ToolOutcome(const ToolJob&)> open = {};
 };
 
 inline constexpr int32_t kConversionDone = 1;
