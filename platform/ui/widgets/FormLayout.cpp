@@ -54,10 +54,11 @@ public:
 
 private:
     static void clearName(QWidget* window) {
-        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
         const WId id = window->internalWinId();
-        if (!x11 || !id) return;
-        xcb_connection_t* connection = x11->connection();
+        if (!connection || !id) return;
         static const xcb_atom_t name = internAtom(connection, "_NET_WM_NAME");
         static const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(id), name, utf8, 8, 0, nullptr);
