@@ -55,7 +55,7 @@ QToolButton* iconButton(QWidget* parent, const QIcon& picture, double left, doub
 
 frmSayora::frmSayora() {
     // The title strip inside the window names it; the title bar carries no text.
-    setWindowTitle(QString());
+    SetCaption(this, QString());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     SetFormSize(this, 7305, 8865, FormBorder::FixedSingle);
