@@ -6,6 +6,7 @@
 #include "controls/converter/AudioEncoder.h"
 #include "controls/converter/EncoderFactory.h"
 
+#include <QObject>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -37,6 +38,16 @@ struct ConversionResult {
     int32_t code = 0;
     QString text;
 };
+
+// Raises the event that ends a job on a control with Done, Aborted and Error signals.
+template <class Control>
+void raiseEnd(Control* control, const ConversionResult& result) {
+    switch (result.outcome) {
+    case ConversionResult::Done: emit control->Done(); break;
+    case ConversionResult::Aborted: emit control->Aborted(); break;
+    case ConversionResult::Failed: emit control->Error(result.code, result.text); break;
+    }
+}
 
 ConversionResult runConversion(const ConversionRequest& request, const std::atomic<bool>& abort,
                                const std::function<void(int percent)>& progress);
