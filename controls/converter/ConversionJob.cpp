@@ -16,6 +16,26 @@ ConversionResult failed(int32_t code, const QString& text) { return {ConversionR
 
 }  // namespace
 
+std::unique_ptr<AudioEncoder> openOutput(const EncoderSettings& settings, const QString& dest, platform::SafeSave& file,
+                                         ConversionResult* failure) {
+    auto fail = [&](int32_t code, const QString& cause) -> std::unique_ptr<AudioEncoder> {
+        *failure = failed(code, QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(dest), cause));
+        return nullptr;
+    };
+    QString why;
+    std::unique_ptr<AudioEncoder> encoder = createEncoder(settings, &why);
+    if (!encoder) return fail(ErrorUnavailable, why);
+    // The encoders write a temporary file beside the destination, by its name.
+    const QFileInfo destInfo(dest);
+    if (!QFileInfo(destInfo.absolutePath()).isDir())
+        return fail(ErrorDestination,
+                    QStringLiteral("the folder %1 does not exist.").arg(QDir::toNativeSeparators(destInfo.absolutePath())));
+    if (destInfo.isDir()) return fail(ErrorDestination, QStringLiteral("a folder of that name is in the way."));
+    if (!file.open(dest))
+        return fail(ErrorDestination, QStringLiteral("the file cannot be created (%1).").arg(file.errorString()));
+    return encoder;
+}
+
 ConversionResult runConversion(const ConversionRequest& req, const std::atomic<bool>& abort,
                                const std::function<void(int)>& progress) {
     const QString src = QDir::toNativeSeparators(req.source);
@@ -52,18 +72,10 @@ ConversionResult runConversion(const ConversionRequest& req, const std::atomic<b
                                    .arg(double(total) / source.rate, 0, 'f', 1));
     }
 
-    QString why;
-    std::unique_ptr<AudioEncoder> encoder = createEncoder(req.settings, &why);
-    if (!encoder) return destError(ErrorUnavailable, why);
-    // The encoders write a temporary file beside the destination, by its name.
-    const QFileInfo destInfo(req.dest);
-    if (!QFileInfo(destInfo.absolutePath()).isDir())
-        return destError(ErrorDestination, QStringLiteral("the folder %1 does not exist.")
-                                               .arg(QDir::toNativeSeparators(destInfo.absolutePath())));
-    if (destInfo.isDir()) return destError(ErrorDestination, QStringLiteral("a folder of that name is in the way."));
     platform::SafeSave out;
-    if (!out.open(req.dest))
-        return destError(ErrorDestination, QStringLiteral("the file cannot be created (%1).").arg(out.errorString()));
+    ConversionResult failure;
+    std::unique_ptr<AudioEncoder> encoder = openOutput(req.settings, req.dest, out, &failure);
+    if (!encoder) return failure;
     int64_t expected = frameCount;
     if (expected < 0) {
         const int64_t total = decoder.totalFrames();

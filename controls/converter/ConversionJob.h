@@ -10,6 +10,11 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
+
+namespace platform {
+class SafeSave;
+}
 
 namespace converter {
 
@@ -38,6 +43,12 @@ struct ConversionResult {
     int32_t code = 0;
     QString text;
 };
+
+// The output side of a job writing `dest`: the encoder of the chosen format, with `file` opened
+// as the temporary file beside the destination. Null, with `failure` saying why ("Cannot write
+// ..."), when the format, the folder or the file cannot be had.
+std::unique_ptr<AudioEncoder> openOutput(const EncoderSettings& settings, const QString& dest, platform::SafeSave& file,
+                                         ConversionResult* failure);
 
 // Raises the event that ends a job on a control with Done, Aborted and Error signals.
 template <class Control>

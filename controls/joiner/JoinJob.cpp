@@ -5,7 +5,6 @@
 #include "platform/system/System.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 using namespace converter;
 
@@ -73,17 +72,10 @@ ConversionResult runJoin(const JoinRequest& req, const std::atomic<bool>& abort,
         else expectedTotal = -1;
     }
 
-    QString why;
-    std::unique_ptr<AudioEncoder> encoder = createEncoder(req.settings, &why);
-    if (!encoder) return destError(ErrorUnavailable, why);
-    const QFileInfo destInfo(req.dest);
-    if (!QFileInfo(destInfo.absolutePath()).isDir())
-        return destError(ErrorDestination, QStringLiteral("the folder %1 does not exist.")
-                                               .arg(QDir::toNativeSeparators(destInfo.absolutePath())));
-    if (destInfo.isDir()) return destError(ErrorDestination, QStringLiteral("a folder of that name is in the way."));
     platform::SafeSave out;
-    if (!out.open(req.dest))
-        return destError(ErrorDestination, QStringLiteral("the file cannot be created (%1).").arg(out.errorString()));
+    ConversionResult failure;
+    std::unique_ptr<AudioEncoder> encoder = openOutput(req.settings, req.dest, out, &failure);
+    if (!encoder) return failure;
     const PcmFormat format = encoder->inputFormat(firstFormat);
     if (format.rate == firstFormat.rate) encoder->expectFrames(expectedTotal);
     if (!encoder->open(out.temporaryPath(), format, req.tags)) return destError(ErrorEncoding, encoder->errorText());

@@ -55,14 +55,8 @@ void cAudioEditorView::paintEvent(QPaintEvent*) {
         p.drawText(x + 2, kRulerHeight - 5, QString::number(t, 'g', 6));
     }
 
-    // Selection.
     const int64_t selStart = m_editor->selectionStart(), selEnd = m_editor->selectionEnd();
     const double sx0 = m_editor->columnOf(selStart, width), sx1 = m_editor->columnOf(selEnd, width);
-    const QColor selection(200, 200, 200);
-    if (selEnd > selStart && sx1 >= 0 && sx0 <= width)
-        p.fillRect(QRectF(area.left() + std::max(0.0, sx0), area.top(), std::min(double(width), sx1) - std::max(0.0, sx0) + 1,
-                          area.height()),
-                   selection);
 
     // Every channel in a band of its own, around its centre line.
     const QVector<editor::MinMax> columns = m_editor->viewColumns(width);
@@ -80,6 +74,12 @@ void cAudioEditorView::paintEvent(QPaintEvent*) {
             p.drawLine(QPointF(area.left() + x, mid - m.max * scale), QPointF(area.left() + x, mid - m.min * scale));
         }
     }
+
+    // The selection darkens what it covers, the wave included.
+    if (selEnd > selStart && sx1 >= 0 && sx0 <= width)
+        p.fillRect(QRectF(area.left() + std::max(0.0, sx0), area.top(), std::min(double(width), sx1) - std::max(0.0, sx0) + 1,
+                          area.height()),
+                   QColor(0, 0, 0, 64));
 
     // Where a click fell, and the playhead.
     p.setPen(grid);
