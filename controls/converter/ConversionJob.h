@@ -50,6 +50,15 @@ struct ConversionResult {
 std::unique_ptr<AudioEncoder> openOutput(const EncoderSettings& settings, const QString& dest, platform::SafeSave& file,
                                          ConversionResult* failure);
 
+class AudioDecoder;
+
+// One pass of a job: source frames [start, start + count) of `decoder` (count < 0: to the end),
+// in `format`, into `encoder`. `percent` gets 0 to 99 as the pass goes, of `expected` frames
+// (nothing when that is unknown). Stops at once when `abort` is set.
+enum class Pass { Done, Aborted, EncodeFailed, DecodeFailed };
+Pass encodeRange(AudioDecoder& decoder, AudioEncoder& encoder, const PcmFormat& format, int64_t start, int64_t count,
+                 int64_t expected, const std::atomic<bool>& abort, const std::function<void(int percent)>& percent);
+
 // Raises the event that ends a job on a control with Done, Aborted and Error signals.
 template <class Control>
 void raiseEnd(Control* control, const ConversionResult& result) {

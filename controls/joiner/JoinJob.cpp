@@ -87,29 +87,12 @@ ConversionResult runJoin(const JoinRequest& req, const std::atomic<bool>& abort,
         AudioDecoder decoder;
         if (!decoder.open(e.path)) return sourceError(e.path, decoder.errorText());
         const FrameRange r = framesOf(e, decoder.sourceFormat().rate);
-        int lastPercent = 0;
-        bool encodeFailed = false;
-        const bool decoded = decoder.decode(
-            format, r.start, r.count,
-            [&](const uint8_t* data, int64_t frames) {
-                if (abort.load(std::memory_order_relaxed)) return false;
-                if (!encoder->write(data, frames)) {
-                    encodeFailed = true;
-                    return false;
-                }
-                return true;
-            },
-            [&](int64_t done) {
-                if (expected[i] <= 0 || !progress) return;
-                const int percent = int(std::min<int64_t>(99, done * 100 / expected[i]));
-                if (percent != lastPercent) {
-                    lastPercent = percent;
-                    progress(item, percent);
-                }
-            });
-        if (abort.load()) return {ConversionResult::Aborted, 0, {}};
-        if (encodeFailed) return destError(ErrorEncoding, encoder->errorText());
-        if (!decoded) return sourceError(e.path, decoder.errorText());
+        const Pass pass = encodeRange(decoder, *encoder, format, r.start, r.count, expected[i], abort, [&](int percent) {
+            if (percent > 0 && progress) progress(item, percent);
+        });
+        if (pass == Pass::Aborted || abort.load()) return {ConversionResult::Aborted, 0, {}};
+        if (pass == Pass::EncodeFailed) return destError(ErrorEncoding, encoder->errorText());
+        if (pass == Pass::DecodeFailed) return sourceError(e.path, decoder.errorText());
         if (progress) progress(item, 100);
     }
     if (!encoder->finish()) return destError(ErrorEncoding, encoder->errorText());
