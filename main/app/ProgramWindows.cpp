@@ -40,6 +40,7 @@
 #include <QScreen>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
@@ -323,8 +324,8 @@ const QList<ProgramWindow>& ProgramWindows() {
                                                            AudioEditorProcWindow::g_sConvertToTarget =
                                                                QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
                                                            AudioEditorProcWindow::g_bConvertTo = true;
-                                                           f->ConvertFile(writeLongWave(20),
-                                                                          QDir(g_toneFolder->path()).filePath(QStringLiteral("Long.mp3")));
+                                                           const QString wave = writeLongWave(20);
+                                                           f->ConvertFile(wave, QFileInfo(wave).dir().filePath(QStringLiteral("Long.mp3")));
                                                        });
             w.close = [close = w.close] {
                 close();

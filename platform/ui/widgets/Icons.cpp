@@ -252,7 +252,7 @@ const QHash<int, Pick>& menuPicks() {
         {23, {"appointment-soon", QStyle::SP_BrowserReload}},        // Range To Process
         {25, kDisc},                                                 // Audio CD Ripper, a CD drive
         {27, {"edit-clear-all", QStyle::SP_DialogResetButton}},      // Remove All
-        {32, {"document-edit", QStyle::SP_FileDialogDetailedView}},  // Edit
+        {32, {"accessories-text-editor", QStyle::SP_FileDialogDetailedView}},  // Edit
         {36, {"text-x-generic", QStyle::SP_FileIcon}},               // Log
         {38, kPlay},                                                 // System Player, "Playing"
         {39, {"view-list", QStyle::SP_FileDialogListView}},          // Items List, Item Information
@@ -263,7 +263,7 @@ const QHash<int, Pick>& menuPicks() {
         {45, {"preferences-system-windows", QStyle::SP_TitleBarNormalButton}},  // Mode
         {47, {"dialog-information", QStyle::SP_MessageBoxInformation}},  // "Ready."
         {48, {"document-new", QStyle::SP_FileDialogNewFolder}},      // New Items List
-        {49, {"document-edit", QStyle::SP_FileDialogDetailedView}},  // Rename Items List
+        {49, {"accessories-text-editor", QStyle::SP_FileDialogDetailedView}},  // Rename Items List
         {50, {"edit-delete", QStyle::SP_TrashIcon}},                 // Remove Items List
         {51, {"document-properties", QStyle::SP_FileDialogInfoView}},  // Items List Properties
         {53, {"", QStyle::SP_TitleBarShadeButton, onTopWindow}},     // On Top
