@@ -59,7 +59,8 @@ run_pipeline() {
 }
 run_add() {
   rm -f "$work/home/Main/"*.flst "$work/home/"TTS_*
-  "$add" "$work/text.txt" "English (Great Britain)" | awk '$1 == "add" {print $2}' >> "$work/add.t"
+  # The running program reports its window modes on stderr under the offscreen platform: kept aside.
+  "$add" "$work/text.txt" "English (Great Britain)" 2> "$work/add.err" | awk '$1 == "add" {print $2}' >> "$work/add.t"
 }
 for round in $(seq 1 "$rounds"); do
   # Each side goes first in every other round.
