@@ -73,9 +73,6 @@ public:
     // The add routine on the open list: the files become rows, then the list file is saved
     // (with `save`) and the list summary refreshed.
     virtual void AddFilesToCurrentList(const QStringList& /*files*/, bool /*save*/) {}
-    // The analyser's conversion ended some other way than done (g_bAbortedAudioEditor = True):
-    // the analyser then opens no temporary wave.
-    virtual void SetAudioEditorAborted() {}
 
     // A balloon on the tray icon (cSysTray1.ShowBalloon): icon 0 none, 1 information, 2 warning,
     // 3 error; the time-out in seconds.
