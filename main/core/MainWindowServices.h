@@ -7,7 +7,10 @@
 // here as members with a do-nothing default, so that implementations need not change at once.
 #pragma once
 
+#include "main/core/ListsHost.h"
+
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class QWidget;
@@ -17,30 +20,15 @@ class GridModel;
 class TreeModel;
 }  // namespace controls::gui
 
-class MainWindowServices {
+class MainWindowServices : public ListsHost {
 public:
-    virtual ~MainWindowServices() = default;
-
-    // The main window (frmMain), as the owner of the windows and dialogs that others open.
-    virtual QWidget* Window() { return nullptr; }
-
-    // Status bar panels by key ("Main", "Items List Properties", "Notes", "Master Volume"). A key
-    // that no panel has is skipped; its text reads as "".
-    virtual void SetPanelText(const QString& /*key*/, const QString& /*text*/) {}
-    virtual QString PanelText(const QString& /*key*/) { return QString(); }
+    // The status bar panels, the gauge, the preview player's stop, the dispatcher and the owner
+    // window are the lists' host services (ListsHost).
     virtual void SetPanelIcon(const QString& /*key*/, int32_t /*icon*/) {}
     // The text of the "Notes" panel made from the notes file (GetNotesToStatus).
     virtual QString NotesToStatus() { return QString(); }
 
-    // The progress gauge on the status bar (prgStatus). While it shows, the lists tree ignores
-    // node clicks.
-    virtual void ShowGauge(bool /*visible*/) {}
-    virtual bool GaugeVisible() { return false; }
-    virtual void SetGaugeMax(int32_t /*max*/) {}
-    virtual void SetGaugeValue(int32_t /*value*/) {}
-
-    // The audio CD drive poll (tmrCDs.Enabled).
-    virtual void SetCDPoll(bool /*on*/) {}
+    // The audio CD drive poll (tmrCDs.Enabled; set through ListsHost).
     virtual bool CDPoll() { return false; }
 
     // The lists folder changed: the lists tree is built again from it (setTree) and the first
@@ -82,17 +70,10 @@ public:
     virtual void SetListTitle(const QString& /*text*/) {}
     // The empty-list panel over the items grid (picEmptyMsg), which also takes dropped files.
     virtual void ShowEmptyListPanel(bool /*visible*/) {}
-    // Stops the preview player, as its "Stop" button does.
-    virtual void StopPreview() {}
-    // Every row of the items grid back to the regular font, after the row being played was
-    // removed or the list cleared (SetRowUnBold).
-    virtual void SetRowUnBold() {}
-    // The selected item's length in the player's time labels, while nothing plays
-    // (ShowSelectedItemLength).
-    virtual void ShowSelectedItemLength() {}
+    // The add routine on the open list: the files become rows, then the list file is saved
+    // (with `save`) and the list summary refreshed.
+    virtual void AddFilesToCurrentList(const QStringList& /*files*/, bool /*save*/) {}
 
-    // Runs a command key through the main window's dispatcher (m_cMenu_Click).
-    virtual void RunCommand(const QString& /*key*/) {}
     // A balloon on the tray icon (cSysTray1.ShowBalloon): icon 0 none, 1 information, 2 warning,
     // 3 error; the time-out in seconds.
     virtual void ShowBalloon(const QString& /*text*/, const QString& /*title*/, int32_t /*icon*/,

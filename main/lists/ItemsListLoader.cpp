@@ -4,9 +4,13 @@
 #include "controls/gui/GridModel.h"
 #include "main/core/mdlFileSystem.h"
 #include "main/core/mdlFileTime.h"
+#include "main/core/mdlFunctions.h"
+#include "main/core/mdlSupportedFormats.h"
 #include "main/lists/ItemsGrid.h"
+#include "main/lists/StatWindow.h"
 #include "platform/system/System.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMetaObject>
@@ -63,6 +67,22 @@ void writeRow(GridModel& grid, const Columns& c, int32_t row, const LoadedItemRo
     for (size_t i = 0; i < 7; ++i) grid.CellDetails(row, c.tags[i], item.tags[i]);
 }
 
+// The one path from an audio file to a row's file cells.
+bool readFileRow(converter::AudioDecoder& dec, const QString& path, bool copyTags, LoadedItemRow& row) {
+    if (!dec.open(path)) return false;
+    row.time = ItemsGrid::DurationText(ItemsGrid::RoundedSeconds(dec.durationMs()));
+    row.bytes = QFileInfo(path).size();
+    row.size = mdlFileSystem::FormatFileSize(double(row.bytes));
+    row.file = path;
+    row.created = mdlFileTime::DateToDateTime(mdlFileTime::GetFileCreated(path));
+    if (copyTags) {
+        const converter::AudioTags t = dec.tags();
+        row.tags = {t.album, t.artist, t.comment, t.genre, t.year, t.title, t.track};
+    }
+    dec.close();
+    return true;
+}
+
 bool loadRecord(converter::AudioDecoder& dec, const QString& piece, bool copyTags, LoadedItemRow& row,
                 bool& unreadable) {
     unreadable = false;
@@ -80,18 +100,13 @@ bool loadRecord(converter::AudioDecoder& dec, const QString& piece, bool copyTag
     if (r.file.isEmpty()) return false;
     // An item whose file is away (an unplugged drive, a renamed folder) is kept beside the list,
     // as the next save leaves it out of the list.
-    if (!mdlFileSystem::FileExists(r.file) || !dec.open(r.file)) {
+    if (!mdlFileSystem::FileExists(r.file) || !readFileRow(dec, r.file, copyTags, row)) {
         unreadable = true;
         return false;
     }
     row.inc = inc;
     row.typeIcon = ItemsGrid::GetItemTypeIcon(r.type);
     row.itemName = r.itemName;
-    row.time = ItemsGrid::DurationText(ItemsGrid::RoundedSeconds(dec.durationMs()));
-    row.bytes = QFileInfo(r.file).size();
-    row.size = mdlFileSystem::FormatFileSize(double(row.bytes));
-    row.file = r.file;
-    row.created = mdlFileTime::DateToDateTime(mdlFileTime::GetFileCreated(r.file));
     row.wholeFile = whole;
     if (!whole) {
         row.rangeStart = r.rangeStart;
@@ -99,14 +114,27 @@ bool loadRecord(converter::AudioDecoder& dec, const QString& piece, bool copyTag
         const double end = std::nearbyint(ItemsGrid::LeadingNumber(r.rangeStart) + ItemsGrid::LeadingNumber(r.rangeLength));
         row.range = ItemsGrid::RangeText(start, int64_t(end));
     }
-    if (copyTags) {
-        const converter::AudioTags t = dec.tags();
-        row.tags = {t.album, t.artist, t.comment, t.genre, t.year, t.title, t.track};
-    } else {
-        row.tags = r.tags;
-    }
-    dec.close();
+    if (!copyTags) row.tags = r.tags;
     return true;
+}
+
+// An added file: a path that names nothing is taken whatever its name (and then reported as
+// not opened); otherwise a file longer than 0 bytes with a supported name.
+ItemsListLoader::FileResult addFile(converter::AudioDecoder& dec, const QString& path,
+                                    const ItemsListLoader::Options& options, const QString& filter,
+                                    LoadedItemRow& row) {
+    using R = ItemsListLoader::FileResult;
+    const QFileInfo fi(path);
+    const bool taken = !fi.exists() || (fi.size() > 0 && !mdlFunctions::IsFolder(path) &&
+                                        StatWindow::SupportAudioFile(path, filter));
+    if (!taken) return R::Passed;
+    if (!readFileRow(dec, path, options.copyTagsFromSource, row)) return R::NotOpened;
+    row.inc = ItemsGrid::kMarked;
+    row.typeIcon = ItemsGrid::kAudioIcon;
+    row.itemName = StatWindow::getLegaName(mdlFunctions::GetFileName(path));
+    row.wholeFile = true;
+    if (!options.copyTagsFromSource) row.tags = options.defaultTags;
+    return R::Added;
 }
 
 }  // namespace
@@ -117,9 +145,15 @@ struct ItemsListLoader::Work {
         State state = Pending;
         LoadedItemRow row;
         QString text;  // the record, when it cannot be read
+        FileResult file = FileResult::Passed;  // adding files: what became of the file
     };
 
     QString path;
+    // Adding files: the files, the options and the supported names (lower case).
+    bool adding = false;
+    QStringList files;
+    Options options;
+    QString filter;
     bool copyTags = false;
     int threads = 1;
     std::atomic<bool> stop{false};
@@ -137,7 +171,10 @@ struct ItemsListLoader::Work {
     std::unique_ptr<Columns> columns;
 };
 
-ItemsListLoader::ItemsListLoader(QObject* parent) : QObject(parent) {}
+ItemsListLoader::ItemsListLoader(QObject* parent) : QObject(parent) {
+    m_next.setSingleShot(true);
+    connect(&m_next, &QTimer::timeout, this, [this] { resultsReady(m_generation); });
+}
 
 ItemsListLoader::~ItemsListLoader() { Stop(); }
 
@@ -146,23 +183,39 @@ bool ItemsListLoader::LoadRecord(const QString& piece, bool copyTags, LoadedItem
     return loadRecord(dec, piece, copyTags, row, unreadable);
 }
 
+bool ItemsListLoader::ReadFileRow(const QString& path, bool copyTags, LoadedItemRow& row) {
+    converter::AudioDecoder dec;
+    return readFileRow(dec, path, copyTags, row);
+}
+
+ItemsListLoader::FileResult ItemsListLoader::AddFile(const QString& path, const Options& options, LoadedItemRow& row) {
+    converter::AudioDecoder dec;
+    return addFile(dec, path, options, mdlSupportedFormats::GetAudioFilter().toLower(), row);
+}
+
 void ItemsListLoader::WriteRow(GridModel& grid, int32_t row, const LoadedItemRow& item) {
     writeRow(grid, Columns(grid), row, item);
 }
 
-void ItemsListLoader::Start(const QString& path, GridModel& grid, const Options& options) {
+void ItemsListLoader::begin(GridModel& grid, const Options& options, const QString& path, const QStringList* files) {
     Stop();
     m_grid = &grid;
     m_rows = 0;
     m_unreadable.clear();
     m_loading = true;
-    const quint64 generation = ++m_generation;
     m_work = std::make_unique<Work>();
     Work* w = m_work.get();
     w->path = path;
+    w->adding = files != nullptr;
+    if (files) {
+        w->files = *files;
+        w->filter = mdlSupportedFormats::GetAudioFilter().toLower();
+    }
+    w->options = options;
     w->copyTags = options.copyTagsFromSource;
     w->threads = options.threads > 0 ? options.threads : std::clamp(QThread::idealThreadCount() - 1, 1, 8);
     w->columns = std::make_unique<Columns>(grid);
+    const quint64 generation = ++m_generation;
 
     auto post = [this, w, generation] {
         if (!w->posted.exchange(true))
@@ -172,31 +225,41 @@ void ItemsListLoader::Start(const QString& path, GridModel& grid, const Options&
         // The workers (this thread and those it starts) yield to the window's thread, so that
         // the window keeps answering on a busy machine.
         platform::system::lowerThreadPriority();
-        // The records are found in the bytes; each worker makes the text of the ones it takes.
-        const QByteArray bytes = ItemsListFile::ReadListBytes(w->path);
-        const QVector<ItemsListFile::Span> spans = ItemsListFile::RecordSpans(bytes);
+        // A list's records are found in its bytes; each worker makes the text of the ones it takes.
+        QByteArray bytes;
+        QVector<ItemsListFile::Span> spans;
+        if (!w->adding) {
+            bytes = ItemsListFile::ReadListBytes(w->path);
+            spans = ItemsListFile::RecordSpans(bytes);
+        }
+        const size_t count = w->adding ? size_t(w->files.size()) : size_t(spans.size());
         {
             std::lock_guard lock(w->m);
-            w->results.resize(size_t(spans.size()));
+            w->results.resize(count);
             w->counted = true;
         }
         post();
         std::atomic<size_t> next{0};
-        auto work = [w, &bytes, &spans, &next, &post] {
+        auto work = [w, count, &bytes, &spans, &next, &post] {
             converter::AudioDecoder dec;
             for (;;) {
                 if (w->stop) return;
                 const size_t i = next++;
-                if (i >= size_t(spans.size())) return;
-                const QString piece = ItemsListFile::PieceText(bytes, spans[qsizetype(i)]);
+                if (i >= count) return;
                 Work::Result r;
-                bool unreadable = false;
-                if (loadRecord(dec, piece, w->copyTags, r.row, unreadable)) r.state = Work::Loaded;
-                else if (unreadable) {
-                    r.state = Work::Unreadable;
-                    r.text = piece;
+                if (w->adding) {
+                    r.file = addFile(dec, w->files.at(qsizetype(i)), w->options, w->filter, r.row);
+                    r.state = r.file == FileResult::Added ? Work::Loaded : Work::Dropped;
                 } else {
-                    r.state = Work::Dropped;
+                    const QString piece = ItemsListFile::PieceText(bytes, spans[qsizetype(i)]);
+                    bool unreadable = false;
+                    if (loadRecord(dec, piece, w->copyTags, r.row, unreadable)) r.state = Work::Loaded;
+                    else if (unreadable) {
+                        r.state = Work::Unreadable;
+                        r.text = piece;
+                    } else {
+                        r.state = Work::Dropped;
+                    }
                 }
                 {
                     std::lock_guard lock(w->m);
@@ -205,7 +268,7 @@ void ItemsListLoader::Start(const QString& path, GridModel& grid, const Options&
                 post();
             }
         };
-        const int helpers = std::min<int>(w->threads, int(spans.size())) - 1;
+        const int helpers = std::min<int>(w->threads, int(count)) - 1;
         std::vector<std::thread> others;
         for (int t = 0; t < helpers; ++t) others.emplace_back(work);
         work();
@@ -218,7 +281,16 @@ void ItemsListLoader::Start(const QString& path, GridModel& grid, const Options&
     });
 }
 
+void ItemsListLoader::Start(const QString& path, GridModel& grid, const Options& options) {
+    begin(grid, options, path, nullptr);
+}
+
+void ItemsListLoader::StartFiles(const QStringList& files, GridModel& grid, const Options& options) {
+    begin(grid, options, QString(), &files);
+}
+
 void ItemsListLoader::Stop() {
+    m_next.stop();
     if (!m_work) return;
     m_work->stop = true;
     if (m_work->master.joinable()) m_work->master.join();
@@ -245,26 +317,40 @@ void ItemsListLoader::drain() {
     std::vector<Work::Result> batch;
     for (;;) {
         batch.clear();
+        size_t first = 0;
         {
             std::lock_guard lock(w->m);
             if (w->counted && !w->countReported) {
                 w->countReported = true;
                 records = int32_t(w->results.size());
             }
-            while (w->next < w->results.size() && w->results[w->next].state != Work::Pending && batch.size() < 64)
+            first = w->next;
+            // Added files come one at a time, so that the window shows each before the next.
+            const size_t most = w->adding ? 1 : 64;
+            while (w->next < w->results.size() && w->results[w->next].state != Work::Pending && batch.size() < most)
                 batch.push_back(std::move(w->results[w->next++]));
             ended = w->done && w->next == w->results.size();
             more = w->next < w->results.size() && w->results[w->next].state != Work::Pending;
         }
-        for (const Work::Result& r : batch) {
+        for (size_t k = 0; k < batch.size(); ++k) {
+            const Work::Result& r = batch[k];
             if (r.state == Work::Loaded) {
                 writeRow(*m_grid, *w->columns, m_grid->Rows() + 1, r.row);
                 ++m_rows;
             } else if (r.state == Work::Unreadable) {
                 m_unreadable << r.text;
             }
+            if (w->adding && FileDone) {
+                const qsizetype i = qsizetype(first + k);
+                FileDone(int32_t(i) + 1, w->files.at(i), r.file);
+                // The add may have been cancelled (the loader stopped) meanwhile.
+                if (generation != m_generation) {
+                    m_draining = false;
+                    return;
+                }
+            }
         }
-        if (!more || clock.elapsed() >= kSliceMs) break;
+        if (!more || w->adding || clock.elapsed() >= kSliceMs) break;
     }
     m_draining = false;
     if (records >= 0 && RecordsCounted) RecordsCounted(records);
@@ -283,5 +369,17 @@ void ItemsListLoader::drain() {
     }
     // What is ready but not yet written follows once the event loop has run; the rest is looked
     // for now and then: the workers wake this thread only for their first result, not for each.
-    QTimer::singleShot(more ? 0 : kPollMs, this, [this, generation] { resultsReady(generation); });
+    // (A timer, not a posted call, so that the window's own timers run between slices.)
+    m_next.start(more ? 0 : kPollMs);
+}
+
+void RowsOnShow::rowsAdded(GridModel& grid) {
+    // The rows read so far show at once, then now and then: the drawing is off meanwhile.
+    constexpr qint64 kShowRowsEveryMs = 250;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_lastShown == 0 || now - m_lastShown >= kShowRowsEveryMs) {
+        m_lastShown = now;
+        grid.setRedraw(true);
+        grid.setRedraw(false);
+    }
 }

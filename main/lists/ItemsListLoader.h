@@ -1,8 +1,9 @@
-// Reads an items list file into the items grid. Worker threads, each with a decoder of its own,
-// do the work of each record (is the file there, does it open, its length, size, creation time
-// and tags); the thread that started the load appends the rows in file order as the results
-// arrive, a slice at a time, so that its event loop keeps running. A load can be stopped at any
-// moment: Stop returns once the workers have ended, and nothing arrives afterwards.
+// Reads an items list file, or a set of audio files being added, into the items grid. Worker
+// threads do the work of each file (is it there, does it open, its length, size, creation time
+// and tags) through one piece of code, ReadFileRow; the thread that started the load appends
+// the rows in order as the results arrive, a slice at a time, so that its event loop keeps
+// running. A load can be stopped at any moment: Stop returns once the workers have ended, and
+// nothing arrives afterwards.
 //
 // Records whose audio file is missing or cannot be opened are dropped, and so is a record that
 // cannot be read (a damaged "COL_FILE", an "Inc" that is no number, or a range start that is no
@@ -17,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -49,6 +51,15 @@ public:
     struct Options {
         bool copyTagsFromSource = false;
         int threads = 0;  // 0: one fewer than the machine runs at once (the window's thread keeps one), 1 to 8
+        // The tags of an added file when they are not copied from it: album, artist, comment,
+        // genre, year, title, track.
+        std::array<QString, 7> defaultTags;
+    };
+    // What became of one added file.
+    enum class FileResult : uint8_t {
+        Added,      // a row was appended
+        Passed,     // not taken (empty, a folder, not a supported name): passed over quietly
+        NotOpened,  // taken, but it names nothing or does not open as audio
     };
 
     explicit ItemsListLoader(QObject* parent = nullptr);
@@ -58,6 +69,9 @@ public:
     // until the load ends or is stopped. The rows are appended after the grid's last row; the
     // caller empties the grid first and handles its drawing.
     void Start(const QString& path, controls::gui::GridModel& grid, const Options& options);
+    // Starts adding `files`, in order, as rows after the grid's last row (the add routine's
+    // work). FileDone follows every file, in order; Finished ends it.
+    void StartFiles(const QStringList& files, controls::gui::GridModel& grid, const Options& options);
     // Ends the load: the workers stop after their current record and no row is added afterwards.
     // Finished is not raised.
     void Stop();
@@ -66,25 +80,44 @@ public:
     // The work of one record, as a worker does it: false when the record is dropped; `unreadable`
     // set when its text is to be kept beside the list (all but an empty piece or path).
     static bool LoadRecord(const QString& piece, bool copyTags, LoadedItemRow& row, bool& unreadable);
+    // The one path from an audio file to a row: its length, size, creation time and, with
+    // `copyTags`, its tags. False when the file does not open as audio.
+    static bool ReadFileRow(const QString& path, bool copyTags, LoadedItemRow& row);
+    // The work of one added file, as a worker does it.
+    static FileResult AddFile(const QString& path, const Options& options, LoadedItemRow& row);
     // Writes a row's cells into row `row` of the grid (the row after the last appends it).
     static void WriteRow(controls::gui::GridModel& grid, int32_t row, const LoadedItemRow& item);
 
     // Called by the loading thread while the load runs and when it ends.
     std::function<void(int32_t records)> RecordsCounted;  // the number of records in the file
     std::function<void(int32_t rows)> RowsAdded;          // rows loaded so far
+    // Adding files: file `position` (from 1) of the set is done.
+    std::function<void(int32_t position, const QString& path, FileResult result)> FileDone;
     // The load has ended by itself: the texts of the records to keep beside the list.
     std::function<void(const QStringList& unreadable)> Finished;
 
 private:
     struct Work;
+    void begin(controls::gui::GridModel& grid, const Options& options, const QString& path, const QStringList* files);
     void resultsReady(quint64 generation);
     void drain();
 
     std::unique_ptr<Work> m_work;
+    QTimer m_next;  // the next look for results
     controls::gui::GridModel* m_grid = nullptr;
     bool m_loading = false;
     bool m_draining = false;
     quint64 m_generation = 0;
     int32_t m_rows = 0;
     QStringList m_unreadable;
+};
+
+// Shows the rows of a grid that fills while its drawing is off: at once for the first, then
+// now and then, so that a long load costs few redraws.
+class RowsOnShow {
+public:
+    void rowsAdded(controls::gui::GridModel& grid);
+
+private:
+    qint64 m_lastShown = 0;
 };

@@ -3,7 +3,7 @@
 #include "controls/gui/GridModel.h"
 #include "controls/gui/TreeModel.h"
 #include "controls/player/cPlayer.h"
-#include "main/core/MainWindowServices.h"
+#include "main/core/ListsHost.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/VbTypes.h"
 #include "main/core/mdlCommDialog.h"
@@ -38,8 +38,6 @@ namespace {
 
 const QString kMainPanel = QStringLiteral("Main");
 const QString kListPanel = QStringLiteral("Items List Properties");
-// While a list loads the grid shows what it holds so far at most this often.
-constexpr qint64 kShowRowsEveryMs = 250;
 
 
 // A path is taken for adding when it names nothing (the add routine reports it), or names a
@@ -56,10 +54,10 @@ bool takenForAdding(const QString& path, bool foldersToo) {
 
 }  // namespace
 
-ItemsLists::ItemsLists(GridModel& items, GridModel& info, TreeModel& tree, cPlayer& player)
-    : m_items(items), m_info(info), m_tree(tree), m_player(player) {
+ItemsLists::ItemsLists(GridModel& items, GridModel& info, TreeModel& tree, cPlayer& player, ListsHost& host)
+    : m_items(items), m_info(info), m_tree(tree), m_player(player), m_host(host) {
     m_loader.RowsAdded = [this](int32_t rows) { rowsLoaded(rows); };
-    m_loader.RecordsCounted = [](int32_t records) { mainWindowServices().SetGaugeMax(records); };
+    m_loader.RecordsCounted = [this](int32_t records) { m_host.SetGaugeMax(records); };
     m_loader.Finished = [this](const QStringList& unreadable) { loadFinished(unreadable); };
     tmrRemove.setInterval(50);
     tmrRemove.setSingleShot(true);
@@ -78,7 +76,7 @@ void ItemsLists::Stop() {
     if (!m_loader.IsLoading()) return;
     m_loader.Stop();
     m_incomplete = true;
-    mainWindowServices().ShowGauge(false);
+    m_host.ShowGauge(false);
     m_items.setRedraw(true);
     Busy = false;
     changed();
@@ -110,7 +108,7 @@ void ItemsLists::setTree() {
 }
 
 void ItemsLists::NodeClick(cTreeViewNode* node) {
-    MainWindowServices& main = mainWindowServices();
+    ListsHost& main = m_host;
     if (IsBusy() || main.GaugeVisible()) return;
     if (!node) return;
     if (ListsTree::IsMainNode(node->Key())) {
@@ -135,7 +133,7 @@ void ItemsLists::NodeClick(cTreeViewNode* node) {
 void ItemsLists::ReopenCurrentList() { NodeClick(m_tree.SelectedItem()); }
 
 void ItemsLists::loadList(const QString& path) {
-    MainWindowServices& main = mainWindowServices();
+    ListsHost& main = m_host;
     Busy = true;
     changed();
     m_items.Clear();
@@ -146,25 +144,19 @@ void ItemsLists::loadList(const QString& path) {
     m_items.setRedraw(false);
     m_incomplete = false;
     m_loadingPath = path;
-    m_lastShown = 0;
+    m_shown = RowsOnShow();
     ItemsListLoader::Options options = LoadOptions;
     options.copyTagsFromSource = ProgramOptions.g_bCopyID3FromSource;
     m_loader.Start(path, m_items, options);
 }
 
 void ItemsLists::rowsLoaded(int32_t rows) {
-    mainWindowServices().SetGaugeValue(rows);
-    // The rows read so far show at once, then now and then: the drawing is off meanwhile.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_lastShown == 0 || now - m_lastShown >= kShowRowsEveryMs) {
-        m_lastShown = now;
-        m_items.setRedraw(true);
-        m_items.setRedraw(false);
-    }
+    m_host.SetGaugeValue(rows);
+    m_shown.rowsAdded(m_items);
 }
 
 void ItemsLists::loadFinished(const QStringList& unreadable) {
-    MainWindowServices& main = mainWindowServices();
+    ListsHost& main = m_host;
     if (!unreadable.isEmpty()) {
         QString error;
         if (!ItemsListFile::AppendToSideFile(m_loadingPath, unreadable, &error))
@@ -199,7 +191,7 @@ void ItemsLists::GetFileInfoToGridInfo() {
 }
 
 void ItemsLists::DisplayGridInfoStatusBar() {
-    MainWindowServices& main = mainWindowServices();
+    ListsHost& main = m_host;
     if (m_items.Rows() == 0) {
         main.SetPanelText(kListPanel, QStringLiteral("0 Items, 0 KB, 00:00:00"));
         return;
@@ -296,7 +288,7 @@ bool ItemsLists::RunCommand(const QString& key) {
     }
     if (key == QLatin1String("Rename Items List")) {
         if (!node || root || node->Text() == ListsTree::kItemsListsCaption) return false;
-        mainWindowServices().RunCommand(kListPanel);
+        m_host.RunCommand(kListPanel);
         return true;
     }
     if (key == QLatin1String("Remove Items List")) {
@@ -464,14 +456,14 @@ bool ItemsLists::CheckItemsListSelected() {
 
 void ItemsLists::lblListName_Click() {
     const cTreeViewNode* node = m_tree.SelectedItem();
-    if (node && !ListsTree::IsMainNode(node->Key())) mainWindowServices().RunCommand(kListPanel);
+    if (node && !ListsTree::IsMainNode(node->Key())) m_host.RunCommand(kListPanel);
 }
 
 void ItemsLists::AddFiles() {
     if (IsBusy()) return;
     using namespace mdlCommDialog;
     const FileRequest request{QStringLiteral("Add audio files"), mdlSupportedFormats::GetAudioFilter(), {}};
-    const SelectedFiles chosen = ShowOpen(mainWindowServices().Window(), request, vbTrue);
+    const SelectedFiles chosen = ShowOpen(m_host.Window(), request, vbTrue);
     if (chosen.bCanceled) return;
     QStringList paths;
     const QString folder = chosen.sLastDirectory;
@@ -479,7 +471,7 @@ void ItemsLists::AddFiles() {
         const QString path = folder + (folder.endsWith(u'/') ? QString() : QStringLiteral("/")) + chosen.sFiles[i];
         if (takenForAdding(path, false)) paths << path;
     }
-    AddFilesToCurrentList(paths);
+    AddFilesToList(paths);
 }
 
 void ItemsLists::cGrid1_OLEDragDrop(const QStringList& files) {
@@ -488,5 +480,17 @@ void ItemsLists::cGrid1_OLEDragDrop(const QStringList& files) {
     QStringList paths;
     for (const QString& f : files)
         if (takenForAdding(f, true)) paths << f;
-    AddFilesToCurrentList(paths);
+    AddFilesToList(paths);
 }
+
+void ItemsLists::AddFilesToList(const QStringList& files, bool save) {
+    {
+        StatWindow stat(this);
+        stat.Form_Load();
+        stat.AddFilesToList(files, m_items, m_host.Window());
+    }
+    if (save) SaveGridToFile();
+    DisplayGridInfoStatusBar();
+}
+
+void ItemsLists::SetMainPanelText(const QString& text) { m_host.SetPanelText(kMainPanel, text); }

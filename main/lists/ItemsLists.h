@@ -2,16 +2,17 @@
 // current list, and the operations on them that the main window's members forward to (opening a
 // node, saving the list, renaming and removing lists, adding files, the list summary).
 //
-// The logic works on the three control models and the preview player, asks the main window for
-// its status panels and gauge through the main-window services, and keeps the few other things
-// it shows (the list title, the empty-list panel, the busy pointer) as state that the window's
-// view follows through ViewChanged.
+// The logic works on the three control models and the preview player, asks the window that holds
+// it for its status panels, gauge and dispatcher through the host passed in, and keeps the few
+// other things it shows (the list title, the empty-list panel, the busy pointer) as state that
+// the window's view follows through ViewChanged.
 //
 // Opening a list reads it on worker threads; until it is read, node clicks are ignored, the list
 // is not saved and files are not added. Stop() ends a load at once (the window's unload calls it).
 #pragma once
 
 #include "main/lists/ItemsListLoader.h"
+#include "main/lists/StatWindow.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@
 #include <functional>
 
 class cPlayer;
+class ListsHost;
 
 namespace controls::gui {
 class GridModel;
@@ -27,10 +29,10 @@ class TreeModel;
 class cTreeViewNode;
 }  // namespace controls::gui
 
-class ItemsLists {
+class ItemsLists : public AddFilesTarget {
 public:
     ItemsLists(controls::gui::GridModel& items, controls::gui::GridModel& info, controls::gui::TreeModel& tree,
-               cPlayer& player);
+               cPlayer& player, ListsHost& host);
     ~ItemsLists();
     ItemsLists(const ItemsLists&) = delete;
     ItemsLists& operator=(const ItemsLists&) = delete;
@@ -79,6 +81,9 @@ public:
     void AddFiles();
     // Files dropped on the grid or the empty-list panel.
     void cGrid1_OLEDragDrop(const QStringList& files);
+    // The list side of adding: the add routine appends the files to the items grid, then the
+    // list file is saved (with `save`) and the list summary refreshed.
+    void AddFilesToList(const QStringList& files, bool save = true);
 
     // Empties the selected list without asking: a list's file then holds CR LF only (the key of
     // a root or a drive names no file, so no file is touched for them), the grid is emptied and
@@ -150,7 +155,13 @@ public:
     ItemsListLoader& Loader() { return m_loader; }
     ItemsListLoader::Options LoadOptions;
 
+    // The add routine's closing steps, on this list.
+    void ItemInfoChanged() override { GetFileInfoToGridInfo(); }
+    void SetMainPanelText(const QString& text) override;
+    void ListSummaryChanged() override { DisplayGridInfoStatusBar(); }
+
 private:
+
     void changed();
     void loadList(const QString& path);
     void rowsLoaded(int32_t rows);
@@ -163,9 +174,10 @@ private:
     controls::gui::GridModel& m_info;
     controls::gui::TreeModel& m_tree;
     cPlayer& m_player;
+    ListsHost& m_host;
     ItemsListLoader m_loader;
     QString m_loadingPath;
     // The grid holds only part of its list (a load was stopped): it is not saved.
     bool m_incomplete = false;
-    qint64 m_lastShown = 0;
+    RowsOnShow m_shown;
 };

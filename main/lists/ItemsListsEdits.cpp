@@ -6,7 +6,7 @@
 #include "controls/gui/TreeModel.h"
 #include "controls/player/cPlayer.h"
 #include "main/core/CommandRegistry.h"
-#include "main/core/MainWindowServices.h"
+#include "main/core/ListsHost.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/VbTypes.h"
 #include "main/core/mdlCommDialog.h"
@@ -28,7 +28,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 void ItemsLists::stopPreviewFirst() {
     if (!m_player.IsPlaying()) return;
-    MainWindowServices& main = mainWindowServices();
+    ListsHost& main = m_host;
     main.StopPreview();
     main.SetRowUnBold();
 }
@@ -123,7 +123,7 @@ void ItemsLists::cGrid1_MouseUp(int32_t button, int32_t /*shift*/, int32_t x, in
         return;
     }
     if (x > 300) return;
-    mainWindowServices().ShowSelectedItemLength();
+    m_host.ShowSelectedItemLength();
     const int32_t row = m_items.SelectedRow();
     // A data track cannot be marked.
     int32_t type = -1;
@@ -154,7 +154,7 @@ void ItemsLists::SaveAs() {
     const FileRequest request{QStringLiteral("Save As"),
                               QStringLiteral("Audio Files (*.") + ext + QStringLiteral(")") + QChar(u'\0') + QStringLiteral("*.") + ext,
                               ext};
-    const SelectedFiles chosen = ShowSave(mainWindowServices().Window(), request, QString(), vbTrue);
+    const SelectedFiles chosen = ShowSave(m_host.Window(), request, QString(), vbTrue);
     if (chosen.bCanceled || chosen.nCount < 1 || chosen.sFiles.size() < 2) return;
-    ShowFileCopy(file, chosen.sFiles[1], mainWindowServices().Window());
+    ShowFileCopy(file, chosen.sFiles[1], m_host.Window());
 }

@@ -54,7 +54,8 @@ MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view)
       tlbrProjects(c.tlbrProjects),
       tlbrList(c.tlbrList),
       m_view(view) {
-    auto lists = std::make_unique<MainWindowItemsLists>(c.cGrid1, c.cGridInfo, c.cTreeView1, cPlayer1, [this] { listsChanged(); });
+    auto lists = std::make_unique<MainWindowItemsLists>(c.cGrid1, c.cGridInfo, c.cTreeView1, cPlayer1, *this,
+                                                       [this] { listsChanged(); });
     m_itemsLists = lists.get();
     m_lists = std::move(lists);
     m_itemsLists->Lists().LeaveTopmost = [this] { leaveTopmost(); };
@@ -638,6 +639,9 @@ void MainWindow::SaveCurrentList() { m_lists->SaveGridToFile(); }
 void MainWindow::ReopenCurrentList() { m_lists->ReopenCurrentList(); }
 void MainWindow::RefreshListSummary() { m_lists->DisplayGridInfoStatusBar(); }
 void MainWindow::RefreshItemInfo() { m_lists->GetFileInfoToGridInfo(); }
+void MainWindow::AddFilesToCurrentList(const QStringList& files, bool save) {
+    m_itemsLists->Lists().AddFilesToList(files, save);
+}
 void MainWindow::SetListTitle(const QString& text) {
     m_itemsLists->Lists().ListTitle = text;
     listsChanged();

@@ -223,6 +223,7 @@ public:
     void ReopenCurrentList() override;
     void RefreshListSummary() override;
     void RefreshItemInfo() override;
+    void AddFilesToCurrentList(const QStringList& files, bool save) override;
     void SetListTitle(const QString& text) override;
     void ShowEmptyListPanel(bool visible) override;
     void StopPreview() override;

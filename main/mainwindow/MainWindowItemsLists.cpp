@@ -8,8 +8,8 @@ using controls::gui::GridModel;
 using controls::gui::TreeModel;
 
 MainWindowItemsLists::MainWindowItemsLists(GridModel& items, GridModel& info, TreeModel& tree, cPlayer& player,
-                                           std::function<void()> changed)
-    : m_items(items), m_info(info), m_tree(tree), m_lists(items, info, tree, player) {
+                                           ListsHost& host, std::function<void()> changed)
+    : m_items(items), m_info(info), m_tree(tree), m_lists(items, info, tree, player, host) {
     m_lists.ViewChanged = std::move(changed);
 }
 

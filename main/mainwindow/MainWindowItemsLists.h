@@ -16,7 +16,7 @@ public:
     // `changed` runs whenever what the window shows besides the models changes (the list title,
     // the empty-list panel, the busy pointer): see Lists().
     MainWindowItemsLists(controls::gui::GridModel& items, controls::gui::GridModel& info, controls::gui::TreeModel& tree,
-                         cPlayer& player, std::function<void()> changed);
+                         cPlayer& player, ListsHost& host, std::function<void()> changed);
 
     ItemsLists& Lists() { return m_lists; }
 

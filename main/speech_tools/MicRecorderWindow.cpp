@@ -7,7 +7,6 @@
 #include "main/core/mdlCommDialog.h"
 #include "main/core/mdlFileSystem.h"
 #include "main/core/mdlFunctions.h"
-#include "main/lists/StatWindow.h"
 #include "platform/Steps.h"
 #include "platform/system/System.h"
 #include "platform/ui/MsgBox.h"
@@ -246,13 +245,7 @@ void MicRecorderWindow::Add() {
         return;
     }
     // The list file is not saved here: the list keeps the item until it is next written.
-    MainWindowServices& main = mainWindowServices();
-    if (controls::gui::GridModel* grid = main.ItemsGrid()) {
-        StatWindow stat;
-        stat.Form_Load();
-        platform::RunSteps([&] { stat.AddFilesToList({path}, *grid, main.Window()); });
-        stat.Form_Unload();
-    }
+    platform::RunSteps([&] { mainWindowServices().AddFilesToCurrentList({path}, false); });
     if (unloadWindow) unloadWindow();
 }
 

@@ -9,12 +9,13 @@
 #include "main/core/mdlFileSystem.h"
 #include "main/core/mdlSupportedDestination.h"
 #include "main/lists/OutputNames.h"
-#include "main/lists/StatWindow.h"
 #include "main/settings/OptionsDialog.h"
 #include "main/settings/SettingsWindows.h"
 #include "platform/Steps.h"
 #include "platform/system/System.h"
 #include "platform/ui/MsgBox.h"
+
+#include <QTimer>
 
 using namespace platform::ui;
 
@@ -130,6 +131,7 @@ void SayoraWindow::sldVolume_Change() { lblValumeVal.setCaption(QString::number(
 void SayoraWindow::sldRate_Change() { lblRateVal.setCaption(QString::number(sldRate.Value())); }
 
 void SayoraWindow::cmdSay_Click() {
+    if (m_savingSpeech) return;
     platform::Steps step;
     // While speaking, the speech starts again with the choices it began with.
     bool speaking = false;
@@ -159,8 +161,23 @@ int32_t SayoraWindow::SpeakToFile(const QString& path) {
     step([&] { cSayora1.setVoice_Flags(kSpeakFlags); });
     if (cboFormats.ListIndex() >= 0) step([&] { cSayora1.setVoice_Format(FormatItemData(cboFormats.ListIndex())); });
     int32_t result = -1;
+    // The window keeps answering while the file is written: Stop ends it, a close waits for it.
+    m_savingSpeech = true;
     step.assign(result, [&] { return cSayora1.SpeakToWaveFile(txtSpeak.Text(), path); });
+    m_savingSpeech = false;
+    if (m_closeAsked) {
+        m_closeAsked = false;
+        if (unloadWindow) QTimer::singleShot(0, [close = unloadWindow] { close(); });
+    }
     return result;
+}
+
+bool SayoraWindow::QueryUnload() {
+    if (!m_savingSpeech) return true;
+    // The speech being saved is stopped; the window closes once its call has returned.
+    m_closeAsked = true;
+    cmdStop_Click();
+    return false;
 }
 
 bool SayoraWindow::MakeSpeechFile(const QString& dest) {
@@ -182,6 +199,7 @@ bool SayoraWindow::MakeSpeechFile(const QString& dest) {
 }
 
 void SayoraWindow::cmdAdd_Click() {
+    if (m_savingSpeech) return;
     const QString name = QStringLiteral("TTS_") +
                          OutputNames::CreateFileName(ProgramOptions.g_sDefaultFileNameFormat, cboTargetFormat.Text());
     const QString dest = platform::system::programFolder() + u'/' + name;
@@ -189,12 +207,13 @@ void SayoraWindow::cmdAdd_Click() {
     // with its text, and the list is left as it was.
     if (!MakeSpeechFile(dest)) return;
     // The add routine, then the list saved and its summary refreshed.
-    AddFilesToCurrentList({dest});
+    mainWindowServices().AddFilesToCurrentList({dest}, true);
     platform::RunSteps([] { mainWindowServices().ReopenCurrentList(); });
     if (unloadWindow) unloadWindow();
 }
 
 void SayoraWindow::cmdSaveAs_Click() {
+    if (m_savingSpeech) return;
     const QString ext = cboTargetFormat.Text().left(3).toLower();
     const mdlCommDialog::FileRequest request{
         QStringLiteral("Save As"), QStringLiteral("Audio Files (*.") + ext + QStringLiteral(")") + QChar(0) + QStringLiteral("*.") + ext + QChar(0),

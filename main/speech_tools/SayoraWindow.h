@@ -71,6 +71,11 @@ public:
     // Speaks the whole text into a wave file with the window's output, voice and format at rate 0
     // and volume 100; returns when the file is written: the control's result, 0 when written.
     int32_t SpeakToFile(const QString& path);
+    // True while the text is being spoken into a file.
+    bool SavingSpeech() const { return m_savingSpeech; }
+    // Asked before the window closes: false while a file is being written, whose speech is then
+    // stopped; the window closes when the file's call has returned.
+    bool QueryUnload();
     // The two steps that make a file of the text: the old temporary wave goes, the text is
     // spoken into it, and only a wave that was written is converted into `dest` in the window's
     // destination format. True when the conversion was done.
@@ -83,4 +88,6 @@ private:
     void textChanged();
 
     QVector<int32_t> m_formatNumbers;
+    bool m_savingSpeech = false;
+    bool m_closeAsked = false;
 };

@@ -8,9 +8,13 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -116,6 +120,7 @@ struct Job {
     std::unique_ptr<audio::WaveWriter> file;  // set: the job speaks into this file
     std::atomic<bool> cancel{false};
     bool finished = false;
+    bool wakeOwner = false;  // the voice waits for this job in its event loop
     int32_t errorNumber = 0;
     QString error;
 };
@@ -164,6 +169,7 @@ public:
                 (*it)->finished = true;
                 (*it)->errorNumber = kErrAborted;
                 (*it)->error = QStringLiteral("The speech was purged.");
+                if ((*it)->wakeOwner) wake(**it);
                 it = m_queue.erase(it);
             } else {
                 ++it;
@@ -200,6 +206,12 @@ public:
 
 private:
     Engine() = default;
+
+    // Tells the voice that waits for a job in its event loop that the job has ended.
+    static void wake(const Job& job) {
+        Voice* owner = job.voice->owner;
+        QMetaObject::invokeMethod(owner, [owner] { owner->jobEnded(); }, Qt::QueuedConnection);
+    }
 
     void run();
     void speak(Job& job);
@@ -274,6 +286,7 @@ void Engine::run() {
         speak(*m_current);
         lock.lock();
         m_current->finished = true;
+        if (m_current->wakeOwner) wake(*m_current);
         m_current.reset();
         m_done.notify_all();
     }
@@ -537,9 +550,27 @@ void Voice::speakToWaveFile(const QString& text, const QString& fileName, int32_
     if (flags & FlagPurgeBeforeSpeak) Engine::instance().purge(m_state.get());
     auto job = makeJob(m_state, std::move(prepared), m_voiceId, m_rate, m_volume, flags, type);
     job->file = std::move(file);
+    // On a thread with an event loop (the window's), the wait runs that loop: the window keeps
+    // repainting, and a purge (Stop) ends the speech while the file is written. The engine's
+    // thread tells the loop when the job has ended, through a queued call.
+    const bool loop = QThread::currentThread() == thread() && QAbstractEventDispatcher::instance() != nullptr &&
+                      QCoreApplication::instance() != nullptr;
+    job->wakeOwner = loop;
     Engine::instance().submit(job);
-    Engine::instance().waitFor(job, -1);
+    if (loop) {
+        QEventLoop wait;
+        QEventLoop* outer = m_fileWait;
+        m_fileWait = &wait;
+        while (!Engine::instance().waitFor(job, 0)) wait.exec();
+        m_fileWait = outer;
+    } else {
+        Engine::instance().waitFor(job, -1);
+    }
     if (job->errorNumber != 0) raise(job->errorNumber, job->error);
+}
+
+void Voice::jobEnded() {
+    if (m_fileWait) m_fileWait->quit();
 }
 
 void Voice::pause() { m_state->paused = true; }

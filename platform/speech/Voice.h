@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <memory>
 
+class QEventLoop;
+
 namespace platform::speech {
 
 // Speak flags, as the engine numbers them.
@@ -70,7 +72,9 @@ public:
     // An empty text speaks nothing (with FlagPurgeBeforeSpeak it still drops the queue).
     void speak(const QString& text, int32_t flags);
     // Speaks `text` into a PCM wave file in the current format type and returns when the
-    // file is complete. Afterwards the output stream is that (closed) file until
+    // file is complete. Called on the voice's thread while it runs an event loop, the loop keeps
+    // running meanwhile (the window repaints, and a purge stops the speech: the call then throws
+    // kErrAborted). Afterwards the output stream is that (closed) file until
     // setAudioOutput chooses a device again.
     void speakToWaveFile(const QString& text, const QString& fileName, int32_t flags);
 
@@ -85,7 +89,13 @@ signals:
     // 0-based offset and length of the word in the caller's UTF-16 text.
     void word(int position, int length);
 
+public:
+    // A job that the voice waits for has ended (the engine's thread calls this through a queued
+    // call): the wait's loop returns.
+    void jobEnded();
+
 private:
+    QEventLoop* m_fileWait = nullptr;
     std::shared_ptr<VoiceState> m_state;
     QString m_voiceId;
     QString m_device;  // empty: the default device

@@ -79,6 +79,9 @@ public:
     void ReopenCurrentList() override { record(QStringLiteral("ReopenCurrentList")); }
     void RefreshListSummary() override { record(QStringLiteral("RefreshListSummary")); }
     void RefreshItemInfo() override { record(QStringLiteral("RefreshItemInfo")); }
+    void AddFilesToCurrentList(const QStringList& files, bool save) override {
+        record(QStringLiteral("AddFilesToCurrentList"), {files.join(u','), save ? QStringLiteral("save") : QStringLiteral("keep")});
+    }
     void SetListTitle(const QString& text) override {
         record(QStringLiteral("SetListTitle"), {text});
         listTitle = text;

@@ -168,6 +168,10 @@ void frmSayora::resizeEvent(QResizeEvent* e) {
 }
 
 void frmSayora::closeEvent(QCloseEvent* e) {
+    if (!m_logic->QueryUnload()) {
+        e->ignore();
+        return;
+    }
     m_logic->Unload();
     e->accept();
 }

@@ -7,7 +7,10 @@
 #include "platform/ui/ScriptedFileDialogs.h"
 #include "platform/ui/ScriptedMsgBox.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 using namespace liststest;
@@ -84,7 +87,7 @@ TEST(AddFiles, ThreeFilesOfWhichTheSecondCannotBeOpened) {
     const QString third = wav("third.wav", 3500, 2);
     main.calls.clear();
 
-    StatWindow stat;
+    StatWindow stat(&main.lists);
     stat.Form_Load();
     stat.AddFilesToList({first, broken, third}, main.grid, nullptr);
     ASSERT_EQ(main.grid.Rows(), 3);
@@ -107,12 +110,12 @@ TEST(AddFiles, ThreeFilesOfWhichTheSecondCannotBeOpened) {
     EXPECT_EQ(view.shown, (QStringList{"show 1..4", "1 Adding " + first, "2 Adding " + first, "3 Adding " + third, "close"}));
     EXPECT_EQ(stat.ProgressValue, 3);
     EXPECT_EQ(stat.Caption, "Adding " + third);
-    EXPECT_TRUE(g_bCancelAdding);  // the window's unload sets it
+    EXPECT_TRUE(stat.CancelRequested());  // the window's unload sets it
     // The closing steps: the selection, the information grid, the panels by key.
     EXPECT_EQ(main.grid.SelectedRow(), 1);
     EXPECT_EQ(main.grid.SelectedCol(), 2);
     EXPECT_EQ(main.info.Rows(), 9);
-    EXPECT_FALSE(main.emptyListPanel);
+    EXPECT_FALSE(main.lists.EmptyListPanelVisible);
     EXPECT_EQ(main.panelTexts.value("Main"), "Ready.");
     EXPECT_FALSE(main.panelTexts.contains("Notes"));
     EXPECT_EQ(main.panelTexts.value("Items List Properties"),
@@ -124,7 +127,7 @@ TEST(AddFiles, DurationsMatchFfprobe) {
     MainWindow main;
     QStringList files = mp3s("m", {0.4, 1.5, 2.6});
     files << wav("w.wav", 2500) << wav("x.wav", 3500);
-    StatWindow stat;
+    StatWindow stat(&main.lists);
     stat.AddFilesToList(files, main.grid, nullptr);
     ASSERT_EQ(main.grid.Rows(), files.size());
     for (int32_t r = 1; r <= main.grid.Rows(); ++r) {
@@ -152,7 +155,7 @@ TEST(AddFiles, WhatIsSkippedAndWhatIsReported) {
     const QString missing = scratch("missing.mp3");
     const QString good = wav("good.wav", 500);
 
-    StatWindow stat;
+    StatWindow stat(&main.lists);
     stat.AddFilesToList({readme, notes, inDottedFolder, empty, scratch("folder.wav"), missing, good, good}, main.grid,
                         nullptr);
     // README is offered and cannot be opened; a path that names nothing is reported the same way.
@@ -173,7 +176,7 @@ TEST(AddFiles, ASparseThreeGigabyteWaveCountsInSixtyFourBits) {
         f.write(platform::audio::pcmWaveHeader(2, 44100, 16, data));
         ASSERT_TRUE(f.resize(qint64(44 + data)));
     }
-    StatWindow stat;
+    StatWindow stat(&main.lists);
     stat.AddFilesToList({big, big}, main.grid, nullptr);
     ASSERT_EQ(main.grid.Rows(), 2);
     const qint64 size = QFileInfo(big).size();
@@ -202,7 +205,7 @@ TEST(AddFiles, CancelStopsBetweenFilesAndTheClosingStepsRun) {
     MainWindow main;
     QStringList files;
     for (int i = 0; i < 5; ++i) files << wav(QStringLiteral("c%1.wav").arg(i), 200);
-    StatWindow stat;
+    StatWindow stat(&main.lists);
     stat.Form_Load();
     stat.AddFilesToList(files, main.grid, nullptr);
     EXPECT_EQ(main.grid.Rows(), 2);
@@ -213,11 +216,11 @@ TEST(AddFiles, CancelStopsBetweenFilesAndTheClosingStepsRun) {
     MainWindow other;
     view.shown.clear();
     view.cancelAfter = -1;
-    StatWindow again;
+    StatWindow again(&other.lists);
     again.Form_Load();
     again.AddFilesToList({}, other.grid, nullptr);
     EXPECT_EQ(view.shown, (QStringList{"show 1..1", "close"}));
-    EXPECT_TRUE(other.emptyListPanel);
+    EXPECT_TRUE(other.lists.EmptyListPanelVisible);
     EXPECT_FALSE(other.panelTexts.contains("Main"));
 }
 
@@ -273,7 +276,7 @@ TEST(AddFiles, TagRuleAndTheSelectedRowFollowTheSettings) {
     ProgramOptions.g_sTagYear = "[YEAR]";
     QStringList ten;
     for (int i = 0; i < 10; ++i) ten << plain;
-    StatWindow().AddFilesToList(ten, main.grid, nullptr);
+    StatWindow(&main.lists).AddFilesToList(ten, main.grid, nullptr);
     main.grid.setSelectedRow(5);
 
     struct Case {
@@ -290,7 +293,7 @@ TEST(AddFiles, TagRuleAndTheSelectedRowFollowTheSettings) {
         SCOPED_TRACE(c.file.toStdString() + (c.copy ? " copy" : " defaults"));
         ProgramOptions.g_bCopyID3FromSource = c.copy;
         ProgramOptions.g_bSelectTheLastItem = c.selectLast;
-        StatWindow().AddFilesToList({c.file}, main.grid, nullptr);
+        StatWindow(&main.lists).AddFilesToList({c.file}, main.grid, nullptr);
         const int32_t row = main.grid.Rows();
         QStringList tags;
         for (const char* key : {"COL_TAG_ALBUM", "COL_TAG_ARTIST", "COL_TAG_COMMENT", "COL_TAG_GEN", "COL_TAG_YEAR",
@@ -299,4 +302,56 @@ TEST(AddFiles, TagRuleAndTheSelectedRowFollowTheSettings) {
         EXPECT_EQ(tags, c.tags);
         EXPECT_EQ(main.grid.SelectedRow(), c.selected);
     }
+}
+
+TEST(AddFiles, AThousandFilesComeInAsTheyAreReadAndCancelAtTheFiveHundredthStopsThem) {
+    NotingView view;
+    view.cancelAfter = 500;
+    ViewScope scope(&view);
+    MainWindow main;
+    const QString list = scratch("thousand.flst");
+    ASSERT_TRUE(qvtest::writeFile(list, ""));
+    ASSERT_TRUE(main.openList(list));
+    const QByteArray bytes = qvtest::readFile(wav("one.wav", 100));
+    QStringList files;
+    for (int i = 0; i < 1000; ++i) {
+        files << scratch(QStringLiteral("t%1.wav").arg(i, 4, 10, QLatin1Char('0')));
+        ASSERT_TRUE(qvtest::writeFile(files.last(), bytes));
+    }
+
+    // A 10 ms timer on the window's thread, noting the rows it finds at each tick.
+    QElapsedTimer clock;
+    qint64 last = 0, longestGap = 0;
+    QList<int32_t> rowsAtTicks;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, clock.elapsed() - last);
+        last = clock.elapsed();
+        rowsAtTicks << main.grid.Rows();
+    });
+    clock.start();
+    ticker.start();
+    main.lists.AddFilesToList(files);
+    ticker.stop();
+    RecordProperty("longest_gap_ms", int(std::max(longestGap, clock.elapsed() - last)));
+
+    // Cancel after the 500th file: the add stopped there, and the list closed as usual.
+    ASSERT_EQ(main.grid.Rows(), 500);
+    EXPECT_EQ(column(main.grid, "COL_FILE"), files.mid(0, 500));
+    EXPECT_EQ(view.shown.size(), 1 + 500 + 1);
+    EXPECT_EQ(view.shown.last(), "close");
+    EXPECT_TRUE(main.grid.Redraw());
+    EXPECT_EQ(main.panelTexts.value("Main"), "Ready.");
+    EXPECT_FALSE(main.lists.IsBusy());
+    // The list file holds the rows added, once each.
+    const QStringList records = ItemsListFile::SplitRecords(ItemsListFile::ReadListText(list));
+    QStringList listed;
+    for (const QString& r : records)
+        if (!r.trimmed().isEmpty()) listed << ItemsListFile::ParseRecord(r).file;
+    EXPECT_EQ(listed, files.mid(0, 500));
+    // The window's thread kept running while the files were read: its timer found the rows
+    // coming in part by part.
+    EXPECT_TRUE(std::any_of(rowsAtTicks.begin(), rowsAtTicks.end(), [](int32_t n) { return n > 0 && n < 500; }))
+        << rowsAtTicks.size() << " ticks";
 }

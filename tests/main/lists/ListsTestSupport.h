@@ -115,7 +115,7 @@ protected:
 class MainWindow : public qvtest::RecordingMainWindow {
 public:
     // The settings start as the record's defaults, and are put back so afterwards.
-    MainWindow() : lists(grid, info, listsTree, player) {
+    MainWindow() : lists(grid, info, listsTree, player, *this) {
         loadEdition();
         ProgramOptions = tProgramOptions{};
         lists.SetupGrids();
@@ -137,6 +137,10 @@ public:
     void RefreshItemInfo() override {
         RecordingMainWindow::RefreshItemInfo();
         lists.GetFileInfoToGridInfo();
+    }
+    void AddFilesToCurrentList(const QStringList& files, bool save) override {
+        RecordingMainWindow::AddFilesToCurrentList(files, save);
+        lists.AddFilesToList(files, save);
     }
     void ShowEmptyListPanel(bool visible) override {
         RecordingMainWindow::ShowEmptyListPanel(visible);

@@ -5,6 +5,7 @@
 #include "main/core/CommandRegistry.h"
 #include "main/core/EditionProfile.h"
 #include "main/lists/ItemsGrid.h"
+#include "main/lists/StatWindow.h"
 #include "main/speech_tools/MicRecorderWindow.h"
 #include "main/speech_tools/widgets/frmMicRecorder.h"
 #include "platform/audio/RiffWave.h"
@@ -107,7 +108,15 @@ protected:
         return out;
     }
 
-    qvtest::RecordingMainWindow main;
+    // The main window double, whose add runs the add routine on its grid as the lists do.
+    class Main : public qvtest::RecordingMainWindow {
+    public:
+        void AddFilesToCurrentList(const QStringList& files, bool save) override {
+            RecordingMainWindow::AddFilesToCurrentList(files, save);
+            StatWindow().AddFilesToList(files, grid, nullptr);
+        }
+    };
+    Main main;
     ScriptedMsgBox boxes;
     ScriptedFileDialogs dialogs;
 };
@@ -427,7 +436,7 @@ TEST_P(RecorderWindowAdd, ChecksAndAdds) {
     EXPECT_FALSE(g_frmMicRecorder.IsLoaded()) << "the window closes after adding";
     ASSERT_EQ(main.grid.Rows(), 1);
     EXPECT_EQ(main.grid.Cell(1, main.grid.ColumnIndex(QStringLiteral("COL_FILE"))).Text(), path);
-    EXPECT_FALSE(main.calls.contains(QStringLiteral("SaveCurrentList")));
+    EXPECT_EQ(main.calls.filter(QStringLiteral("AddFilesToCurrentList")), QStringList{"AddFilesToCurrentList:" + path + "|keep"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RecorderWindowAdd,

@@ -45,7 +45,7 @@ TEST(StatWindowView, ShowsEachFileAndClosesAtTheEnd) {
         if (seen.isEmpty() || seen.last() != text) seen << text;
     });
     watch.start();
-    StatWindow stat;
+    StatWindow stat(&main.lists);
     stat.Form_Load();
     stat.AddFilesToList(files, main.grid, &owner);
     watch.stop();
@@ -66,22 +66,25 @@ TEST(StatWindowView, CancelAndTheCloseBoxStopBetweenFiles) {
         MainWindow main;
         QStringList files;
         for (int i = 0; i < 6; ++i) files << wav(QStringLiteral("c%1.wav").arg(i), 200);
-        int shown = 0;
+        // The user presses once the window shows the second file.
+        bool pressed = false;
         QTimer press;
         press.setInterval(0);
         QObject::connect(&press, &QTimer::timeout, [&] {
             frmStat* f = g_frmStat.get();
-            if (!f || !f->isVisible() || ++shown != 2) return;
+            if (!f || !f->isVisible() || pressed || f->findChild<QLabel*>("lblStat")->toolTip() != "Adding " + files[1])
+                return;
+            pressed = true;
             if (closeBox) f->close();
             else QTest::mouseClick(qvtest::findButton(f, "Cancel"), Qt::LeftButton);
         });
         press.start();
-        StatWindow stat;
+        StatWindow stat(&main.lists);
         stat.Form_Load();
         stat.AddFilesToList(files, main.grid, nullptr);
         press.stop();
-        EXPECT_GE(main.grid.Rows(), 1);
-        EXPECT_LT(main.grid.Rows(), 6);
+        EXPECT_TRUE(pressed);
+        EXPECT_EQ(main.grid.Rows(), 2);
         EXPECT_EQ(main.panelTexts.value("Main"), "Ready.");
         QApplication::processEvents();
         EXPECT_FALSE(g_frmStat.IsLoaded());

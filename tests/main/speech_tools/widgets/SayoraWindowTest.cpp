@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace platform::ui;
 using qvtest::answerNextDialog;
@@ -187,7 +188,8 @@ TEST_F(TextToSpeech, AddMakesOneItemInEachFormatWithTheSettingsAndTheDefaultTags
         EXPECT_EQ(liststest::cell(main.grid, rows, QStringLiteral("COL_FILE")), file);
         EXPECT_TRUE(QFile::exists(SayoraWindow::TempWave()));
     }
-    EXPECT_EQ(main.calls.filter(QStringLiteral("SaveCurrentList")).size(), 3);
+    // Each add goes to the list once, which saves its file itself.
+    EXPECT_EQ(main.calls.filter(QRegularExpression(QStringLiteral("^AddFilesToCurrentList:.*\\|save$"))).size(), 3);
     EXPECT_EQ(main.calls.filter(QStringLiteral("ReopenCurrentList")).size(), 3);
 }
 
@@ -214,10 +216,58 @@ TEST_F(TextToSpeech, AnAbortedConversionAddsNothingAndKeepsTheWindowAndItsText) 
     EXPECT_TRUE(speechFiles().isEmpty());
     EXPECT_EQ(qvtest::readFile(list), listBefore);
     EXPECT_EQ(main.grid.Rows(), 0);
-    EXPECT_TRUE(main.calls.filter(QStringLiteral("SaveCurrentList")).isEmpty());
+    EXPECT_TRUE(main.calls.filter(QStringLiteral("AddFilesToCurrentList")).isEmpty());
     ASSERT_TRUE(g_frmSayora.IsLoaded());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->logic().txtSpeak.Text(), text);
+}
+
+TEST_F(TextToSpeech, SavingTenMinutesOfSpeechKeepsTheWindowDrawingAndStopEndsIt) {
+    frmSayora* w = open();
+    SayoraWindow& l = w->logic();
+    ASSERT_TRUE(l.cboTargetFormat.setText(kMp3));
+    // About ten minutes of speech: 1,760 words at 175 words a minute.
+    QString text;
+    for (int i = 0; i < 160; ++i) text += QStringLiteral("This sentence makes the speech long enough to stop it part way. ");
+    l.txtSpeak.setText(text);
+    const QByteArray listBefore = qvtest::readFile(list);
+
+    // The window's paints while the file is written; after a few, the user presses Stop.
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    w->installEventFilter(&counter);
+    int paintsBefore = -1, paintsWhileSaving = 0;
+    bool stopped = false;
+    QTimer poke;
+    poke.setInterval(20);
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        if (!l.SavingSpeech() || stopped) return;
+        if (paintsBefore < 0) paintsBefore = counter.paints;
+        paintsWhileSaving = counter.paints - paintsBefore;
+        if (paintsWhileSaving >= 3) {
+            stopped = true;
+            EXPECT_TRUE(qvtest::clickButton(w, QStringLiteral("Stop")));
+        } else {
+            w->update();
+        }
+    });
+    poke.start();
+    ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Add to Items List")));
+    poke.stop();
+    EXPECT_TRUE(stopped);
+    EXPECT_GE(paintsWhileSaving, 3);
+    EXPECT_FALSE(l.SavingSpeech());
+    // The stopped speech becomes no item; the window stays open with its text.
+    EXPECT_TRUE(speechFiles().isEmpty());
+    EXPECT_EQ(qvtest::readFile(list), listBefore);
+    EXPECT_TRUE(main.calls.filter(QStringLiteral("AddFilesToCurrentList")).isEmpty());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(l.txtSpeak.Text(), text);
 }
 
 TEST_F(TextToSpeech, MarkupThatCannotBeSpokenConvertsNothing) {
