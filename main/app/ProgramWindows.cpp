@@ -321,11 +321,9 @@ const QList<ProgramWindow>& ProgramWindows() {
         [] {
             ProgramWindow w = tool<frmAudioEditorProc>("frmAudioEditorProc-converting", g_frmAudioEditorProc,
                                                        [](frmAudioEditorProc* f) {
-                                                           AudioEditorProcWindow::g_sConvertToTarget =
-                                                               QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
-                                                           AudioEditorProcWindow::g_bConvertTo = true;
                                                            const QString wave = writeLongWave(20);
-                                                           f->ConvertFile(wave, QFileInfo(wave).dir().filePath(QStringLiteral("Long.mp3")));
+                                                           f->ConvertFile(wave, QFileInfo(wave).dir().filePath(QStringLiteral("Long.mp3")),
+                                                                          QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)"));
                                                        });
             w.close = [close = w.close] {
                 close();
