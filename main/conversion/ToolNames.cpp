@@ -7,15 +7,6 @@
 
 namespace ToolNames {
 
-QStringList BuiltInFileNameFormats() {
-    return {QStringLiteral("[file_name].[dest_extension]"),
-            QStringLiteral("[file_name].[source_extension].[dest_extension]"),
-            QStringLiteral("[file_name]_[123].[dest_extension]"),
-            QStringLiteral("[file_name]_[123].[source_extension].[dest_extension]"),
-            QStringLiteral("[123].[dest_extension]"),
-            QStringLiteral("[123].[source_extension].[dest_extension]")};
-}
-
 std::optional<QString> DestExtension(const QString& targetFormat) {
     const qsizetype dash = targetFormat.indexOf(QLatin1String(" -"));
     if (dash < 0) return std::nullopt;

@@ -14,9 +14,6 @@
 
 namespace ToolNames {
 
-// The built-in file-name templates, in list order.
-QStringList BuiltInFileNameFormats();
-
 // The extension a destination-format entry names: its text before the first " -", lower case
 // ("MP3 - MPEG-1 ..." gives "mp3", the ACM entry "acm"); nothing when the text holds no " -".
 std::optional<QString> DestExtension(const QString& targetFormat);

@@ -73,7 +73,7 @@ ToolWindowFrame::ToolWindowFrame(ToolFrameConfig config, controls::gui::TabModel
     linkCaption(lblEventsSettings, "Events Options...", "Parameters");
     cmdEditTargetFormat.setToolTipText(QStringLiteral("Edit Target Audio Formats"));
     cmdSelectPath.setToolTipText(QStringLiteral("Select a new directory"));
-    cboFileName.setList(ToolNames::BuiltInFileNameFormats());
+    cboFileName.setList(OptionsDialog::DefaultFileNameFormats());
 
     txtToPath.Click = [this] { txtToPath_Click(); };
     cboTargetFormat.Click = [this] { cboTargetFormat_Click(); };

@@ -5,6 +5,7 @@
 #include "controls/gui/widgets/cStatusBar.h"
 #include "controls/gui/widgets/cTabControl.h"
 #include "controls/gui/widgets/cValueControls.h"
+#include "main/core/widgets/FormPieces.h"
 #include "main/core/widgets/mdlSetFormIcon32.h"
 #include "platform/ui/widgets/FormLayout.h"
 #include "platform/ui/widgets/Icons.h"
@@ -39,24 +40,12 @@ QLabel* modelLabel(QWidget* parent, const char* name, controls::gui::LabelModel&
     return l;
 }
 
-// A link label: blue, underlined, the pointing hand, its tool tip.
-QLabel* link(QWidget* parent, const char* name, controls::gui::LabelModel& model, double left, double top) {
-    QLabel* l = MakeLabel(parent, model.Caption(), left, top);
-    l->setObjectName(QLatin1String(name));
-    const QString tip = model.ToolTipText();
-    controls::gui::makeLink(l, model);
-    model.setToolTipText(tip);
-    bindAutoSize(l, model);
-    return l;
-}
+using formpieces::link;
+using formpieces::list;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
                     double height, controls::gui::ControlModel& model, bool bold = false) {
-    QPushButton* b = MakeButton(parent, caption, left, top, width, height);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(model.ToolTipText());
-    if (bold) b->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
-    b->setAutoDefault(false);
+    QPushButton* b = formpieces::button(parent, name, caption, left, top, width, height, model.ToolTipText(), bold);
     bind(b, model);
     return b;
 }
@@ -64,14 +53,6 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, d
 QCheckBox* check(QWidget* parent, const char* name, const QString& caption, controls::gui::CheckBoxModel& model,
                  double left, double top, double width) {
     QCheckBox* c = MakeCheckBox(parent, caption, left, top, width);
-    c->setObjectName(QLatin1String(name));
-    bind(c, model);
-    return c;
-}
-
-QComboBox* list(QWidget* parent, const char* name, controls::gui::ComboBoxModel& model, double left, double top,
-                double width) {
-    QComboBox* c = MakeComboBox(parent, left, top, width);
     c->setObjectName(QLatin1String(name));
     bind(c, model);
     return c;

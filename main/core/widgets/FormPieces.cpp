@@ -3,8 +3,10 @@
 #include "controls/gui/widgets/FormControlViews.h"
 #include "platform/ui/widgets/FormLayout.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 using namespace platform::ui;
 
@@ -36,6 +38,32 @@ void link(QLabel* label, controls::gui::LabelModel& model) {
     const QString tip = model.ToolTipText();
     controls::gui::makeLink(label, model);
     if (!tip.isEmpty()) model.setToolTipText(tip);
+}
+
+QLabel* link(QWidget* parent, const char* name, controls::gui::LabelModel& model, double left, double top) {
+    QLabel* l = MakeLabel(parent, model.Caption(), left, top);
+    l->setObjectName(QLatin1String(name));
+    link(l, model);
+    controls::gui::bindAutoSize(l, model);
+    return l;
+}
+
+QComboBox* list(QWidget* parent, const char* name, controls::gui::ComboBoxModel& model, double left, double top,
+                double width) {
+    QComboBox* c = MakeComboBox(parent, left, top, width);
+    c->setObjectName(QLatin1String(name));
+    controls::gui::bind(c, model);
+    return c;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
+                    double height, const QString& tip, bool bold) {
+    QPushButton* b = MakeButton(parent, caption, left, top, width, height);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    if (bold) b->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
+    b->setAutoDefault(false);
+    return b;
 }
 
 }  // namespace formpieces

@@ -5,6 +5,7 @@
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/MainWindowServices.h"
+#include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
 #include "platform/ui/widgets/Icons.h"
 
@@ -50,34 +51,9 @@ QToolButton* iconButton(QWidget* parent, const QIcon& picture, double left, doub
     return b;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
-                    double height, const QString& tip, bool bold = false) {
-    QPushButton* b = MakeButton(parent, caption, left, top, width, height);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    if (bold) b->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QComboBox* list(QWidget* parent, const char* name, controls::gui::ComboBoxModel& model, double left, double top,
-                double width) {
-    QComboBox* c = MakeComboBox(parent, left, top, width);
-    c->setObjectName(QLatin1String(name));
-    bind(c, model);
-    return c;
-}
-
-// A link label: blue, underlined, the pointing hand, its tool tip.
-QLabel* link(QWidget* parent, const char* name, controls::gui::LabelModel& model, double left, double top) {
-    QLabel* l = MakeLabel(parent, model.Caption(), left, top);
-    l->setObjectName(QLatin1String(name));
-    const QString tip = model.ToolTipText();
-    controls::gui::makeLink(l, model);
-    model.setToolTipText(tip);
-    bindAutoSize(l, model);
-    return l;
-}
+using formpieces::button;
+using formpieces::link;
+using formpieces::list;
 
 }  // namespace
 
