@@ -305,6 +305,19 @@ TEST_F(ConverterWindow, LinksFollowTheirListsAndStoreDefaults) {
     EXPECT_EQ(dialogs.shown, QStringList({"Parameters:2"}));
 }
 
+TEST_F(ConverterWindow, AMissingSettingsKeyStaysMissing) {
+    namespace reg = platform::registry;
+    ASSERT_TRUE(reg::deleteKey(reg::Hive::LocalMachine, QStringLiteral("SOFTWARE\\Brisklane\\Quillvox\\General")));
+    frmToolFrame w(ConverterConfig());
+    ToolWindowFrame& l = w.logic();
+    l.cboTargetFormat.userSelected(0);
+    l.lblSetAsDefaultFormat.userClicked();
+    // The program goes on with the new default; the key is not made for it.
+    EXPECT_EQ(ProgramOptions.g_sDefaultTargetFormat, kWAV);
+    EXPECT_FALSE(reg::keyExists(reg::Hive::LocalMachine, QStringLiteral("SOFTWARE\\Brisklane\\Quillvox\\General")));
+    EXPECT_EQ(queried(QStringLiteral("cboTargetFormat")), QString());
+}
+
 TEST_F(ConverterWindow, AnEmptyChoiceIsNeverStoredAsTheDefault) {
     // Mended: with nothing in the lists, "Set as default" stores no empty text.
     ASSERT_TRUE(qvtest::writeFile(platform::system::programFolder() + QStringLiteral("/FileNameFormats.txt"), ""));
