@@ -170,21 +170,21 @@ void frmToolFrame::buildSettingsPage(QWidget* page) {
     double y = 120;
     if (c.targetFormat) {
         label(page, QStringLiteral("Audio Format:"), 120, y);
-        link(page, "lblSetAsDefaultFormat", l.lblSetAsDefaultFormat, 1200, y);
-        list(page, "cboTargetFormat", l.cboTargetFormat, 120, y + 240, 5655);
+        link(page, l.lblSetAsDefaultFormat, "lblSetAsDefaultFormat", 1200, y);
+        list(page, l.cboTargetFormat, "cboTargetFormat", 120, y + 240, 5655);
         QPushButton* edit = button(page, "cmdEditTargetFormat", QStringLiteral("Edit"), 5880, y + 240, 1095, 315,
                                    l.cmdEditTargetFormat, true);
         connect(edit, &QPushButton::clicked, this, [this] { m_logic->cmdEditTargetFormat_Click(); });
         y += 720;
     }
     label(page, QStringLiteral("Destination:"), 120, y);
-    link(page, "lblSetAsDefaultDestination", l.lblSetAsDefaultDestination, 1080, y);
+    link(page, l.lblSetAsDefaultDestination, "lblSetAsDefaultDestination", 1080, y);
     auto* folderIcon = new QLabel(page);
     folderIcon->setObjectName(QStringLiteral("imgOpenDestFolder"));
     folderIcon->setPixmap(ImageListIcons(QStringLiteral("imgMenu")).value(9).pixmap(16, 16));
     Place(folderIcon, 4920, y - 15, 240, 240);
-    link(page, "lblOpenDestinationDestinationFolder", l.lblOpenDestinationDestinationFolder, 5220, y);
-    list(page, "txtToPath", l.txtToPath, 120, y + 240, 6375);
+    link(page, l.lblOpenDestinationDestinationFolder, "lblOpenDestinationDestinationFolder", 5220, y);
+    list(page, l.txtToPath, "txtToPath", 120, y + 240, 6375);
     QPushButton* select = button(page, "cmdSelectPath", QStringLiteral("..."), 6600, y + 240, 375, 315, l.cmdSelectPath);
     connect(select, &QPushButton::clicked, this, [this] { m_logic->cmdSelectPath_Click(); });
     y += 720;
@@ -197,12 +197,12 @@ void frmToolFrame::buildSettingsPage(QWidget* page) {
     y += 720;
     if (c.fileNameList) {
         label(page, QStringLiteral("File Name Format:"), 120, y);
-        link(page, "lblSetAsDefaultFileName", l.lblSetAsDefaultFileName, 1560, y);
+        link(page, l.lblSetAsDefaultFileName, "lblSetAsDefaultFileName", 1560, y);
         auto* paramIcon = new QLabel(page);
         paramIcon->setPixmap(ImageListIcons(QStringLiteral("imgMenu")).value(36).pixmap(16, 16));
         Place(paramIcon, 5700, y - 15, 240, 240);
-        link(page, "lblParameters", l.lblParameters, 6000, y);
-        list(page, "cboFileName", l.cboFileName, 120, y + 240, 6855);
+        link(page, l.lblParameters, "lblParameters", 6000, y);
+        list(page, l.cboFileName, "cboFileName", 120, y + 240, 6855);
         y += 720;
     }
     if (c.overwrite) check(page, "chkOverWrite", QStringLiteral("Overwrite existing files"), l.chkOverWrite, 120, y, 3015);
@@ -216,7 +216,7 @@ void frmToolFrame::buildEventsPage(QWidget* page) {
     check(page, "chkOpenDestFolder", QStringLiteral("Open the destination folder"), l.chkOpenDestFolder, 360, 780, 4215);
     check(page, "chkTurnOffComputer", QStringLiteral("Turn off computer"), l.chkTurnOffComputer, 360, 1080, 4215);
     check(page, "chkNoticeApp", c.noticeCaption, l.chkNoticeApp, 360, 1380, 4215);
-    link(page, "lblEventsSettings", l.lblEventsSettings, 120, 1860);
+    link(page, l.lblEventsSettings, "lblEventsSettings", 120, 1860);
 }
 
 frmToolFrame::~frmToolFrame() {

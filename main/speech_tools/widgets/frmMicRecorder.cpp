@@ -5,7 +5,7 @@
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/MainWindowServices.h"
-#include "main/speech_tools/widgets/SpeechToolViews.h"
+#include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
 #include "platform/ui/widgets/Icons.h"
 
@@ -27,13 +27,6 @@ using controls::gui::bind;
 platform::ui::Form<frmMicRecorder> g_frmMicRecorder;
 
 namespace {
-
-QComboBox* list(QWidget* form, controls::gui::ComboBoxModel& model, const char* name, double left, double top, double width) {
-    QComboBox* box = MakeComboBox(form, left, top, width);
-    box->setObjectName(QLatin1String(name));
-    bind(box, model);
-    return box;
-}
 
 // A button with a picture of the theme's and a tool tip instead of a caption.
 QPushButton* pictureButton(QWidget* form, const char* name, const char* themeIcon, QStyle::StandardPixmap fallback,
@@ -83,11 +76,11 @@ frmMicRecorder::frmMicRecorder() {
     connect(m_tmSlider, &QTimer::timeout, this, [this] { m_logic->SliderTimerTick(); });
     bind(static_cast<QWidget*>(this), l.Form);
 
-    speechtoolviews::titleStrip(this, l.picTitle, l.lblTitle, 7380);
+    formpieces::titleStrip(this, l.picTitle, l.lblTitle, 7380);
 
     MakeLabel(this, QStringLiteral("Devices:"), 240, 660);
-    list(this, l.cboDevices, "cboDevices", 240, 900, 6900);
-    speechtoolviews::textBox(this, l.txtAudioFile, "txtAudioFile", QStringLiteral("Destination Wave File:"), 240, 1380, 6375);
+    formpieces::list(this, l.cboDevices, "cboDevices", 240, 900, 6900);
+    formpieces::textBox(this, l.txtAudioFile, "txtAudioFile", QStringLiteral("Destination Wave File:"), 240, 1380, 6375);
     QPushButton* cmdPath = MakeButton(this, QStringLiteral("..."), 6720, 1620, 420, 315);
     cmdPath->setObjectName(QStringLiteral("cmdPath"));
     connect(cmdPath, &QPushButton::clicked, this, [this] { m_logic->ChoosePath(); });
@@ -95,16 +88,16 @@ frmMicRecorder::frmMicRecorder() {
     // The recorder: the format on the left, the buttons, the clock and the meter on the right.
     section(this, QStringLiteral("Recorder:"), 240, 2160);
     MakeLabel(this, QStringLiteral("Bits per sample:"), 240, 2565);
-    list(this, l.cboBitPerSample, "cboBitPerSample", 1920, 2520, 1215);
+    formpieces::list(this, l.cboBitPerSample, "cboBitPerSample", 1920, 2520, 1215);
     MakeLabel(this, QStringLiteral("Samples per second:"), 240, 2985);
-    list(this, l.cboSamplesPerSec, "cboSamplesPerSec", 1920, 2940, 1215);
+    formpieces::list(this, l.cboSamplesPerSec, "cboSamplesPerSec", 1920, 2940, 1215);
     MakeLabel(this, QStringLiteral("Channels:"), 240, 3405);
-    list(this, l.cboChannels, "cboChannels", 1920, 3360, 1215);
+    formpieces::list(this, l.cboChannels, "cboChannels", 1920, 3360, 1215);
 
     QPushButton* cmdRecord = pictureButton(this, "cmdRecord", "media-record", QStyle::SP_DialogYesButton,
                                            QStringLiteral("Record"), 3600, 2520);
     l.cmdRecord.setToolTipText(QStringLiteral("Record"));
-    speechtoolviews::bindButton(cmdRecord, l.cmdRecord);
+    bind(cmdRecord, l.cmdRecord);
     QPushButton* cmdStopRec = pictureButton(this, "cmdStopRec", "media-playback-stop", QStyle::SP_MediaStop,
                                             QStringLiteral("Stop"), 4245, 2520);
     QLabel* recTime = MakeLabel(this, QString(), 5040, 2640);
@@ -193,7 +186,7 @@ frmMicRecorder::frmMicRecorder() {
 frmMicRecorder::~frmMicRecorder() {
     m_tmrRec->stop();
     m_tmSlider->stop();
-    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    platform::ui::DeleteChildViews(this);
 }
 
 void frmMicRecorder::closeEvent(QCloseEvent* e) {
@@ -207,13 +200,10 @@ void frmMicRecorder::closeEvent(QCloseEvent* e) {
 void frmMicRecorder::reject() { g_frmMicRecorder.Unload(); }
 
 void registerMicRecorder() {
-    commands::RegisterTool(QStringLiteral("Audio Recorder"), commands::ToolWindow{[] {
-                                                                                    g_frmMicRecorder.Load();
-                                                                                    return commands::ToolMembers{};
-                                                                                },
-                                                                                [](bool modal) -> int32_t {
-                                                                                    return g_frmMicRecorder.Show(
-                                                                                        modal ? vbModal : vbModeless,
-                                                                                        mainWindowServices().Window());
-                                                                                }});
+    commands::ToolWindow window;
+    window.open = [](const commands::ToolJob&) {
+        g_frmMicRecorder.Show(vbModal, mainWindowServices().Window());
+        return commands::ToolOutcome::done();
+    };
+    commands::RegisterTool(QStringLiteral("Audio Recorder"), std::move(window));
 }

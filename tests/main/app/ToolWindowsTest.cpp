@@ -135,8 +135,6 @@ TEST_F(ToolWindows, SpeechAddedAsMp3BecomesAnItemOfTheCurrentList) {
 // "Audio Converter" on three marked WAV items: the window opens with the hand-over, converts them
 // to MP3 under their template names with their tags.
 TEST_F(ToolWindows, TheConverterMakesMp3sOfTheMarkedItems) {
-    GTEST_SKIP() << "the main window's launch does not open tools by their job yet (it loads and shows them); "
-                    "this runs once the launch calls the window's open";
     ScriptedMsgBox boxes;
     controls::gui::GridModel* grid = mainWindowServices().ItemsGrid();
     ASSERT_TRUE(grid);
