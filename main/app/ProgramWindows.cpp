@@ -5,6 +5,8 @@
 #include "controls/gui/widgets/cToolbar.h"
 #include "main/app/mdlMain.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
+#include "main/conversion/widgets/frmConverter.h"
+#include "controls/gui/TabModel.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/widgets/frmAbout.h"
@@ -264,6 +266,34 @@ ProgramWindow tool(const char* name, platform::ui::Form<T>& f, std::function<voi
     return w;
 }
 
+// The converter as the main window hands it three marked items, on the page with this key.
+ProgramWindow converterOn(const char* name, const QString& pageKey) {
+    return tool<frmConverter>(name, g_frmConverter, [pageKey](frmConverter* w) {
+        commands::ToolJob job;
+        job.key = QStringLiteral("Audio Converter");
+        job.handOverText = QStringLiteral("3 items to convert.");
+        job.totalTimeText = QStringLiteral("Total Time: 0:07:41");
+        job.totalSizeText = QStringLiteral("Total Size: 9.8 MB");
+        job.subFolder = QStringLiteral("Interviews- December");
+        const char* const names[] = {"Interview, part one.mp3", "Interview, part two.mp3", "Closing words.wav"};
+        for (const char* n : names) {
+            commands::ItemRecord r;
+            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
+            r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n), QStringLiteral("1")};
+            job.rows << r;
+        }
+        ToolWindowFrame& l = w->logic();
+        l.Open(job);
+        l.cTabControl1.SelectTab(pageKey);
+        l.TabClick();
+        if (pageKey == QLatin1String("Log")) {
+            l.AddLog(QStringLiteral("Preparing to convert: 3 tracks."));
+            l.AddLog(QStringLiteral("Destination format: MP3"));
+            l.AddLog(QStringLiteral("Start to convert: Interview, part one.mp3..."));
+        }
+    });
+}
+
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
@@ -332,6 +362,9 @@ const QList<ProgramWindow>& ProgramWindows() {
             w.picture = converting;
             return w;
         }(),
+        converterOn("frmConverter", QStringLiteral("Settings")),
+        converterOn("frmConverter-events", QStringLiteral("Events")),
+        converterOn("frmConverter-log", QStringLiteral("Log")),
         form<frmNotes>("frmNotes", g_frmNotes),
         form<frmAbout>("frmAbout", g_frmAbout),
         // The countdown as it first shows, without a timer running: a picture never shuts anything down.

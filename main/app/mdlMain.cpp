@@ -6,6 +6,7 @@
 #include "main/core/RegistryRoutines.h"
 #include "main/core/widgets/frmSplash.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
+#include "main/conversion/widgets/frmConverter.h"
 #include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/mainwindow/widgets/frmMain.h"
@@ -39,6 +40,7 @@ void prepareWindows() {
     InstallPropertiesWindows();
     RegisterSayoraWindow();
     RegisterAudioEditorProc();
+    RegisterConverter();
 }
 
 }  // namespace

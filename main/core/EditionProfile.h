@@ -50,9 +50,33 @@ extern int32_t lDestOGG;
 extern int32_t lDestAPE;
 
 namespace mdlModes {
-// Writes the profile (all but the destination-format flags) and sets the application title
-// (product name, a blank and the short version).
-void LoadEditionProfile();
+
+// A whole profile as a value: what LoadEditionProfile writes into the fields above.
+struct EditionProfile {
+    QString name;  // "this" or "full"
+    QString companyKey, appName, appVersion, appFullVersion, appDescription;
+    QString siteURL, homePageURL, supportURL;
+    QString viewBackColor, viewPicture, viewToolbarPicture, viewTitlePicture;
+    int32_t incConverter = 0, incJoin = 0, incSplit = 0, incMicRec = 0, incEditor = 0, incAudioBurner = 0,
+            incCDRipper = 0, incTagsEditor = 0, incMP3Burner = 0, incWMABurner = 0, incACMConverter = 0,
+            incItemsList = 0, showTree = 0, incTTS = 0, incCDDuplicator = 0;
+    QString appInc;
+    // The destination formats offered, in list order: WAV, ACM, MP3, WMA, OGG, APE.
+    int32_t destWAV = 0, destACM = 0, destMP3 = 0, destWMA = 0, destOGG = 0, destAPE = 0;
+};
+
+// This edition's profile.
+EditionProfile ThisEdition();
+// Every tool, every destination format and the lists tree on; the rest as this edition.
+EditionProfile FullEdition();
+// The profile this build applies: "full" when built with QV_EDITION=full, else this edition's.
+EditionProfile BuiltEdition();
+// The profile applied last (the built one before any was applied).
+const EditionProfile& AppliedEdition();
+
+// Writes the profile (all but the destination-format flags, which InitDestinationFormats writes
+// from it) and sets the application title (product name, a blank and the short version).
+void LoadEditionProfile(const EditionProfile& profile = BuiltEdition());
 
 // The skin's back colour, g_sViewBackColor read as a number; nothing when it is empty or no number
 // (the window keeps its design colours).

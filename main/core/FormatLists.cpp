@@ -31,12 +31,13 @@ const std::array<const char*, 6> kEntries{
 }
 
 void InitDestinationFormats() {
-    lDestWAV = 1;
-    lDestACM = 0;
-    lDestMP3 = 1;
-    lDestWMA = 1;
-    lDestOGG = 0;
-    lDestAPE = 0;
+    const mdlModes::EditionProfile& p = mdlModes::AppliedEdition();
+    lDestWAV = p.destWAV;
+    lDestACM = p.destACM;
+    lDestMP3 = p.destMP3;
+    lDestWMA = p.destWMA;
+    lDestOGG = p.destOGG;
+    lDestAPE = p.destAPE;
 }
 
 void FillDestinationCombo(QStringList& list) {

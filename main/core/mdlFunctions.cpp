@@ -1,5 +1,7 @@
 #include "main/core/mdlFunctions.h"
 
+#include "controls/gui/FormControls.h"
+
 #include "main/core/NumberText.h"
 #include "main/core/TextLines.h"
 #include "platform/files/SafeSave.h"
@@ -205,6 +207,22 @@ void LoadPathHistory(ComboBoxItems& box) {
         box.listIndex = 0;
         box.text = box.list.front();
     }
+}
+
+void SavePathHistory(const controls::gui::ComboBoxModel& box) {
+    ComboBoxItems items;
+    items.list = box.List();
+    items.listIndex = box.ListIndex();
+    items.text = box.Text();
+    SavePathHistory(items);
+}
+
+void LoadPathHistory(controls::gui::ComboBoxModel& box) {
+    ComboBoxItems items;
+    items.text = box.Text();
+    LoadPathHistory(items);
+    box.setList(items.list);
+    if (items.listIndex >= 0) box.setListIndex(items.listIndex);
 }
 
 QString ReadTextFile(const QString& filePath) {

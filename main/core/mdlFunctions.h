@@ -11,6 +11,10 @@
 #include <QStringList>
 #include <cstdint>
 
+namespace controls::gui {
+class ComboBoxModel;
+}
+
 namespace mdlFunctions {
 
 // The list part of a drop-down list box that these procedures fill and read; the window
@@ -50,6 +54,10 @@ int32_t CreatePath(const QString& folderPath);
 // The path history: the file "PathHistory" in the program folder, newest first, at most 16.
 void SavePathHistory(const ComboBoxItems& box);
 void LoadPathHistory(ComboBoxItems& box);
+// The same for a window's combo box: saving puts its text first; loading fills its list and
+// selects the newest entry (raising its Click), keeping the text when the history is empty.
+void SavePathHistory(const controls::gui::ComboBoxModel& box);
+void LoadPathHistory(controls::gui::ComboBoxModel& box);
 
 QString ReadTextFile(const QString& filePath);
 void WriteTextFile(const QString& text, const QString& filePath);

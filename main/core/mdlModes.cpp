@@ -40,36 +40,90 @@ int32_t lDestAPE = 0;
 
 namespace mdlModes {
 
-void LoadEditionProfile() {
-    g_sCompanyKey = QStringLiteral("Brisklane");
-    g_sSiteURL = QStringLiteral("https://www.brisklane.example");
-    g_sAppName = QStringLiteral("Quillvox");
-    g_sAppVersion = QStringLiteral("1.2");
-    g_sAppFullVersion = QStringLiteral("1.2.0");
-    g_sHomePageURL = g_sSiteURL + QStringLiteral("/");
-    g_sSupportURL = g_sHomePageURL + QStringLiteral("support.html");
-    g_sAppDescription = QStringLiteral("Convert and Save Text To Speech to MP3 (MPEG-1 Audio Layer 3) audio files.");
+namespace {
+EditionProfile& applied() {
+    static EditionProfile profile = BuiltEdition();
+    return profile;
+}
+}  // namespace
+
+EditionProfile ThisEdition() {
+    EditionProfile p;
+    p.name = QStringLiteral("this");
+    p.companyKey = QStringLiteral("Brisklane");
+    p.siteURL = QStringLiteral("https://www.brisklane.example");
+    p.appName = QStringLiteral("Quillvox");
+    p.appVersion = QStringLiteral("1.2");
+    p.appFullVersion = QStringLiteral("1.2.0");
+    p.homePageURL = p.siteURL + QStringLiteral("/");
+    p.supportURL = p.homePageURL + QStringLiteral("support.html");
+    p.appDescription = QStringLiteral("Convert and Save Text To Speech to MP3 (MPEG-1 Audio Layer 3) audio files.");
+    p.viewBackColor = QStringLiteral("16777215");
+    p.incConverter = 1;
+    p.incMicRec = 1;
+    p.incEditor = 1;
+    p.incWMABurner = 1;
+    p.incItemsList = 1;
+    p.incTTS = 1;
+    p.appInc = QStringLiteral("lAppIncTTS");
+    p.destWAV = 1;
+    p.destMP3 = 1;
+    p.destWMA = 1;
+    return p;
+}
+
+EditionProfile FullEdition() {
+    EditionProfile p = ThisEdition();
+    p.name = QStringLiteral("full");
+    for (int32_t* flag : {&p.incConverter, &p.incJoin, &p.incSplit, &p.incMicRec, &p.incEditor, &p.incAudioBurner,
+                          &p.incCDRipper, &p.incTagsEditor, &p.incMP3Burner, &p.incWMABurner, &p.incACMConverter,
+                          &p.incItemsList, &p.showTree, &p.incTTS, &p.incCDDuplicator, &p.destWAV, &p.destACM,
+                          &p.destMP3, &p.destWMA, &p.destOGG, &p.destAPE})
+        *flag = 1;
+    return p;
+}
+
+EditionProfile BuiltEdition() {
+#ifdef QV_EDITION_FULL
+    return FullEdition();
+#else
+    return ThisEdition();
+#endif
+}
+
+const EditionProfile& AppliedEdition() { return applied(); }
+
+void LoadEditionProfile(const EditionProfile& p) {
+    applied() = p;
+    g_sCompanyKey = p.companyKey;
+    g_sSiteURL = p.siteURL;
+    g_sAppName = p.appName;
+    g_sAppVersion = p.appVersion;
+    g_sAppFullVersion = p.appFullVersion;
+    g_sHomePageURL = p.homePageURL;
+    g_sSupportURL = p.supportURL;
+    g_sAppDescription = p.appDescription;
     platform::ui::setApplicationTitle(g_sAppName + QStringLiteral(" ") + g_sAppVersion);
-    g_sViewBackColor = QStringLiteral("16777215");
-    g_sViewPicture.clear();
-    g_sViewToolbarPicture.clear();
-    g_sViewTitlePicture.clear();
-    lAppIncConverter = 1;
-    lAppIncJoin = 0;
-    lAppIncSplit = 0;
-    lAppIncMicRec = 1;
-    lAppIncEditor = 1;
-    lAppIncAudioBurner = 0;
-    lAppIncCDRipper = 0;
-    lAppIncTagsEditor = 0;
-    lAppIncMP3Burner = 0;
-    lAppIncWMABurner = 1;
-    lAppIncACMConverter = 0;
-    lAppIncItemsList = 1;
-    lAppShowTree = 0;
-    lAppIncTTS = 1;
-    lAppIncCDDuplicator = 0;
-    g_sAppInc = QStringLiteral("lAppIncTTS");
+    g_sViewBackColor = p.viewBackColor;
+    g_sViewPicture = p.viewPicture;
+    g_sViewToolbarPicture = p.viewToolbarPicture;
+    g_sViewTitlePicture = p.viewTitlePicture;
+    lAppIncConverter = p.incConverter;
+    lAppIncJoin = p.incJoin;
+    lAppIncSplit = p.incSplit;
+    lAppIncMicRec = p.incMicRec;
+    lAppIncEditor = p.incEditor;
+    lAppIncAudioBurner = p.incAudioBurner;
+    lAppIncCDRipper = p.incCDRipper;
+    lAppIncTagsEditor = p.incTagsEditor;
+    lAppIncMP3Burner = p.incMP3Burner;
+    lAppIncWMABurner = p.incWMABurner;
+    lAppIncACMConverter = p.incACMConverter;
+    lAppIncItemsList = p.incItemsList;
+    lAppShowTree = p.showTree;
+    lAppIncTTS = p.incTTS;
+    lAppIncCDDuplicator = p.incCDDuplicator;
+    g_sAppInc = p.appInc;
 }
 
 std::optional<int32_t> ViewBackColour() {

@@ -7,7 +7,7 @@
 
 namespace mdlSupportedDestination {
 
-// Writes the six destination-format flags of the edition.
+// Writes the six destination-format flags of the edition profile applied last.
 void InitDestinationFormats();
 
 // The entries of a destination-format list: runs InitDestinationFormats, clears `list` and

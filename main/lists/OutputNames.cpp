@@ -98,16 +98,26 @@ QString GetNoticAppParameters() {
 
 bool StartNoticeApp() { return startNotice(ProgramOptions.g_sAppNotice, mainWindowServices().ItemsGrid()); }
 
-QString CreateID3TagsString(const QString& tagTemplate, int32_t selectedRow, const QDateTime& now,
-                            const QLocale& locale) {
+QString ExpandTagText(const QString& tagTemplate, int32_t trackNumber, const std::optional<TagRow>& row,
+                      const QDateTime& now, const QLocale& locale) {
     QString s = tagTemplate;
     s.replace(QStringLiteral("[DATE]"), locale.toString(now.date(), QLocale::ShortFormat));
     s.replace(QStringLiteral("[TIME]"), longTimeText(now.time(), locale));
-    s.replace(QStringLiteral("[TRACK_NUM]"), QString::number(selectedRow + 1));
+    s.replace(QStringLiteral("[TRACK_NUM]"), QString::number(trackNumber));
     s.replace(QStringLiteral("[PROG_NAME]"), g_sAppName);
     s.replace(QStringLiteral("[PROG_VERSION]"), g_sAppVersion);
+    if (row) {
+        s.replace(QStringLiteral("[SOURCE_NAME]"), row->sourceName);
+        s.replace(QStringLiteral("[ITEM_NAME]"), row->itemName);
+        s.replace(QStringLiteral("[RANGE]"), row->range);
+    }
     s.replace(QStringLiteral("[YEAR]"), QStringLiteral("%1").arg(now.date().year(), 4, 10, QLatin1Char('0')));
     return s;
+}
+
+QString CreateID3TagsString(const QString& tagTemplate, int32_t selectedRow, const QDateTime& now,
+                            const QLocale& locale) {
+    return ExpandTagText(tagTemplate, selectedRow + 1, std::nullopt, now, locale);
 }
 
 QString CreateID3TagsString(const QString& tagTemplate) {

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 namespace controls::gui {
 class GridModel;
@@ -36,6 +37,17 @@ QString GetNoticAppParameters(const QString& noticeTemplate, controls::gui::Grid
 // and each one is filled on its own, so no file name can add, split or run anything. Never
 // through a shell. True when it started.
 bool StartNoticeApp(const QString& noticeTemplate, controls::gui::GridModel& grid);
+
+// What a job row gives a tag text: its source file's name, its "Item Name" and "Range" cells.
+struct TagRow {
+    QString sourceName;
+    QString itemName;
+    QString range;
+};
+// Fills "[DATE]", "[TIME]", "[TRACK_NUM]" (`trackNumber`), "[PROG_NAME]", "[PROG_VERSION]", with
+// a row "[SOURCE_NAME]", "[ITEM_NAME]" and "[RANGE]", then "[YEAR]", in this order, exact case.
+QString ExpandTagText(const QString& tagTemplate, int32_t trackNumber, const std::optional<TagRow>& row,
+                      const QDateTime& now, const QLocale& locale);
 
 // Fills "[DATE]", "[TIME]", "[TRACK_NUM]" (the selected row plus 1), "[PROG_NAME]",
 // "[PROG_VERSION]" and "[YEAR]", in this order, exact case.

@@ -125,21 +125,9 @@ void OptionsDialog::LoadFileNameFormats() {
     cboFileName.setList(lines);
 }
 
-void OptionsDialog::LoadPathHistory() {
-    mdlFunctions::ComboBoxItems items;
-    items.text = txtToPath.Text();
-    mdlFunctions::LoadPathHistory(items);
-    txtToPath.setList(items.list);
-    if (items.listIndex >= 0) txtToPath.setListIndex(items.listIndex);
-}
+void OptionsDialog::LoadPathHistory() { mdlFunctions::LoadPathHistory(txtToPath); }
 
-void OptionsDialog::SavePathHistory() {
-    mdlFunctions::ComboBoxItems items;
-    items.list = txtToPath.List();
-    items.listIndex = txtToPath.ListIndex();
-    items.text = txtToPath.Text();
-    mdlFunctions::SavePathHistory(items);
-}
+void OptionsDialog::SavePathHistory() { mdlFunctions::SavePathHistory(txtToPath); }
 
 void OptionsDialog::BuildOptionTree() {
     m_tree.Nodes().Clear();

@@ -5,7 +5,10 @@
 #include "main/app/mdlMain.h"
 #include "main/core/MainWindowServices.h"
 #include "main/core/ProgramSettings.h"
+#include "main/conversion/widgets/frmConverter.h"
+#include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsListFile.h"
+#include "main/lists/ItemsListLoader.h"
 #include "main/lists/OutputNames.h"
 #include "main/speech_tools/widgets/frmMicRecorder.h"
 #include "main/speech_tools/widgets/frmSayora.h"
@@ -127,4 +130,57 @@ TEST_F(ToolWindows, SpeechAddedAsMp3BecomesAnItemOfTheCurrentList) {
     EXPECT_EQ(records(), recordsBefore + 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->Rows() == rowsBefore + 1; }, 5000));
     EXPECT_EQ(grid->Cell(grid->Rows(), grid->ColumnIndex(QStringLiteral("COL_FILE"))).Text(), file);
+}
+
+// "Audio Converter" on three marked WAV items: the window opens with the hand-over, converts them
+// to MP3 under their template names with their tags.
+TEST_F(ToolWindows, TheConverterMakesMp3sOfTheMarkedItems) {
+    ScriptedMsgBox boxes;
+    controls::gui::GridModel* grid = mainWindowServices().ItemsGrid();
+    ASSERT_TRUE(grid);
+    const QString out = QDir(qvtest::scratchDir()).filePath(QStringLiteral("Out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    grid->Clear();
+    for (int i = 1; i <= 3; ++i) {
+        const QString wav = QDir(qvtest::scratchDir()).filePath(QStringLiteral("take%1.wav").arg(i));
+        const auto r = qvtest::run(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i",
+                                                              QStringLiteral("sine=f=%1:d=2:r=44100").arg(300 + i), wav});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        ItemsListFile::ListRecord record;
+        record.inc = QString::number(ItemsGrid::kMarked);
+        record.type = QStringLiteral("Audio");
+        record.itemName = QStringLiteral("take%1.wav").arg(i);
+        record.file = wav;
+        record.rangeAll = QStringLiteral("1");
+        LoadedItemRow row;
+        bool unreadable = false;
+        ASSERT_TRUE(ItemsListLoader::LoadRecord(ItemsListFile::BuildRecord(record), false, row, unreadable));
+        ItemsListLoader::WriteRow(*grid, i, row);
+        grid->CellDetails(i, grid->ColumnIndex(ItemsGrid::kTagArtist), QStringLiteral("[PROG_NAME]"));
+        grid->CellDetails(i, grid->ColumnIndex(ItemsGrid::kTagTitle), QStringLiteral("[ITEM_NAME]"));
+    }
+    grid->setSelectedRow(1);
+    TargetAudioFormat.g_lMP3Bitrate = 128;
+    auto answered = qvtest::whenModal<frmConverter>([&](frmConverter* f) {
+        ToolWindowFrame& l = f->logic();
+        EXPECT_EQ(l.lblFilesToConvert.Caption(), QStringLiteral("3 items to convert."));
+        ASSERT_TRUE(l.cboTargetFormat.setText(QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)")));
+        l.txtToPath.setText(out);
+        ASSERT_TRUE(l.cboFileName.setText(QStringLiteral("[file_name]_[123].[dest_extension]")));
+        qvtest::clickButton(f, QStringLiteral("Convert"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return l.Caption() == QLatin1String("Done."); }, 60000));
+        qvtest::clickButton(f, QStringLiteral("Exit"));
+    }, 90000);
+    mainWindowServices().RunCommand(QStringLiteral("Audio Converter"));
+    ASSERT_TRUE(answered->answered);
+    for (int i = 1; i <= 3; ++i) {
+        const QString mp3 = out + QStringLiteral("/take%1_%1.mp3").arg(i);
+        const auto probed = qvtest::run(QStringLiteral("ffprobe"),
+                                        {"-v", "error", "-show_entries", "stream=codec_name,bit_rate:format_tags=artist,title",
+                                         "-of", "default=nw=1", mp3});
+        QStringList shown = QString::fromUtf8(probed.out).split(u'\n', Qt::SkipEmptyParts);
+        shown.sort();
+        EXPECT_EQ(shown, (QStringList{"TAG:artist=Quillvox", QStringLiteral("TAG:title=take%1.wav").arg(i),
+                                      "bit_rate=128000", "codec_name=mp3"}));
+    }
 }

@@ -1,0 +1,224 @@
+// The logic of the job windows' shared frame: the title strip, the two progress bars, the tab
+// pages "Settings", "Events" and "Log", the hidden job grid, the destination, sub-folder, format
+// and file-name controls with their "Set as default" links, the end-of-job events, the row-by-row
+// job run over a conversion control, and loading and closing. The Audio Converter is this frame
+// as it is; the other job windows take it with their own ToolFrameConfig and override the steps
+// that differ (the file name, the tags, the destination, the job start).
+//
+// No widgets: the view (frmToolFrame) builds the controls from the config, binds them to the
+// models here and forwards their events to the handlers below.
+#pragma once
+
+#include "controls/gui/FormControls.h"
+#include "controls/gui/GridModel.h"
+#include "controls/gui/StatusBarModel.h"
+#include "controls/gui/TabModel.h"
+#include "controls/gui/ValueModels.h"
+#include "main/conversion/ConversionControl.h"
+#include "main/core/ToolJob.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+// What makes one job window of the family differ in its frame.
+struct ToolFrameConfig {
+    QString caption;                // window caption and title text
+    QString iconResource;           // the window icon's resource name
+    double widthTwips = 8175;
+    double heightTwips = 7530;
+    QString settingsTabCaption;     // trailing blanks included
+    int32_t settingsTabIcon = 7;    // a number in the main window's menu image list
+    QString runCaption;             // the run button
+    bool timeLeft = true;           // lblTimeLeft and its timer
+    bool targetFormat = true;       // the format list, "Edit" and its link
+    bool fileNameList = true;       // the file-name list, its link and "Parameters"
+    bool overwrite = true;          // "Overwrite existing files"
+    bool filesLabelBold = false;
+    QString playSoundCaption = QStringLiteral("Play a sound");
+    QString noticeCaption = QStringLiteral("Execute external program");
+};
+
+// What the frame asks of the world outside its window. The program's window layer fills them
+// with the real services (FrameServices::System in the views); tests put in fakes.
+struct FrameServices {
+    // End-of-job actions, in the order they run.
+    std::function<void(const QString& file)> playSound;
+    std::function<void(const QString& folder)> openFolder;
+    std::function<bool()> startNotice;
+    std::function<void(int32_t seconds)> shutDownAfter;
+    // The main window's tray balloon with "Done." or "Aborted.".
+    std::function<void(const QString& text)> balloon;
+    // The folder picker: the chosen folder, "" when cancelled.
+    std::function<QString(const QString& title, const QString& start)> browseForFolder;
+    // Creates every missing folder of a path; 0 when done.
+    std::function<int32_t(const QString& folder)> createPath;
+};
+
+class ToolWindowFrame {
+public:
+    using Label = controls::gui::LabelModel;
+    using CheckBox = controls::gui::CheckBoxModel;
+    using ComboBox = controls::gui::ComboBoxModel;
+    using TextBox = controls::gui::TextBoxModel;
+    using Box = controls::gui::PictureBoxModel;
+    using Control = controls::gui::ControlModel;
+
+    // The tab control, the status bar and the two progress bars are the view's controls.
+    ToolWindowFrame(ToolFrameConfig config, controls::gui::TabModel& tabs, controls::gui::StatusBarModel& status,
+                    controls::gui::RangeModel& total, controls::gui::RangeModel& current,
+                    std::unique_ptr<ConversionControl> control, FrameServices services);
+    virtual ~ToolWindowFrame();
+    ToolWindowFrame(const ToolWindowFrame&) = delete;
+    ToolWindowFrame& operator=(const ToolWindowFrame&) = delete;
+
+    const ToolFrameConfig& config() const { return m_config; }
+    ConversionControl& control() { return *m_control; }
+    FrameServices& services() { return m_services; }
+
+    // The window, as the owner of the dialogs it opens.
+    QWidget* window = nullptr;
+    // The clock and locale of the names, tags, log lines and the caption.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    QLocale locale = QLocale::system();
+
+    // What the view does for the logic.
+    std::function<void(const QString&)> setCaption;  // the title bar text
+    std::function<void(bool)> setBusy;               // this window's hourglass pointer
+    std::function<void(bool)> setTimer;              // the one-second "Time Left" timer
+    std::function<void()> unloadWindow;              // closes the window
+    std::function<void()> focusSubFolder;            // gives txtUndeForlder the focus
+    std::function<void(int32_t)> setProgressColour;  // both progress bars' colour (a Long)
+    std::function<void()> logChanged;                // the caret to the log's end
+
+    // Controls.
+    Box Form, picTitle;
+    Label lblTitle, lblFilesToConvert, lblTimeLeft, lblCurrentTrack;
+    controls::gui::RangeModel& prgTotal;
+    controls::gui::RangeModel& prgCurrnet;
+    controls::gui::TabModel& cTabControl1;
+    controls::gui::StatusBarModel& cStatusBar1;
+    Control cmdConvert, cmdAbort, cmdExit;
+    Box TabSettings, TabEvents, TabLog;
+    TextBox txtLog;
+    Label lblSetAsDefaultFormat, lblSetAsDefaultDestination, lblOpenDestinationDestinationFolder,
+        lblSetAsDefaultFileName, lblParameters, lblEventsSettings;
+    ComboBox cboTargetFormat, cboFileName;
+    ComboBox txtToPath{false};
+    Control cmdEditTargetFormat, cmdSelectPath;
+    CheckBox chkCreateSubFolder, chkOverWrite;
+    TextBox txtUndeForlder;
+    CheckBox chkPlaySound, chkOpenDestFolder, chkTurnOffComputer, chkNoticeApp;
+    controls::gui::GridModel cGrid1;
+
+    // The window's caption and pointer as the logic last set them.
+    const QString& Caption() const { return m_caption; }
+    bool Busy() const { return m_busy; }
+    bool TimerOn() const { return m_timerOn; }
+    bool Running() const { return !cmdConvert.Enabled(); }
+
+    // Job fields.
+    int32_t g_lCurrentRow = 0;
+    bool g_bError = false;
+    int32_t g_ltmrItemSecsTotal = 0;
+    int32_t g_ltmrItemSecs = 0;
+    int32_t g_ltmrCurItemSecs = 0;
+    int32_t g_ltmrUpToItemSecs = 0;
+    int32_t g_ltmrSces = 0;
+
+    // Loading, the hand-over and closing.
+    void Load();
+    // Fills the controls from the job: the hand-over text, the two panels, the sub-folder name,
+    // the total seconds and the job rows.
+    virtual void Open(const commands::ToolJob& job);
+    // How the window's work ended, for the main window.
+    commands::ToolOutcome Outcome() const { return m_outcome; }
+    // False while a job runs: the window stays open.
+    bool QueryUnload() const { return !Running(); }
+    // Releases the control as the window unloads.
+    void Unload();
+    void cmdExit_Click();
+
+    // Pages.
+    static void SetupGrid(controls::gui::GridModel& grid);
+    void HideTabPages();
+    void TabClick();
+    static int16_t BoolToCheckValue(bool flag) { return flag ? 1 : 0; }
+    void LoadFileNameFormats();
+    void CheckUnderFolderEna();
+
+    // Settings controls and links.
+    QString GetSubFolder() const;
+    // The destination folder with its "/" and the sub-folder part.
+    QString DestinationFolder() const;
+    void txtToPath_Click();
+    void lblSetAsDefaultDestination_Click();
+    void cmdSelectPath_Click();
+    void lblOpenDestinationDestinationFolder_Click();
+    void chkCreateSubFolder_Click() { CheckUnderFolderEna(); }
+    void cboTargetFormat_Click();
+    void lblSetAsDefaultFormat_Click();
+    void cmdEditTargetFormat_Click();
+    void cboFileName_Click();
+    void lblSetAsDefaultFileName_Click();
+    void lblParameters_Click();
+    void lblEventsSettings_Click();
+
+    // Names and tags of a job row.
+    virtual QString BuildDestFileName(int32_t row);
+    virtual QString CreateID3TagsString(const QString& text);
+    virtual void SetID3Tags(int32_t row);
+    // The destination format and its parameters onto the control, with its log line.
+    virtual void SetDestination();
+
+    // The job run.
+    void cmdConvert_Click();
+    void ConvertTracks();
+    // 0 started, 1 skipped, 2 cancelled.
+    int32_t ConvertTask(int32_t row);
+    void cAudioConverter1_Progress(int32_t percent);
+    void cAudioConverter1_Done();
+    void cAudioConverter1_Error(int32_t code, const QString& text);
+    void cAudioConverter1_Aborted();
+    void cmdAbort_Click();
+    void Timer1_Timer();
+    void DoEndEvents();
+
+    // Appends a job log line.
+    void AddLog(const QString& message);
+    QString Cell(int32_t row, const QString& key);
+
+protected:
+    void caption(const QString& text);
+    void busy(bool on);
+    void timer(bool on);
+    void loadPathHistory();
+
+private:
+    void selectDefaultFileName();
+    void selectDefaultFormat();
+    void saveDefault(bool format, const QString& text);
+    void runButtons(bool on);
+
+    ToolFrameConfig m_config;
+    std::unique_ptr<ConversionControl> m_control;
+    FrameServices m_services;
+    QString m_caption;
+    bool m_busy = false;
+    bool m_timerOn = false;
+    QString m_lastError;
+    commands::ToolOutcome m_outcome;
+};
+
+// The Audio Converter's frame: "Audio Converter", "replace2", 8175x7530 twips, "Converter        ".
+ToolFrameConfig ConverterConfig();
+
+// The real services: the platform's sound, the shell, the external program of the settings, the
+// turn-off countdown, the main window's tray balloon, the folder picker over `owner`.
+FrameServices SystemFrameServices(QWidget* owner);

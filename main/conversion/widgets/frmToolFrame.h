@@ -1,0 +1,61 @@
+// The job windows' shared view over ToolWindowFrame: the title strip, the labels and progress
+// bars, the tab control with the pages "Settings", "Events" and "Log", the run, "Abort" and "Exit"
+// buttons and the status bar, placed in twips as the frame's design gives them. A job window is
+// this view with its own ToolFrameConfig; it adds its own controls to settingsPage().
+#pragma once
+
+#include "main/conversion/ToolWindowFrame.h"
+#include "main/core/ToolJob.h"
+
+#include <QDialog>
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace controls::gui {
+class XP_ProgressBar;
+class cStatusBar;
+class cTabControl;
+class cImageList;
+}  // namespace controls::gui
+
+class frmToolFrame : public QDialog {
+    Q_OBJECT
+public:
+    // Makes the window's logic over the view's tab control, status bar and progress bars.
+    using LogicFactory = std::function<std::unique_ptr<ToolWindowFrame>(
+        const ToolFrameConfig&, controls::gui::TabModel&, controls::gui::StatusBarModel&, controls::gui::RangeModel&,
+        controls::gui::RangeModel&, QWidget* owner)>;
+
+    explicit frmToolFrame(const ToolFrameConfig& config, LogicFactory factory = {});
+    ~frmToolFrame() override;
+
+    ToolWindowFrame& logic() { return *m_logic; }
+    controls::gui::cTabControl* cTabControl1() const { return m_tabs; }
+    QTimer* Timer1() const { return m_timer; }
+    QWidget* settingsPage() const { return m_pages[0]; }
+
+    // Runs once the window has closed, with how its work ended.
+    std::function<void(const commands::ToolOutcome&)> closed;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void reject() override;
+
+private:
+    void buildSettingsPage(QWidget* page);
+    void buildEventsPage(QWidget* page);
+
+    controls::gui::cTabControl* m_tabs;
+    controls::gui::cStatusBar* m_status;
+    controls::gui::XP_ProgressBar* m_total;
+    controls::gui::XP_ProgressBar* m_current;
+    controls::gui::cImageList* m_images;
+    QTimer* m_timer;
+    QWidget* m_pages[3] = {};
+    std::unique_ptr<ToolWindowFrame> m_logic;
+};
