@@ -1,0 +1,129 @@
+// The ripping control: knows the CD drives (real drives, then CUE/BIN image drives), the disc
+// in the selected drive, and rips one track (whole or a part) into WAV, ACM WAV, MP3, WMA, OGG
+// or APE on a worker thread. Its rip events arrive on the thread that owns it, never from
+// inside the call that started the rip.
+#pragma once
+
+#include "controls/cdrom/CdDisc.h"
+#include "controls/cdrom/DriveTable.h"
+#include "controls/converter/AudioEncoder.h"
+#include "controls/converter/EncoderFactory.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+class cAudioCDRipper : public QObject {
+    Q_OBJECT
+public:
+    // The Error event's code, and the number raised by a track query, for a drive without a disc.
+    static constexpr int32_t kNoCdNumber = 91;
+
+    explicit cAudioCDRipper(QObject* parent = nullptr);
+    ~cAudioCDRipper() override;
+
+    // Drives, numbered from 0. DriveCount looks for drives anew.
+    int32_t DriveCount();
+    // "D: vendor model", "E: disc.cue"; empty for an index out of range.
+    QString DriveName(int32_t index);
+    // False for an index out of range; a drive without a disc can be selected.
+    bool SelectDrive(int32_t index);
+
+    // The disc in the selected drive. The table of contents is read again only when the drive's
+    // media state has changed.
+    bool IsAudioCD();
+    int32_t TrackCount();  // every track; 0 without a disc
+    // Whole seconds (sectors / 75); 1 for an audio track, 2 for a data track. 0 for a track that
+    // is not on the disc; a drive without a disc raises number 91.
+    int32_t TrackLength(int32_t track);
+    int32_t TrackType(int32_t track);
+    // The disc's table of contents; empty without a disc.
+    cdrom::DiscToc Toc();
+    bool Eject();
+    bool CloseTray();
+
+    // The rip.
+    int32_t DestFormat() const { return m_settings.destFormat; }
+    void setDestFormat(int32_t format) { m_settings.destFormat = format; }
+    void SetWAVOptions(const WavFormatParams& params) { m_settings.wav = params; }
+    void SetACMOptions(const QString& tagName, const QString& formatName) {
+        m_settings.acmTag = tagName;
+        m_settings.acmFormat = formatName;
+    }
+    void SetMP3Options(const Mp3FormatParams& params) { m_settings.mp3 = params; }
+    void SetWMAOptions(const WmaFormatParams& params) { m_settings.wma = params; }
+    void SetOGGOptions(const OggFormatParams& params) { m_settings.ogg = params; }
+    void SetAPEOptions(const int32_t& level) { m_settings.apeLevel = level; }
+
+    // The drive to rip from; -1 (the default) rips from the selected drive.
+    int32_t DriveIndex() const { return m_driveIndex; }
+    void setDriveIndex(int32_t index) { m_driveIndex = index; }
+    int32_t TrackNumber() const { return m_track; }
+    void setTrackNumber(int32_t track);  // also drops the range: a new track rips whole
+    int32_t RangeStart() const { return m_rangeStart; }
+    void setRangeStart(int32_t seconds);
+    int32_t RangeLength() const { return m_rangeLength; }
+    void setRangeLength(int32_t seconds);
+    QString DestFile() const { return m_dest; }
+    void setDestFile(const QString& path) { m_dest = path; }
+
+    QString TagTitle() const { return m_tags.title; }
+    QString TagArtist() const { return m_tags.artist; }
+    QString TagAlbum() const { return m_tags.album; }
+    QString TagYear() const { return m_tags.year; }
+    QString TagComment() const { return m_tags.comment; }
+    QString TagGenre() const { return m_tags.genre; }
+    QString TagTrack() const { return m_tags.track; }
+    void setTagTitle(const QString& v) { m_tags.title = v; }
+    void setTagArtist(const QString& v) { m_tags.artist = v; }
+    void setTagAlbum(const QString& v) { m_tags.album = v; }
+    void setTagYear(const QString& v) { m_tags.year = v; }
+    void setTagComment(const QString& v) { m_tags.comment = v; }
+    void setTagGenre(const QString& v) { m_tags.genre = v; }
+    void setTagTrack(const QString& v) { m_tags.track = v; }
+
+    // Starts the rip and returns at once: 0 when started, -1 while another rip still runs.
+    int32_t StartRip();
+    // Stops the running rip, which then raises Aborted; nothing while no rip runs.
+    void AbortRip();
+    bool IsRipping() const { return m_running; }
+    // Stops any rip (without its events) and lets the disc go. May be called again; the drive
+    // list and the selected drive stay, so Eject still works.
+    void DeInit();
+
+signals:
+    void Progress(int32_t percent);
+    void Done();
+    void Aborted();
+    void Error(int32_t code, const QString& text);
+
+private:
+    void loadDrives();
+    const cdrom::DriveEntry* selected() const;
+    bool refreshDisc();  // true while a disc is in the selected drive
+    void requireDisc();
+    const cdrom::TrackInfo* trackAt(int32_t track) const;
+    void stopJob();
+
+    std::vector<cdrom::DriveEntry> m_drives;
+    bool m_drivesLoaded = false;
+    int32_t m_selected = -1;
+    cdrom::DiscToc m_toc;
+    quint64 m_tocStamp = 0;
+
+    converter::EncoderSettings m_settings;
+    converter::AudioTags m_tags;
+    int32_t m_driveIndex = -1;
+    int32_t m_track = 0;
+    int32_t m_rangeStart = 0;
+    int32_t m_rangeLength = 0;
+    bool m_ranged = false;
+    QString m_dest;
+
+    std::thread m_worker;
+    std::atomic<bool> m_abort{false};
+    bool m_running = false;
+    quint64 m_generation = 0;
+};
