@@ -29,6 +29,8 @@ public:
         QObject::connect(&server, &QTcpServer::newConnection, &server, [this] {
             while (QTcpSocket* s = server.nextPendingConnection()) {
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { serve(s); });
+                // A later connection may get the same address: its bytes start afresh.
+                QObject::connect(s, &QObject::destroyed, &server, [this, s] { buffers.remove(s); });
                 QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
                 if (!silent && !http) s->write(greeting);
             }
@@ -62,6 +64,7 @@ private:
             const QByteArray target = head.split(' ').value(1);
             const QUrlQuery query(QString::fromUtf8(target.mid(target.indexOf('?') + 1)).replace(QLatin1Char('+'), QLatin1Char(' ')));
             const QByteArray command = query.queryItemValue(QStringLiteral("cmd"), QUrl::FullyDecoded).toUtf8();
+            buffer.clear();
             s->write("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + answerTo(command));
             s->disconnectFromHost();
             return;
