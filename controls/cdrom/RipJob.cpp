@@ -25,11 +25,13 @@ struct ParanoiaFree {
     void operator()(cdrom_paranoia_t* p) const { cdio_paranoia_free(p); }
 };
 
-RipResult failed(int32_t code, const QString& text) { return {RipResult::Failed, code, text}; }
+using converter::ConversionResult;
+
+ConversionResult failed(int32_t code, const QString& text) { return {ConversionResult::Failed, code, text}; }
 
 }  // namespace
 
-RipResult runRip(const RipRequest& req, const std::atomic<bool>& abort, const std::function<void(int)>& progress) {
+ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, const std::function<void(int)>& progress) {
     using converter::PcmFormat;
     const QString track = QStringLiteral("track %1").arg(req.track);
     auto sourceError = [&](int32_t code, const QString& cause) {
@@ -102,7 +104,7 @@ RipResult runRip(const RipRequest& req, const std::atomic<bool>& abort, const st
     };
     int lastPercent = 0;
     for (int64_t done = 0; done < sectors; ++done) {
-        if (abort.load(std::memory_order_relaxed)) return {RipResult::Aborted, 0, {}};
+        if (abort.load(std::memory_order_relaxed)) return {ConversionResult::Aborted, 0, {}};
         const int16_t* sector = cdio_paranoia_read_limited(paranoia.get(), nullptr, 20);
         if (!sector)
             return sourceError(RipErrorSource,
@@ -114,7 +116,7 @@ RipResult runRip(const RipRequest& req, const std::atomic<bool>& abort, const st
     }
     if (!feed(pcm.flush()) || !encoder->finish()) return destError(RipErrorEncoding, encoder->errorText());
     encoder.reset();
-    if (abort.load()) return {RipResult::Aborted, 0, {}};
+    if (abort.load()) return {ConversionResult::Aborted, 0, {}};
     if (!out.commit())
         return destError(RipErrorDestination,
                          QStringLiteral("the finished file cannot be put in place (%1).").arg(out.errorString()));

@@ -5,6 +5,7 @@
 
 #include "controls/cdrom/DriveTable.h"
 #include "controls/converter/AudioEncoder.h"
+#include "controls/converter/ConversionJob.h"
 #include "controls/converter/EncoderFactory.h"
 
 #include <QString>
@@ -34,13 +35,7 @@ struct RipRequest {
     int32_t rangeLength = 0;  // seconds; 0 or less: to the track's end
 };
 
-struct RipResult {
-    enum Outcome { Done, Aborted, Failed } outcome = Done;
-    int32_t code = 0;
-    QString text;
-};
-
 // `progress` gets 1 to 100.
-RipResult runRip(const RipRequest& request, const std::atomic<bool>& abort, const std::function<void(int percent)>& progress);
+converter::ConversionResult runRip(const RipRequest& request, const std::atomic<bool>& abort, const std::function<void(int percent)>& progress);
 
 }  // namespace cdrom

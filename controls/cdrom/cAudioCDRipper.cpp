@@ -3,13 +3,12 @@
 #include "controls/cdrom/RipJob.h"
 #include "platform/Error.h"
 
-#include <QMetaObject>
 
 using namespace cdrom;
 
 cAudioCDRipper::cAudioCDRipper(QObject* parent) : QObject(parent) {}
 
-cAudioCDRipper::~cAudioCDRipper() { stopJob(); }
+cAudioCDRipper::~cAudioCDRipper() { m_job.stop(); }
 
 void cAudioCDRipper::loadDrives() {
     m_drives = cdDrives();
@@ -121,8 +120,7 @@ void cAudioCDRipper::setRangeLength(int32_t seconds) {
 }
 
 int32_t cAudioCDRipper::StartRip() {
-    if (m_running) return -1;
-    if (m_worker.joinable()) m_worker.join();
+    if (m_job.running()) return -1;
     if (!m_drivesLoaded) loadDrives();
     RipRequest request;
     const int32_t index = m_driveIndex >= 0 ? m_driveIndex : m_selected;
@@ -135,48 +133,25 @@ int32_t cAudioCDRipper::StartRip() {
     request.ranged = m_ranged;
     request.rangeStart = m_rangeStart;
     request.rangeLength = m_rangeLength;
-    m_running = true;
-    m_abort = false;
-    const quint64 generation = ++m_generation;
-    m_worker = std::thread([this, generation, request] {
-        const RipResult result = runRip(request, m_abort, [this, generation](int percent) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, percent] {
-                    if (generation == m_generation && m_running) emit Progress(percent);
-                },
-                Qt::QueuedConnection);
+    const bool started = m_job.start(
+        [request](const std::atomic<bool>& abort, const converter::ControlJob::Progress& progress) {
+            return runRip(request, abort, progress);
+        },
+        [this](int percent) { emit Progress(percent); },
+        [this](const converter::ConversionResult& result) {
+            switch (result.outcome) {
+            case converter::ConversionResult::Done: emit Done(); break;
+            case converter::ConversionResult::Aborted: emit Aborted(); break;
+            case converter::ConversionResult::Failed: emit Error(result.code, result.text); break;
+            }
         });
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, result] {
-                if (generation != m_generation || !m_running) return;
-                if (m_worker.joinable()) m_worker.join();
-                m_running = false;
-                switch (result.outcome) {
-                case RipResult::Done: emit Done(); break;
-                case RipResult::Aborted: emit Aborted(); break;
-                case RipResult::Failed: emit Error(result.code, result.text); break;
-                }
-            },
-            Qt::QueuedConnection);
-    });
-    return 0;
+    return started ? 0 : -1;
 }
 
-void cAudioCDRipper::AbortRip() {
-    if (m_running) m_abort = true;
-}
-
-void cAudioCDRipper::stopJob() {
-    m_abort = true;
-    if (m_worker.joinable()) m_worker.join();
-    m_running = false;
-    ++m_generation;  // whatever the stopped rip still had queued is dropped
-}
+void cAudioCDRipper::AbortRip() { m_job.abort(); }
 
 void cAudioCDRipper::DeInit() {
-    stopJob();
+    m_job.stop();
     m_toc = DiscToc{};
     m_tocStamp = 0;
 }

@@ -7,15 +7,14 @@
 #include "controls/cdrom/CdDisc.h"
 #include "controls/cdrom/DriveTable.h"
 #include "controls/converter/AudioEncoder.h"
+#include "controls/converter/ControlJob.h"
 #include "controls/converter/EncoderFactory.h"
 
 #include <QObject>
 #include <QString>
-#include <atomic>
-#include <thread>
 #include <vector>
 
-class cAudioCDRipper : public QObject {
+class cAudioCDRipper : public QObject, public converter::TagProperties {
     Q_OBJECT
 public:
     // The Error event's code, and the number raised by a track query, for a drive without a disc.
@@ -69,26 +68,12 @@ public:
     QString DestFile() const { return m_dest; }
     void setDestFile(const QString& path) { m_dest = path; }
 
-    QString TagTitle() const { return m_tags.title; }
-    QString TagArtist() const { return m_tags.artist; }
-    QString TagAlbum() const { return m_tags.album; }
-    QString TagYear() const { return m_tags.year; }
-    QString TagComment() const { return m_tags.comment; }
-    QString TagGenre() const { return m_tags.genre; }
-    QString TagTrack() const { return m_tags.track; }
-    void setTagTitle(const QString& v) { m_tags.title = v; }
-    void setTagArtist(const QString& v) { m_tags.artist = v; }
-    void setTagAlbum(const QString& v) { m_tags.album = v; }
-    void setTagYear(const QString& v) { m_tags.year = v; }
-    void setTagComment(const QString& v) { m_tags.comment = v; }
-    void setTagGenre(const QString& v) { m_tags.genre = v; }
-    void setTagTrack(const QString& v) { m_tags.track = v; }
 
     // Starts the rip and returns at once: 0 when started, -1 while another rip still runs.
     int32_t StartRip();
     // Stops the running rip, which then raises Aborted; nothing while no rip runs.
     void AbortRip();
-    bool IsRipping() const { return m_running; }
+    bool IsRipping() const { return m_job.running(); }
     // Stops any rip (without its events) and lets the disc go. May be called again; the drive
     // list and the selected drive stay, so Eject still works.
     void DeInit();
@@ -105,7 +90,6 @@ private:
     bool refreshDisc();  // true while a disc is in the selected drive
     void requireDisc();
     const cdrom::TrackInfo* trackAt(int32_t track) const;
-    void stopJob();
 
     std::vector<cdrom::DriveEntry> m_drives;
     bool m_drivesLoaded = false;
@@ -114,7 +98,6 @@ private:
     quint64 m_tocStamp = 0;
 
     converter::EncoderSettings m_settings;
-    converter::AudioTags m_tags;
     int32_t m_driveIndex = -1;
     int32_t m_track = 0;
     int32_t m_rangeStart = 0;
@@ -122,8 +105,5 @@ private:
     bool m_ranged = false;
     QString m_dest;
 
-    std::thread m_worker;
-    std::atomic<bool> m_abort{false};
-    bool m_running = false;
-    quint64 m_generation = 0;
+    converter::ControlJob m_job{this};
 };

@@ -14,7 +14,7 @@ constexpr int32_t kAcmConvertibleOnly = 0x100000;
 
 cAudioConverter::cAudioConverter(QObject* parent) : QObject(parent) {}
 
-cAudioConverter::~cAudioConverter() { stopJob(); }
+cAudioConverter::~cAudioConverter() { m_job.stop(); }
 
 int32_t cAudioConverter::OpenFile(const QString& fileName) {
     auto dec = std::make_unique<AudioDecoder>();
@@ -66,32 +66,17 @@ void cAudioConverter::SetACMOptions(const QString& tagName, const QString& forma
 }
 
 int32_t cAudioConverter::StartConversion() {
-    if (m_running) return -1;
-    if (m_worker.joinable()) m_worker.join();
-    m_running = true;
-    m_abort = false;
-    const quint64 generation = ++m_generation;
     ConversionRequest request = m_request;
     request.tags = m_tags;
-    m_worker = std::thread([this, generation, request] {
-        const ConversionResult result = runConversion(request, m_abort, [this, generation](int percent) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, percent] {
-                    if (generation == m_generation && m_running) emit Progress(percent);
-                },
-                Qt::QueuedConnection);
-        });
-        QMetaObject::invokeMethod(
-            this, [this, generation, result] { jobFinished(generation, result); }, Qt::QueuedConnection);
-    });
-    return 0;
+    const bool started = m_job.start(
+        [request](const std::atomic<bool>& abort, const ControlJob::Progress& progress) {
+            return runConversion(request, abort, progress);
+        },
+        [this](int percent) { emit Progress(percent); }, [this](const ConversionResult& result) { jobFinished(result); });
+    return started ? 0 : -1;
 }
 
-void cAudioConverter::jobFinished(quint64 generation, const ConversionResult& result) {
-    if (generation != m_generation || !m_running) return;
-    if (m_worker.joinable()) m_worker.join();
-    m_running = false;
+void cAudioConverter::jobFinished(const ConversionResult& result) {
     switch (result.outcome) {
     case ConversionResult::Done: emit Done(); break;
     case ConversionResult::Aborted: emit Aborted(); break;
@@ -99,19 +84,10 @@ void cAudioConverter::jobFinished(quint64 generation, const ConversionResult& re
     }
 }
 
-void cAudioConverter::AbortConversion() {
-    if (m_running) m_abort = true;
-}
-
-void cAudioConverter::stopJob() {
-    m_abort = true;
-    if (m_worker.joinable()) m_worker.join();
-    m_running = false;
-    ++m_generation;  // whatever the stopped job still had queued is dropped
-}
+void cAudioConverter::AbortConversion() { m_job.abort(); }
 
 void cAudioConverter::DeInit() {
-    stopJob();
+    m_job.stop();
     CloseFile();
 }
 

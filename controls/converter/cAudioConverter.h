@@ -4,6 +4,7 @@
 // the job (the ACM enumerations excepted, which report before they return).
 #pragma once
 
+#include "controls/converter/ControlJob.h"
 #include "controls/converter/ConversionJob.h"
 #include "controls/converter/FormatParams.h"
 
@@ -18,7 +19,7 @@ namespace converter {
 class AudioDecoder;
 }
 
-class cAudioConverter : public QObject {
+class cAudioConverter : public QObject, public converter::TagProperties {
     Q_OBJECT
 public:
     explicit cAudioConverter(QObject* parent = nullptr);
@@ -34,20 +35,6 @@ public:
     int32_t ReadTags(const QString& fileName);  // 0 when the file could be read
     static QTime SecondsToTime(int32_t seconds);
 
-    QString TagTitle() const { return m_tags.title; }
-    QString TagArtist() const { return m_tags.artist; }
-    QString TagAlbum() const { return m_tags.album; }
-    QString TagYear() const { return m_tags.year; }
-    QString TagComment() const { return m_tags.comment; }
-    QString TagGenre() const { return m_tags.genre; }
-    QString TagTrack() const { return m_tags.track; }
-    void setTagTitle(const QString& v) { m_tags.title = v; }
-    void setTagArtist(const QString& v) { m_tags.artist = v; }
-    void setTagAlbum(const QString& v) { m_tags.album = v; }
-    void setTagYear(const QString& v) { m_tags.year = v; }
-    void setTagComment(const QString& v) { m_tags.comment = v; }
-    void setTagGenre(const QString& v) { m_tags.genre = v; }
-    void setTagTrack(const QString& v) { m_tags.track = v; }
 
     // A conversion.
     QString SourceFile() const { return m_request.source; }
@@ -79,7 +66,7 @@ public:
     // Starts the job and returns at once: 0 when started, -1 while another job still runs.
     int32_t StartConversion();
     void AbortConversion();
-    bool IsConverting() const { return m_running; }
+    bool IsConverting() const { return m_job.running(); }
 
     // ACM codecs: raise ACMTagFound / ACMFormatFound for each entry before returning the count.
     int32_t EnumACMTags(int32_t formatTag, int32_t sampleRate, int32_t channels, int32_t bitsPerSample, int32_t flags);
@@ -103,14 +90,9 @@ signals:
     void ACMFormatFound(const QString& name);
 
 private:
-    void stopJob();
-    void jobFinished(quint64 generation, const converter::ConversionResult& result);
+    void jobFinished(const converter::ConversionResult& result);
 
     std::unique_ptr<converter::AudioDecoder> m_open;
-    converter::AudioTags m_tags;
     converter::ConversionRequest m_request;
-    std::thread m_worker;
-    std::atomic<bool> m_abort{false};
-    bool m_running = false;
-    quint64 m_generation = 0;
+    converter::ControlJob m_job{this};
 };
