@@ -6,7 +6,6 @@
 #include "platform/files/SafeSave.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
 #include <memory>
@@ -77,14 +76,9 @@ ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, c
     QString why;
     std::unique_ptr<converter::AudioEncoder> encoder = converter::createEncoder(req.settings, &why);
     if (!encoder) return destError(RipErrorUnavailable, why);
-    const QFileInfo destInfo(req.dest);
-    if (!QFileInfo(destInfo.absolutePath()).isDir())
-        return destError(RipErrorDestination, QStringLiteral("the folder %1 does not exist.")
-                                                  .arg(QDir::toNativeSeparators(destInfo.absolutePath())));
-    if (destInfo.isDir()) return destError(RipErrorDestination, QStringLiteral("a folder of that name is in the way."));
     platform::SafeSave out;
-    if (!out.open(req.dest))
-        return destError(RipErrorDestination, QStringLiteral("the file cannot be created (%1).").arg(out.errorString()));
+    QString cause;
+    if (!converter::openDestination(req.dest, out, &cause)) return destError(RipErrorDestination, cause);
 
     const PcmFormat cd{44100, 2, converter::SampleType::S16};
     const PcmFormat format = encoder->inputFormat(cd);

@@ -16,6 +16,19 @@ ConversionResult failed(int32_t code, const QString& text) { return {ConversionR
 
 }  // namespace
 
+bool openDestination(const QString& dest, platform::SafeSave& out, QString* cause) {
+    const QFileInfo destInfo(dest);
+    if (!QFileInfo(destInfo.absolutePath()).isDir())
+        *cause = QStringLiteral("the folder %1 does not exist.").arg(QDir::toNativeSeparators(destInfo.absolutePath()));
+    else if (destInfo.isDir())
+        *cause = QStringLiteral("a folder of that name is in the way.");
+    else if (!out.open(dest))
+        *cause = QStringLiteral("the file cannot be created (%1).").arg(out.errorString());
+    else
+        return true;
+    return false;
+}
+
 ConversionResult runConversion(const ConversionRequest& req, const std::atomic<bool>& abort,
                                const std::function<void(int)>& progress) {
     const QString src = QDir::toNativeSeparators(req.source);
@@ -56,14 +69,9 @@ ConversionResult runConversion(const ConversionRequest& req, const std::atomic<b
     std::unique_ptr<AudioEncoder> encoder = createEncoder(req.settings, &why);
     if (!encoder) return destError(ErrorUnavailable, why);
     // The encoders write a temporary file beside the destination, by its name.
-    const QFileInfo destInfo(req.dest);
-    if (!QFileInfo(destInfo.absolutePath()).isDir())
-        return destError(ErrorDestination, QStringLiteral("the folder %1 does not exist.")
-                                               .arg(QDir::toNativeSeparators(destInfo.absolutePath())));
-    if (destInfo.isDir()) return destError(ErrorDestination, QStringLiteral("a folder of that name is in the way."));
     platform::SafeSave out;
-    if (!out.open(req.dest))
-        return destError(ErrorDestination, QStringLiteral("the file cannot be created (%1).").arg(out.errorString()));
+    QString cause;
+    if (!openDestination(req.dest, out, &cause)) return destError(ErrorDestination, cause);
     int64_t expected = frameCount;
     if (expected < 0) {
         const int64_t total = decoder.totalFrames();

@@ -5,6 +5,7 @@
 
 #include "controls/converter/AudioEncoder.h"
 #include "controls/converter/EncoderFactory.h"
+#include "platform/files/SafeSave.h"
 
 #include <QString>
 #include <atomic>
@@ -37,6 +38,10 @@ struct ConversionResult {
     int32_t code = 0;
     QString text;
 };
+
+// Checks the destination's folder and opens the temporary file beside the destination; false
+// with a cause that can follow the file's name (an ErrorDestination).
+bool openDestination(const QString& dest, platform::SafeSave& out, QString* cause);
 
 ConversionResult runConversion(const ConversionRequest& request, const std::atomic<bool>& abort,
                                const std::function<void(int percent)>& progress);
