@@ -46,16 +46,14 @@ int main(int argc, char** argv) {
     tts.txtSpeak.setText(QString::fromUtf8(in.readAll()));
     window->show();
 
-    // Both steps as Add runs them; the speech step ends where the conversion window loads.
+    // Both steps as Add runs them; the speech step ends where the conversion window opens.
     QElapsedTimer timer;
     double spoken = 0;
     const commands::ToolWindow conversion = *commands::FindTool(commands::kAnalyserConversion);
-    commands::RegisterTool(commands::kAnalyserConversion,
-                           {[&] {
-                                spoken = timer.nsecsElapsed() / 1e9;
-                                return conversion.load();
-                            },
-                            conversion.show});
+    commands::RegisterTool(commands::kAnalyserConversion, {[&](const commands::ToolJob& job) {
+                               spoken = timer.nsecsElapsed() / 1e9;
+                               return conversion.open(job);
+                           }});
     timer.start();
     const bool done = tts.MakeSpeechFile(QString::fromLocal8Bit(argv[2]));
     const double both = timer.nsecsElapsed() / 1e9;

@@ -28,6 +28,10 @@ using converter::ConversionResult;
 
 ConversionResult failed(int32_t code, const QString& text) { return {ConversionResult::Failed, code, text}; }
 
+// The output's failures keep their codes.
+static_assert(int32_t(RipErrorDestination) == int32_t(converter::ErrorDestination) &&
+              int32_t(RipErrorUnavailable) == int32_t(converter::ErrorUnavailable));
+
 }  // namespace
 
 ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, const std::function<void(int)>& progress) {
@@ -73,12 +77,11 @@ ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, c
                                                     .arg((last - first + 1) / kSectorsPerSecond));
     }
 
-    QString why;
-    std::unique_ptr<converter::AudioEncoder> encoder = converter::createEncoder(req.settings, &why);
-    if (!encoder) return destError(RipErrorUnavailable, why);
     platform::SafeSave out;
+    ConversionResult failure;
     QString cause;
-    if (!converter::openDestination(req.dest, out, &cause)) return destError(RipErrorDestination, cause);
+    std::unique_ptr<converter::AudioEncoder> encoder = converter::openOutput(req.settings, req.dest, out, &failure, &cause);
+    if (!encoder) return destError(failure.code, cause);  // RipErrorUnavailable or RipErrorDestination
 
     const PcmFormat cd{44100, 2, converter::SampleType::S16};
     const PcmFormat format = encoder->inputFormat(cd);

@@ -3,7 +3,6 @@
 #include "controls/cdrom/RipJob.h"
 #include "platform/Error.h"
 
-
 using namespace cdrom;
 
 cAudioCDRipper::cAudioCDRipper(QObject* parent) : QObject(parent) {}
@@ -128,23 +127,16 @@ int32_t cAudioCDRipper::StartRip() {
     else request.drive.kind = DriveEntry::ImageRecorder;  // no drive: reads as a drive without a disc
     request.track = m_track;
     request.dest = m_dest;
-    request.settings = m_settings;
-    request.tags = m_tags;
+    request.settings = encoderSettings();
+    request.tags = tags();
     request.ranged = m_ranged;
     request.rangeStart = m_rangeStart;
     request.rangeLength = m_rangeLength;
-    const bool started = m_job.start(
-        [request](const std::atomic<bool>& abort, const converter::ControlJob::Progress& progress) {
-            return runRip(request, abort, progress);
-        },
-        [this](int percent) { emit Progress(percent); },
-        [this](const converter::ConversionResult& result) {
-            switch (result.outcome) {
-            case converter::ConversionResult::Done: emit Done(); break;
-            case converter::ConversionResult::Aborted: emit Aborted(); break;
-            case converter::ConversionResult::Failed: emit Error(result.code, result.text); break;
-            }
-        });
+    const bool started = m_job.start(this, [this, request](const std::atomic<bool>& abort, const converter::ControlJob::Post& post) {
+        const converter::ConversionResult result =
+            runRip(request, abort, [this, &post](int percent) { post([this, percent] { emit Progress(percent); }); });
+        return [this, result] { converter::raiseEnd(this, result); };
+    });
     return started ? 0 : -1;
 }
 

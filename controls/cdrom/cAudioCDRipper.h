@@ -6,15 +6,17 @@
 
 #include "controls/cdrom/CdDisc.h"
 #include "controls/cdrom/DriveTable.h"
-#include "controls/converter/AudioEncoder.h"
 #include "controls/converter/ControlJob.h"
-#include "controls/converter/EncoderFactory.h"
+#include "controls/converter/DestinationOptions.h"
+#include "controls/converter/TagFields.h"
 
 #include <QObject>
 #include <QString>
 #include <vector>
 
-class cAudioCDRipper : public QObject, public converter::TagProperties {
+// Its destination format and options come through DestinationOptions (setDestFormat,
+// SetWAVOptions ... SetAPEOptions), its tag texts through TagFields.
+class cAudioCDRipper : public QObject, public converter::DestinationOptions, public converter::TagFields {
     Q_OBJECT
 public:
     // The Error event's code, and the number raised by a track query, for a drive without a disc.
@@ -44,18 +46,6 @@ public:
     bool CloseTray();
 
     // The rip.
-    int32_t DestFormat() const { return m_settings.destFormat; }
-    void setDestFormat(int32_t format) { m_settings.destFormat = format; }
-    void SetWAVOptions(const WavFormatParams& params) { m_settings.wav = params; }
-    void SetACMOptions(const QString& tagName, const QString& formatName) {
-        m_settings.acmTag = tagName;
-        m_settings.acmFormat = formatName;
-    }
-    void SetMP3Options(const Mp3FormatParams& params) { m_settings.mp3 = params; }
-    void SetWMAOptions(const WmaFormatParams& params) { m_settings.wma = params; }
-    void SetOGGOptions(const OggFormatParams& params) { m_settings.ogg = params; }
-    void SetAPEOptions(const int32_t& level) { m_settings.apeLevel = level; }
-
     // The drive to rip from; -1 (the default) rips from the selected drive.
     int32_t DriveIndex() const { return m_driveIndex; }
     void setDriveIndex(int32_t index) { m_driveIndex = index; }
@@ -67,7 +57,6 @@ public:
     void setRangeLength(int32_t seconds);
     QString DestFile() const { return m_dest; }
     void setDestFile(const QString& path) { m_dest = path; }
-
 
     // Starts the rip and returns at once: 0 when started, -1 while another rip still runs.
     int32_t StartRip();
@@ -97,7 +86,6 @@ private:
     cdrom::DiscToc m_toc;
     quint64 m_tocStamp = 0;
 
-    converter::EncoderSettings m_settings;
     int32_t m_driveIndex = -1;
     int32_t m_track = 0;
     int32_t m_rangeStart = 0;
@@ -105,5 +93,5 @@ private:
     bool m_ranged = false;
     QString m_dest;
 
-    converter::ControlJob m_job{this};
+    converter::ControlJob m_job;  // last: stopped before the rest goes
 };

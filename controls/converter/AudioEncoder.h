@@ -22,28 +22,6 @@ struct AudioTags {
     }
 };
 
-// The seven tag properties of the controls that write tagged files.
-class TagProperties {
-public:
-    QString TagTitle() const { return m_tags.title; }
-    QString TagArtist() const { return m_tags.artist; }
-    QString TagAlbum() const { return m_tags.album; }
-    QString TagYear() const { return m_tags.year; }
-    QString TagComment() const { return m_tags.comment; }
-    QString TagGenre() const { return m_tags.genre; }
-    QString TagTrack() const { return m_tags.track; }
-    void setTagTitle(const QString& v) { m_tags.title = v; }
-    void setTagArtist(const QString& v) { m_tags.artist = v; }
-    void setTagAlbum(const QString& v) { m_tags.album = v; }
-    void setTagYear(const QString& v) { m_tags.year = v; }
-    void setTagComment(const QString& v) { m_tags.comment = v; }
-    void setTagGenre(const QString& v) { m_tags.genre = v; }
-    void setTagTrack(const QString& v) { m_tags.track = v; }
-
-protected:
-    AudioTags m_tags;
-};
-
 // The text of the last system call's failure (errno), for error texts.
 inline QString systemErrorText(int error = errno) { return QString::fromLocal8Bit(std::strerror(error)); }
 

@@ -35,7 +35,7 @@ int32_t cAudioConverter::BitsPerSample() const { return m_open ? m_open->bitsPer
 
 int32_t cAudioConverter::ReadTags(const QString& fileName) {
     bool ok = false;
-    m_tags = readTags(fileName, &ok);
+    setTags(readTags(fileName, &ok));
     return ok ? 0 : ErrorSource;
 }
 
@@ -60,28 +60,16 @@ void cAudioConverter::setRangeLength(int32_t seconds) {
     m_request.ranged = true;
 }
 
-void cAudioConverter::SetACMOptions(const QString& tagName, const QString& formatName) {
-    m_request.settings.acmTag = tagName;
-    m_request.settings.acmFormat = formatName;
-}
-
 int32_t cAudioConverter::StartConversion() {
     ConversionRequest request = m_request;
-    request.tags = m_tags;
-    const bool started = m_job.start(
-        [request](const std::atomic<bool>& abort, const ControlJob::Progress& progress) {
-            return runConversion(request, abort, progress);
-        },
-        [this](int percent) { emit Progress(percent); }, [this](const ConversionResult& result) { jobFinished(result); });
+    request.settings = encoderSettings();
+    request.tags = tags();
+    const bool started = m_job.start(this, [this, request](const std::atomic<bool>& abort, const ControlJob::Post& post) {
+        const ConversionResult result =
+            runConversion(request, abort, [this, &post](int percent) { post([this, percent] { emit Progress(percent); }); });
+        return [this, result] { converter::raiseEnd(this, result); };
+    });
     return started ? 0 : -1;
-}
-
-void cAudioConverter::jobFinished(const ConversionResult& result) {
-    switch (result.outcome) {
-    case ConversionResult::Done: emit Done(); break;
-    case ConversionResult::Aborted: emit Aborted(); break;
-    case ConversionResult::Failed: emit Error(result.code, result.text); break;
-    }
 }
 
 void cAudioConverter::AbortConversion() { m_job.abort(); }

@@ -6,20 +6,22 @@
 
 #include "controls/converter/ControlJob.h"
 #include "controls/converter/ConversionJob.h"
+#include "controls/converter/DestinationOptions.h"
 #include "controls/converter/FormatParams.h"
+#include "controls/converter/TagFields.h"
 
 #include <QObject>
 #include <QString>
 #include <QTime>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace converter {
 class AudioDecoder;
 }
 
-class cAudioConverter : public QObject, public converter::TagProperties {
+// Its destination format and options come through DestinationOptions (setDestFormat,
+// SetWAVOptions ... SetAPEOptions), its tag texts through TagFields.
+class cAudioConverter : public QObject, public converter::DestinationOptions, public converter::TagFields {
     Q_OBJECT
 public:
     explicit cAudioConverter(QObject* parent = nullptr);
@@ -35,33 +37,15 @@ public:
     int32_t ReadTags(const QString& fileName);  // 0 when the file could be read
     static QTime SecondsToTime(int32_t seconds);
 
-
     // A conversion.
     QString SourceFile() const { return m_request.source; }
     void setSourceFile(const QString& path);  // also drops the range: a new file converts whole
     QString DestFile() const { return m_request.dest; }
     void setDestFile(const QString& path) { m_request.dest = path; }
-    int32_t DestFormat() const { return m_request.settings.destFormat; }
-    void setDestFormat(int32_t format) { m_request.settings.destFormat = format; }
     int32_t RangeStart() const { return m_request.rangeStart; }
     void setRangeStart(int32_t seconds);
     int32_t RangeLength() const { return m_request.rangeLength; }
     void setRangeLength(int32_t seconds);
-
-    void SetWAVOptions(const WavFormatParams& params) { m_request.settings.wav = params; }
-    void SetACMOptions(const QString& tagName, const QString& formatName);
-    void SetMP3Options(const Mp3FormatParams& params) { m_request.settings.mp3 = params; }
-    void SetWMAOptions(const WmaFormatParams& params) { m_request.settings.wma = params; }
-    void SetOGGOptions(const OggFormatParams& params) { m_request.settings.ogg = params; }
-    void SetAPEOptions(const int32_t& level) { m_request.settings.apeLevel = level; }
-    // The options as set last (the control's defaults before).
-    WavFormatParams WAVOptions() const { return m_request.settings.wav; }
-    QString ACMTag() const { return m_request.settings.acmTag; }
-    QString ACMFormat() const { return m_request.settings.acmFormat; }
-    Mp3FormatParams MP3Options() const { return m_request.settings.mp3; }
-    WmaFormatParams WMAOptions() const { return m_request.settings.wma; }
-    OggFormatParams OGGOptions() const { return m_request.settings.ogg; }
-    int32_t APEOptions() const { return m_request.settings.apeLevel; }
 
     // Starts the job and returns at once: 0 when started, -1 while another job still runs.
     int32_t StartConversion();
@@ -90,9 +74,8 @@ signals:
     void ACMFormatFound(const QString& name);
 
 private:
-    void jobFinished(const converter::ConversionResult& result);
 
     std::unique_ptr<converter::AudioDecoder> m_open;
     converter::ConversionRequest m_request;
-    converter::ControlJob m_job{this};
+    converter::ControlJob m_job;  // last: stopped before the rest goes
 };

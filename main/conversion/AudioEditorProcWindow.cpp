@@ -2,38 +2,29 @@
 
 #include "main/conversion/DestinationFormat.h"
 #include "main/core/EditionProfile.h"
-#include "main/core/MainWindowServices.h"
 #include "main/core/ProgramSettings.h"
 #include "main/lists/OutputNames.h"
 #include "platform/Steps.h"
 
-bool AudioEditorProcWindow::g_bConvertTo = false;
-QString AudioEditorProcWindow::g_sConvertToTarget;
-AudioEditorProcWindow::Outcome AudioEditorProcWindow::LastOutcome = AudioEditorProcWindow::Outcome::None;
-
 AudioEditorProcWindow::AudioEditorProcWindow(controls::gui::RangeModel& progress) : prgCurrnet(progress) {
     lblCurrentTrack.setCaption(QStringLiteral("Preparing..."));
-    // A window that ends without converting never reports an earlier window's end.
-    LastOutcome = Outcome::None;
     QObject::connect(&cAudioConverter1, &cAudioConverter::Progress, &cAudioConverter1, [this](int32_t percent) {
         if (percent >= 1) prgCurrnet.setValue(percent);
     });
     QObject::connect(&cAudioConverter1, &cAudioConverter::Done, &cAudioConverter1, [this] {
         lblCurrentTrack.setCaption(QStringLiteral("Done."));
-        ended(Outcome::Done);
+        ended(commands::ToolOutcome::done());
     });
     QObject::connect(&cAudioConverter1, &cAudioConverter::Aborted, &cAudioConverter1, [this] {
         lblCurrentTrack.setCaption(QStringLiteral("Aborted."));
-        ended(Outcome::Aborted);
+        ended(commands::ToolOutcome::aborted());
     });
     QObject::connect(&cAudioConverter1, &cAudioConverter::Error, &cAudioConverter1,
                      [this](int32_t code, const QString& text) {
                          lblCurrentTrack.setCaption(text + u'(' + QString::number(code) + u')');
-                         g_bConvertTo = false;
                          timer(false);
-                         LastOutcome = Outcome::Failed;
                          // The destination is missing or partial: the analyser must not open it.
-                         mainWindowServices().SetAudioEditorAborted();
+                         m_outcome = commands::ToolOutcome::error(lblCurrentTrack.Caption());
                      });
 }
 
@@ -61,13 +52,15 @@ void AudioEditorProcWindow::SetID3Tags() {
     cAudioConverter1.setTagYear(CreateID3TagsString(o.g_sTagYear));
 }
 
-void AudioEditorProcWindow::SetDestination() { DestinationFormat::SetDestination(cAudioConverter1, g_sConvertToTarget); }
+void AudioEditorProcWindow::SetDestination(const QString& target) {
+    DestinationFormat::SetDestination(cAudioConverter1, target);
+}
 
 void AudioEditorProcWindow::ConvertX() {
     platform::Steps step;
     timer(false);
-    if (g_bConvertTo) {
-        step([&] { SetDestination(); });
+    if (m_target) {
+        step([&] { SetDestination(*m_target); });
         step([&] { SetID3Tags(); });
     } else {
         step([&] { DestinationFormat::Apply(cAudioConverter1, DestinationFormat::Wav); });
@@ -77,10 +70,11 @@ void AudioEditorProcWindow::ConvertX() {
     step([&] { return cAudioConverter1.StartConversion() == 0; });
 }
 
-void AudioEditorProcWindow::ConvertFile(const QString& sSource, const QString& sDest) {
+void AudioEditorProcWindow::ConvertFile(const QString& sSource, const QString& sDest, const std::optional<QString>& target) {
     m_source = sSource;
     m_dest = sDest;
-    LastOutcome = Outcome::None;
+    m_target = target;
+    m_outcome.reset();
     timer(true);
 }
 
@@ -90,11 +84,13 @@ void AudioEditorProcWindow::cmdAbort_Click() { cAudioConverter1.AbortConversion(
 
 void AudioEditorProcWindow::Unload() {
     cAudioConverter1.DeInit();
-    g_bConvertTo = false;
     timer(false);
-    if (LastOutcome == Outcome::None) {
-        LastOutcome = Outcome::Closed;
-        mainWindowServices().SetAudioEditorAborted();
+    if (!m_outcome) m_outcome = commands::ToolOutcome::aborted();
+    if (finished) {
+        // Once only: a second unload reports nothing.
+        const auto report = std::move(finished);
+        finished = nullptr;
+        report(*m_outcome);
     }
 }
 
@@ -103,10 +99,8 @@ void AudioEditorProcWindow::timer(bool on) {
     if (setTimer) setTimer(on);
 }
 
-void AudioEditorProcWindow::ended(Outcome outcome) {
+void AudioEditorProcWindow::ended(const commands::ToolOutcome& outcome) {
     timer(false);
-    g_bConvertTo = false;
-    LastOutcome = outcome;
-    if (outcome != Outcome::Done) mainWindowServices().SetAudioEditorAborted();
+    m_outcome = outcome;
     if (unloadWindow) unloadWindow();
 }

@@ -4,22 +4,23 @@
 // speech into the chosen format with the target format settings and the default tags; the
 // audio analyser's launch converts a non-wave item into a plain wave.
 //
-// A caller loads the window, sets g_sConvertToTarget and g_bConvertTo when it wants a format,
-// calls ConvertFile and shows the window modally; the conversion starts from the window's 10 ms
-// timer once it shows. LastOutcome then says how it ended: only Done means the destination was
-// written. Every other end (aborted, an error, the window closed first) also sets the main
-// window's g_bAbortedAudioEditor.
+// The window opens on a job (commands::kAnalyserConversion): ConvertFile takes the source, the
+// destination and the format, and the conversion starts from the window's 10 ms timer once it
+// shows. When the window unloads, `finished` gets how it ended: only Done means the destination
+// was written.
 #pragma once
 
 #include "controls/converter/cAudioConverter.h"
 #include "controls/gui/FormControls.h"
 #include "controls/gui/ValueModels.h"
+#include "main/core/ToolJob.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class AudioEditorProcWindow {
 public:
@@ -28,18 +29,6 @@ public:
     ~AudioEditorProcWindow();
     AudioEditorProcWindow(const AudioEditorProcWindow&) = delete;
     AudioEditorProcWindow& operator=(const AudioEditorProcWindow&) = delete;
-
-    // True: convert into the format that g_sConvertToTarget names, with its settings and the
-    // default tags; false: a plain wave with the WAV settings and no tags. Both outlive the
-    // window; every end of a conversion, and the window's unload, clear g_bConvertTo.
-    static bool g_bConvertTo;
-    // A destination-format text; only its first three letters count.
-    static QString g_sConvertToTarget;
-
-    // How the last conversion ended. None until it ends; Closed when the window was closed
-    // before an end (or after an error, which leaves the window open).
-    enum class Outcome { None, Done, Aborted, Failed, Closed };
-    static Outcome LastOutcome;
 
     cAudioConverter cAudioConverter1;
     controls::gui::PictureBoxModel Form;
@@ -51,6 +40,10 @@ public:
     std::function<void(int32_t)> setProgressColour;
     std::function<void(bool)> setTimer;
     std::function<void()> unloadWindow;
+    // Runs once, when the window unloads, with how the conversion ended: Done; Error with the
+    // control's text (an error leaves the window open); Aborted by "Abort" or by closing the
+    // window before an end.
+    std::function<void(const commands::ToolOutcome&)> finished;
 
     // The clock and locale of the "[DATE]", "[TIME]" and "[YEAR]" placeholders.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
@@ -65,23 +58,29 @@ public:
     QString CreateID3TagsString(const QString& tagText) const;
     // The seven default tags, filled, handed to the control.
     void SetID3Tags();
-    // The control's format and its parameters from g_sConvertToTarget; a text that names no
-    // format sets neither.
-    void SetDestination();
+    // The control's format and its parameters from a destination-format text (only its first
+    // three letters count); a text that names no format sets neither.
+    void SetDestination(const QString& target);
     // Configures the control and starts the conversion (the timer's tick).
     void ConvertX();
-    // Stores the paths and arms the timer.
-    void ConvertFile(const QString& sSource, const QString& sDest);
+    // Stores the paths and the format and arms the timer. `target` names the format to convert
+    // into, with its settings and the default tags; without it, a plain wave with the WAV
+    // settings and no tags.
+    void ConvertFile(const QString& sSource, const QString& sDest, const std::optional<QString>& target = std::nullopt);
+    // How the conversion ended so far; empty while it runs or before it starts.
+    const std::optional<commands::ToolOutcome>& Outcome() const { return m_outcome; }
     void Timer1_Timer();
     void cmdAbort_Click();
-    // Unload handler: the control lets any job go; g_bConvertTo is cleared.
+    // Unload handler: the control lets any job go; `finished` gets the outcome.
     void Unload();
 
 private:
     void timer(bool on);
-    void ended(Outcome outcome);
+    void ended(const commands::ToolOutcome& outcome);
 
     QString m_source;
     QString m_dest;
+    std::optional<QString> m_target;
+    std::optional<commands::ToolOutcome> m_outcome;
     bool m_timerOn = false;
 };

@@ -38,7 +38,7 @@ void Unregister(const QString& key) { Register(key, Handler()); }
 Handler Find(const QString& key) { return registry().handlers.value(key); }
 
 void RegisterTool(const QString& key, ToolWindow window) {
-    if (window.load || window.open) registry().tools.insert(key, std::move(window));
+    if (window.open) registry().tools.insert(key, std::move(window));
     else registry().tools.remove(key);
     changed();
 }

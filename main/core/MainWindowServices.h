@@ -90,9 +90,6 @@ public:
     // The selected item's length in the player's time labels, while nothing plays
     // (ShowSelectedItemLength).
     virtual void ShowSelectedItemLength() {}
-    // The analyser's conversion ended some other way than done (g_bAbortedAudioEditor = True):
-    // the analyser then opens no temporary wave.
-    virtual void SetAudioEditorAborted() {}
 
     // Runs a command key through the main window's dispatcher (m_cMenu_Click).
     virtual void RunCommand(const QString& /*key*/) {}

@@ -38,13 +38,28 @@ struct ToolJob {
     int64_t totalBytes = 0;    // their size
     QString subFolder;         // the list name made safe as a folder name
     // The texts the launch gives, exactly as shown: the hand-over line ("3 items to
-    // convert.") and the two status panels ("Total Time: ...", "Total Size: ...").
+    // convert.") and the two status panels, the first keyed "Total Size" showing the time
+    // ("Total Time: ..."), the second keyed "Total Time" the size ("Total Size: ..."). An empty
+    // panel text leaves its panel as it is.
     QString handOverText;
     QString totalTimeText;
     QString totalSizeText;
     QString selectedFile;     // COL_FILE of the selected row
     QStringList listFiles;    // COL_FILE of every row of the list, in order
     QString drive;            // a CD node's drive ("D:"); "" otherwise
+
+    // What single tools take besides. A field a tool does not use stays empty.
+    QString title;         // the window's title and caption: the CD makers' key, the analyser's item name
+    QString targetFormat;  // a destination-format text: the data CD maker's, a conversion's
+    QString volumeName;    // the data CD maker's volume name
+    // The audio CD maker's 80-minute gauge: the rounded minutes, whether the unrounded ones pass
+    // 80, and the text under the gauge.
+    int32_t gaugeMinutes = 0;
+    bool gaugeTooBig = false;
+    QString gaugeText;
+    QString waveFile;  // the analyser's wave file
+    QString destFile;  // the file a one-file conversion writes (from selectedFile)
+    bool plainWave = false;  // a one-file conversion into a plain wave without tags, not into targetFormat
 };
 
 enum class ToolResult { Done, Aborted, Error };

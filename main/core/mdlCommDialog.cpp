@@ -7,7 +7,6 @@
 
 namespace mdlCommDialog {
 
-OPENFILENAME g_ofnFileDialog;
 CHOOSECOLOR g_ccColorDialog;
 QWidget* g_hDialogOwner = nullptr;
 
@@ -29,19 +28,12 @@ SelectedFiles cancelled() {
 
 }  // namespace
 
-SelectedFiles ShowOpen(QWidget* owner, int16_t centreOnOwner) {
+SelectedFiles ShowOpen(QWidget* owner, const FileRequest& request, int16_t centreOnOwner) {
     g_hDialogOwner = owner;
-    g_ofnFileDialog.lStructSize = 76;
-    g_ofnFileDialog.hwndOwner = owner;
     // A user who never chose a file starts in the home folder.
-    g_ofnFileDialog.lpstrInitialDir = UserSettingsStore::GetSetting(kApp, kSection, kKey, QDir::homePath());
-    g_ofnFileDialog.lpstrFileTitle.clear();
-    g_ofnFileDialog.lpstrFile.clear();
-    g_ofnFileDialog.Flags = kOpenFlags;
-
-    const platform::ui::FileDialogResult chosen = platform::ui::OpenFileDialog(
-        owner, g_ofnFileDialog.lpstrTitle, g_ofnFileDialog.lpstrFilter, g_ofnFileDialog.lpstrInitialDir,
-        g_ofnFileDialog.Flags & OFN_ALLOWMULTISELECT, centreOnOwner == -1);
+    const QString initial = UserSettingsStore::GetSetting(kApp, kSection, kKey, QDir::homePath());
+    const platform::ui::FileDialogResult chosen =
+        platform::ui::OpenFileDialog(owner, request.title, request.filter, initial, true, centreOnOwner == -1);
     if (!chosen.accepted) return cancelled();
 
     SelectedFiles r;
@@ -51,37 +43,24 @@ SelectedFiles ShowOpen(QWidget* owner, int16_t centreOnOwner) {
     if (r.nCount == 1) {
         // One file: its folder without the closing '/', so that callers add one ("" for the root).
         r.sLastDirectory = chosen.folder == QLatin1String("/") ? QString() : chosen.folder;
-        const QString full = r.sLastDirectory + u'/' + chosen.names.first();
-        g_ofnFileDialog.lpstrFile = full;
-        g_ofnFileDialog.lpstrFileTitle = chosen.names.first();
-        UserSettingsStore::SaveSetting(kApp, kSection, kKey, full);
+        UserSettingsStore::SaveSetting(kApp, kSection, kKey, r.sLastDirectory + u'/' + chosen.names.first());
     } else {
         r.sLastDirectory = chosen.folder;
-        g_ofnFileDialog.lpstrFile = chosen.folder;
     }
     return r;
 }
 
-SelectedFiles ShowSave(QWidget* owner, const QString& defaultName, int16_t centreOnOwner) {
+SelectedFiles ShowSave(QWidget* owner, const FileRequest& request, const QString& defaultName, int16_t centreOnOwner) {
     g_hDialogOwner = owner;
-    g_ofnFileDialog.lStructSize = 76;
-    g_ofnFileDialog.hwndOwner = owner;
-    g_ofnFileDialog.lpstrFileTitle.clear();
-    g_ofnFileDialog.lpstrFile = defaultName;
-    if (g_ofnFileDialog.Flags == 0) g_ofnFileDialog.Flags = kSaveFlags;
-    // Whatever the flags left by an open dialog say, saving asks before it replaces a file
-    // and takes one name.
+    const QString initial = UserSettingsStore::GetSetting(kApp, kSection, kKey, QString());
     const platform::ui::FileDialogResult chosen = platform::ui::SaveFileDialog(
-        owner, g_ofnFileDialog.lpstrTitle, g_ofnFileDialog.lpstrFilter, g_ofnFileDialog.lpstrInitialDir,
-        defaultName, g_ofnFileDialog.lpstrDefExt, centreOnOwner == -1);
+        owner, request.title, request.filter, initial, defaultName, request.defExt, centreOnOwner == -1);
     if (!chosen.accepted) return cancelled();
 
     SelectedFiles r;
     r.sLastDirectory = chosen.folder.endsWith(u'/') ? chosen.folder : chosen.folder + u'/';
     r.sFiles = {QString(), r.sLastDirectory + chosen.names.first()};
     r.nCount = 1;
-    g_ofnFileDialog.lpstrFile = r.sFiles[1];
-    g_ofnFileDialog.lpstrFileTitle = chosen.names.first();
     return r;
 }
 

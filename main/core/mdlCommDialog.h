@@ -12,19 +12,13 @@ class QWidget;
 
 namespace mdlCommDialog {
 
-// The one record that the open and save dialogs share; callers fill lpstrFilter (pairs of a
-// description and a pattern list, each ended by NUL), lpstrTitle and, for saving, lpstrDefExt
-// just before the call. A field that a call does not set keeps what was left in it.
-struct OPENFILENAME {
-    int32_t lStructSize = 0;
-    QWidget* hwndOwner = nullptr;
-    QString lpstrFilter;
-    QString lpstrFile;
-    QString lpstrFileTitle;
-    QString lpstrInitialDir;
-    QString lpstrTitle;
-    int32_t Flags = 0;
-    QString lpstrDefExt;
+// What one open or save dialog asks, made by its caller for that call: the title, the filter
+// (pairs of a description and a pattern list, each ended by NUL) and, for saving, the extension
+// that a name without one takes.
+struct FileRequest {
+    QString title;
+    QString filter;
+    QString defExt;
 };
 
 // Result of the open and save dialogs. sFiles holds the chosen files at indexes 1 to nCount
@@ -46,23 +40,15 @@ struct CHOOSECOLOR {
     int32_t Flags = 0;
 };
 
-inline constexpr int32_t OFN_OVERWRITEPROMPT = 0x2;
-inline constexpr int32_t OFN_HIDEREADONLY = 0x4;
-inline constexpr int32_t OFN_ALLOWMULTISELECT = 0x200;
-inline constexpr int32_t OFN_CREATEPROMPT = 0x2000;
-inline constexpr int32_t OFN_EXPLORER = 0x80000;
-inline constexpr int32_t OFN_NODEREFERENCELINKS = 0x100000;
-inline constexpr int32_t OFN_LONGNAMES = 0x200000;
-inline constexpr int32_t kOpenFlags = 0x382204;
-inline constexpr int32_t kSaveFlags = 0x280006;
-
-extern OPENFILENAME g_ofnFileDialog;
 extern CHOOSECOLOR g_ccColorDialog;
 extern QWidget* g_hDialogOwner;
 
 // centreOnOwner: True (-1) centres the dialog on the owner, any other value on the screen.
-SelectedFiles ShowOpen(QWidget* owner, int16_t centreOnOwner);
-SelectedFiles ShowSave(QWidget* owner, const QString& defaultName, int16_t centreOnOwner);
+// The open dialog takes several files and starts at the last file chosen in one (the home
+// folder before any); the save dialog starts there too, takes one name and asks before it
+// replaces a file.
+SelectedFiles ShowOpen(QWidget* owner, const FileRequest& request, int16_t centreOnOwner);
+SelectedFiles ShowSave(QWidget* owner, const FileRequest& request, const QString& defaultName, int16_t centreOnOwner);
 // The chosen folder's path, "" when cancelled.
 QString BrowseForFolder(const QString& title, const QString& startFolder, QWidget* owner, int16_t statusLine,
                         const std::optional<QString>& root = std::nullopt, int16_t newStyle = -1,

@@ -30,6 +30,8 @@ QString GetLastDotPart(const QString& name);
 QString RemoveExtension(const QString& name);
 QString SanitizeFileName(const QString& text);
 bool IsLegalName(const QString& name);
+// `n` blanks, as messages end with them.
+inline QString blanks(int n) { return QString(n, u' '); }
 // The text without its leading and trailing blanks (only blanks: tabs and line ends stay).
 QString TrimBlanks(const QString& text);
 // For the key-press event of a name box: when the key's character may not stand in a name,

@@ -19,13 +19,14 @@
 using controls::gui::cTreeViewNode;
 using platform::ui::MsgBox;
 
+using mdlFunctions::blanks;
+
 namespace {
 
 std::function<void(cTreeViewNode*)> g_opener;
 
 const QString kListPanel = QStringLiteral("Items List Properties");
 
-QString blanks(int n) { return QString(n, u' '); }
 
 cTreeViewNode* selectedNode() {
     controls::gui::TreeModel* tree = mainWindowServices().ListsTree();

@@ -17,9 +17,10 @@ using controls::gui::GridModel;
 using controls::gui::TimePickModel;
 using platform::ui::MsgBox;
 
+using mdlFunctions::blanks;
+
 namespace {
 
-QString blanks(int n) { return QString(n, u' '); }
 
 const QString kInfoKey = QStringLiteral("Item Information");
 const QString kRangeKey = QStringLiteral("Range");

@@ -5,7 +5,7 @@
 //
 // The range arithmetic is in ItemRange, apart from the dialog, so that it is checked on its own.
 // The window registers as the tool commands::kItemProperties, which the items grid's double-click
-// loads and shows.
+// opens on the row.
 #pragma once
 
 #include "controls/gui/FormControls.h"

@@ -151,6 +151,52 @@ int32_t CopyGridRows(GridModel& source, GridModel& target, bool markedOnly) {
     return n;
 }
 
+commands::ItemRecord Record(GridModel& grid, int32_t row) {
+    commands::ItemRecord r;
+    r.marked = markOf(grid, row, grid.ColumnIndex(kInc)) == kMarked;
+    platform::Steps step;
+    for (int32_t c = 2; c <= grid.Columns(); ++c) {
+        r.keys << grid.Column(c).key;
+        QString text;
+        step.assign(text, [&] { return cellText(grid, row, c); });
+        r.values << text;
+    }
+    return r;
+}
+
+QVector<commands::ItemRecord> Records(GridModel& grid, bool markedOnly) {
+    const int32_t inc = grid.ColumnIndex(kInc);
+    QVector<commands::ItemRecord> out;
+    for (int32_t row = 1; row <= grid.Rows(); ++row) {
+        if (markedOnly && markOf(grid, row, inc) != kMarked) continue;
+        out << Record(grid, row);
+        // The marked rows go without their mark, as a copy of them does.
+        if (markedOnly) out.last().marked = false;
+    }
+    return out;
+}
+
+int32_t FillJobGrid(GridModel& target, const QVector<commands::ItemRecord>& rows, bool marks) {
+    if (rows.isEmpty()) return 0;
+    platform::Steps step;
+    target.setRedraw(false);
+    const int32_t inc = target.ColumnIndex(kInc);
+    int32_t n = 0;
+    for (const commands::ItemRecord& r : rows) {
+        ++n;
+        // The first cell written makes the row; without the mark it is column 2's.
+        if (marks && inc > 0)
+            step([&] { target.CellDetails(n, inc, QVariant(), kIconCellFormat, r.marked ? kMarked : kUnmarked); });
+        for (qsizetype i = 0; i < r.keys.size(); ++i) {
+            const int32_t c = target.ColumnIndex(r.keys[i]);
+            if (c > 0) step([&] { target.CellDetails(n, c, r.values.value(i)); });
+        }
+    }
+    step([&] { target.setSelectedRow(1); });
+    target.setRedraw(true);
+    return n;
+}
+
 int64_t TotalSeconds(const GridModel& grid, bool markedOnly) {
     const int32_t inc = grid.ColumnIndex(kInc);
     const int32_t rangeAll = grid.ColumnIndex(kRangeAll);

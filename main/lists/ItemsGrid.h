@@ -5,8 +5,11 @@
 // Everything here works on the grid's model; the window gives the grid its image list.
 #pragma once
 
+#include "main/core/ToolJob.h"
+
 #include <QLocale>
 #include <QString>
+#include <QVector>
 #include <QVariant>
 #include <cstdint>
 
@@ -66,6 +69,14 @@ void ReplaceRow(controls::gui::GridModel& grid, int32_t offset);
 // Copies the rows (or only the marked rows, renumbered from 1, without their mark) of `source`
 // into `target`, from row 1 on; gives the number of rows copied.
 int32_t CopyGridRows(controls::gui::GridModel& source, controls::gui::GridModel& target, bool markedOnly);
+// A row as the record a tool is handed: the texts of columns 2 to the last by key, and its mark.
+commands::ItemRecord Record(controls::gui::GridModel& grid, int32_t row);
+// Every row with its mark, or only the marked rows without it, as records.
+QVector<commands::ItemRecord> Records(controls::gui::GridModel& grid, bool markedOnly);
+// A tool's job grid from the records it was handed, from row 1 on: each record's cells by key
+// (a key the grid lacks is passed over) and, with `marks`, each row's mark; row 1 is selected.
+// Gives the number of rows written.
+int32_t FillJobGrid(controls::gui::GridModel& target, const QVector<commands::ItemRecord>& rows, bool marks);
 
 // Totals of all rows or of the marked rows: the playing time in whole seconds as decimal text,
 // and the byte size as byte-count text.

@@ -32,6 +32,8 @@ using controls::gui::GridModel;
 using controls::gui::TreeModel;
 using platform::ui::MsgBox;
 
+using mdlFunctions::blanks;
+
 namespace {
 
 const QString kMainPanel = QStringLiteral("Main");
@@ -39,7 +41,6 @@ const QString kListPanel = QStringLiteral("Items List Properties");
 // While a list loads the grid shows what it holds so far at most this often.
 constexpr qint64 kShowRowsEveryMs = 250;
 
-QString blanks(int n) { return QString(n, u' '); }
 
 // A path is taken for adding when it names nothing (the add routine reports it), or names a
 // file longer than 0 bytes that a search with these attributes finds.
@@ -469,10 +470,8 @@ void ItemsLists::lblListName_Click() {
 void ItemsLists::AddFiles() {
     if (IsBusy()) return;
     using namespace mdlCommDialog;
-    g_ofnFileDialog.lpstrFilter = mdlSupportedFormats::GetAudioFilter();
-    g_ofnFileDialog.lpstrTitle = QStringLiteral("Add audio files");
-    g_ofnFileDialog.Flags = OFN_ALLOWMULTISELECT;
-    const SelectedFiles chosen = ShowOpen(mainWindowServices().Window(), vbTrue);
+    const FileRequest request{QStringLiteral("Add audio files"), mdlSupportedFormats::GetAudioFilter(), {}};
+    const SelectedFiles chosen = ShowOpen(mainWindowServices().Window(), request, vbTrue);
     if (chosen.bCanceled) return;
     QStringList paths;
     const QString folder = chosen.sLastDirectory;

@@ -103,18 +103,16 @@ void ItemsLists::cGrid1_DblClick(int32_t row, int32_t /*column*/) {
     int32_t type = -1;
     platform::Steps().assign(type, [&] { return m_items.Cell(row, m_items.ColumnIndex(ItemsGrid::kType)).IconIndex(); });
     if (type == ItemsGrid::kDataIcon) {
-        MsgBox(QStringLiteral("Cannot edit a data track.") + QString(36, u' '), platform::ui::vbInformation);
+        MsgBox(QStringLiteral("Cannot edit a data track.") + mdlFunctions::blanks(36), platform::ui::vbInformation);
         return;
     }
     const commands::ToolWindow* window = commands::FindTool(commands::kItemProperties);
     if (!window) return;
-    Busy = true;
-    changed();
-    platform::Steps step;
-    step([&] { window->load(); });
-    Busy = false;
-    changed();
-    step([&] { window->show(true); });
+    commands::ToolJob job;
+    job.key = commands::kItemProperties;
+    job.rows << ItemsGrid::Record(m_items, row);
+    job.selectedFile = job.rows.first().cell(ItemsGrid::kFile);
+    platform::RunSteps([&] { window->open(job); });
 }
 
 void ItemsLists::cGridInfo_DblClick() { cGrid1_DblClick(m_items.SelectedRow(), m_items.SelectedCol()); }
@@ -153,11 +151,10 @@ void ItemsLists::SaveAs() {
     step.assign(itemName, [&] { return m_items.Cell(row, m_items.ColumnIndex(ItemsGrid::kItemName)).Text(); });
     step.assign(file, [&] { return m_items.Cell(row, m_items.ColumnIndex(ItemsGrid::kFile)).Text(); });
     const QString ext = mdlFunctions::GetExtension(itemName);
-    g_ofnFileDialog.lpstrFilter = QStringLiteral("Audio Files (*.") + ext + QStringLiteral(")") + QChar(u'\0') +
-                                  QStringLiteral("*.") + ext;
-    g_ofnFileDialog.lpstrTitle = QStringLiteral("Save As");
-    g_ofnFileDialog.lpstrDefExt = ext;
-    const SelectedFiles chosen = ShowSave(mainWindowServices().Window(), QString(), vbTrue);
+    const FileRequest request{QStringLiteral("Save As"),
+                              QStringLiteral("Audio Files (*.") + ext + QStringLiteral(")") + QChar(u'\0') + QStringLiteral("*.") + ext,
+                              ext};
+    const SelectedFiles chosen = ShowSave(mainWindowServices().Window(), request, QString(), vbTrue);
     if (chosen.bCanceled || chosen.nCount < 1 || chosen.sFiles.size() < 2) return;
     ShowFileCopy(file, chosen.sFiles[1], mainWindowServices().Window());
 }

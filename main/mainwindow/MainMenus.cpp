@@ -4,6 +4,7 @@
 #include "controls/gui/StatusBarModel.h"
 #include "controls/gui/ToolbarModel.h"
 #include "main/core/EditionProfile.h"
+#include "main/core/mdlFunctions.h"
 
 #include <initializer_list>
 
@@ -33,7 +34,6 @@ Item sep(const QString& key, bool when = true) { return {kSeparator, key, -1, wh
 Item cmd(const QString& caption, const QString& key, int32_t image, bool when = true) {
     return {caption, key, image, when};
 }
-QString blanks(const QString& text, int n) { return text + QString(n, u' '); }
 
 bool on(int32_t flag) { return flag == 1; }
 
@@ -95,18 +95,18 @@ void BuildMenus(CommandMenuModel& menu, bool menuXPStyle) {
            cmd(QStringLiteral("Exit"), QStringLiteral("Exit"), 78)},
           false);
     group(menu, QStringLiteral("Options"), QStringLiteral("Options"),
-          {cmd(blanks(QStringLiteral("General"), 21), QStringLiteral("General"), 9), sep(QStringLiteral("Options Line1")),
+          {cmd(QStringLiteral("General") + mdlFunctions::blanks(21), QStringLiteral("General"), 9), sep(QStringLiteral("Options Line1")),
            cmd(QStringLiteral("Events"), QStringLiteral("Events"), 10), cmd(QStringLiteral("View"), QStringLiteral("View"), 11),
            sep(QStringLiteral("Options Line2")), cmd(QStringLiteral("ID3 Tags"), QStringLiteral("ID3 Tags"), 18),
            sep(QStringLiteral("Options Line2")), cmd(QStringLiteral("Advanced"), QStringLiteral("Advanced"), 59)},
           true);
     group(menu, QStringLiteral("Help"), QStringLiteral("Help"),
-          {cmd(blanks(QStringLiteral("Help Topics"), 5), QStringLiteral("HelpTopic"), 12),
+          {cmd(QStringLiteral("Help Topics") + mdlFunctions::blanks(5), QStringLiteral("HelpTopic"), 12),
            cmd(QStringLiteral("Support"), QStringLiteral("Support"), -1), sep(kFileSep),
            cmd(QStringLiteral("About"), QStringLiteral("About"), 22)},
           true);
     group(menu, QStringLiteral("mnuSysTry"), QStringLiteral("mnuSysTry"),
-          {cmd(blanks(QStringLiteral("Exit"), 22), QStringLiteral("RC Exit"), 27), sep(kSt1),
+          {cmd(QStringLiteral("Exit") + mdlFunctions::blanks(22), QStringLiteral("RC Exit"), 27), sep(kSt1),
            cmd(QStringLiteral("Hide"), QStringLiteral("RC Open"), -1)},
           true);
     group(menu, QStringLiteral("Player"), QStringLiteral("Player"),

@@ -153,7 +153,6 @@ public:
 
     // Form-level state.
     bool m_bInSysTray = false;
-    bool g_bAbortedAudioEditor = false;
     // The command line as one text (the arguments after the program's name joined by blanks).
     QString CommandLine;
 
@@ -229,7 +228,6 @@ public:
     void StopPreview() override;
     void SetRowUnBold() override;
     void ShowSelectedItemLength() override;
-    void SetAudioEditorAborted() override { g_bAbortedAudioEditor = true; }
     void RunCommand(const QString& key) override { RunKey(key); }
     void ShowBalloon(const QString& text, const QString& title, int32_t icon, int32_t timeoutSeconds) override;
 
@@ -260,7 +258,13 @@ private:
     bool launchRipper(const commands::ToolWindow& tool);
     bool launchAnalyser(const commands::ToolWindow& tool);
     bool launchSimple(const QString& key, const commands::ToolWindow& tool);
-    bool showWithoutCDPoll(platform::Steps& step, const commands::ToolWindow& tool, const controls::gui::cTreeViewNode* node);
+    // The job of a list tool from the selected node and the items grid: the marked rows (or every
+    // row with its mark), the totals and the standard texts.
+    commands::ToolJob toolJob(const QString& key, const controls::gui::cTreeViewNode* node, bool markedOnly);
+    // The text of a column of the items grid's selected row; "" when it cannot be read.
+    QString selectedCell(const QString& column);
+    bool openWithoutCDPoll(const commands::ToolWindow& tool, const commands::ToolJob& job,
+                           const controls::gui::cTreeViewNode* node);
     bool openFirstUnderSelectedRoot();
     void leaveTopmost() { m_view.makeTopmost(false); }
     void popupGroup(controls::gui::ToolbarModel& bar, int32_t button, const QString& memberKey);

@@ -19,6 +19,3 @@ void MainWindowItemsLists::SetupInfoGrid() { ItemsGrid::SetupInfoGrid(m_info); }
 int32_t MainWindowItemsLists::CountMarkedItems() { return ItemsGrid::CountMarkedItems(m_items); }
 QString MainWindowItemsLists::GetTotalTime(bool markedOnly) { return ItemsGrid::GetTotalTime(m_items, markedOnly); }
 QString MainWindowItemsLists::GetTotalSize(bool markedOnly) { return ItemsGrid::GetTotalSize(m_items, markedOnly); }
-int32_t MainWindowItemsLists::CopyGridRows(GridModel& target, bool markedOnly) {
-    return ItemsGrid::CopyGridRows(m_items, target, markedOnly);
-}

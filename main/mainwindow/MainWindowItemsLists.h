@@ -34,7 +34,6 @@ public:
     int32_t CountMarkedItems() override;
     QString GetTotalTime(bool markedOnly) override;
     QString GetTotalSize(bool markedOnly) override;
-    int32_t CopyGridRows(controls::gui::GridModel& target, bool markedOnly) override;
 
 private:
     controls::gui::GridModel& m_items;

@@ -42,5 +42,4 @@ public:
     virtual QString GetTotalTime(bool markedOnly) = 0;
     // Total bytes of all rows or of the marked rows, as byte-count text.
     virtual QString GetTotalSize(bool markedOnly) = 0;
-    virtual int32_t CopyGridRows(controls::gui::GridModel& target, bool markedOnly) = 0;
 };

@@ -1,13 +1,11 @@
-// The tool launches of the command dispatcher: the checks on the selected list, the hand-over
-// of the job to the tool window, the copy of the rows into its job grid, the pointer and the
-// CD drive poll around the window's modal show.
-#include "controls/gui/FormControls.h"
+// The tool launches of the command dispatcher: the checks on the selected list, the job handed
+// to the tool window, and the pointer and the CD drive poll around its one modal show. The tool
+// fills its own controls from the job; nothing here touches them.
 #include "controls/gui/GridModel.h"
-#include "controls/gui/StatusBarModel.h"
 #include "controls/gui/TreeModel.h"
-#include "controls/gui/ValueModels.h"
 #include "main/core/mdlFileSystem.h"
 #include "main/core/mdlFunctions.h"
+#include "main/lists/ItemsGrid.h"
 #include "main/lists/ListsTree.h"
 #include "main/mainwindow/MainWindow.h"
 #include "platform/Steps.h"
@@ -18,15 +16,12 @@
 #include <cmath>
 
 using controls::gui::cTreeViewNode;
+using mdlFunctions::blanks;
 using namespace platform::ui;
 
 namespace {
 
 void info(const QString& text) { MsgBox(text, vbInformation | vbOKOnly, applicationTitle()); }
-QString blanks(int n) { return QString(n, u' '); }
-
-const QString kTotalSize = QStringLiteral("Total Size");
-const QString kTotalTime = QStringLiteral("Total Time");
 
 // The list-based tools: their verb in the marks check and their hand-over phrase.
 struct ListTool {
@@ -69,21 +64,49 @@ bool MainWindow::openFirstUnderSelectedRoot() {
     return false;
 }
 
+QString MainWindow::selectedCell(const QString& column) {
+    QString text;
+    platform::Steps().assign(text, [&] { return cGrid1.Cell(cGrid1.SelectedRow(), cGrid1.ColumnIndex(column)).Text(); });
+    return text;
+}
+
+commands::ToolJob MainWindow::toolJob(const QString& key, const cTreeViewNode* node, bool markedOnly) {
+    platform::Steps step;
+    commands::ToolJob job;
+    job.key = key;
+    if (node) {
+        job.listName = node->Text();
+        job.listKey = node->Key();
+        job.subFolder = mdlFunctions::SanitizeFileName(node->Text());
+        if (ListsTree::IsCDNode(node->Key())) job.drive = ListsTree::GetCDNameNode(node->Key());
+    }
+    step.assign(job.markedCount, [&] { return m_lists->CountMarkedItems(); });
+    step.assign(job.totalSeconds, [&] { return int64_t(std::nearbyint(m_lists->GetTotalTime(true).toDouble())); });
+    step.assign(job.totalBytes, [&] { return ItemsGrid::TotalBytes(cGrid1, true); });
+    job.rows = ItemsGrid::Records(cGrid1, markedOnly);
+    job.totalTimeText = QStringLiteral("Total Time: ") + mdlFunctions::SecondsToTime(int32_t(job.totalSeconds));
+    step([&] { job.totalSizeText = QStringLiteral("Total Size: ") + m_lists->GetTotalSize(true); });
+    job.selectedFile = selectedCell(ItemsGrid::kFile);
+    const int32_t file = cGrid1.ColumnIndex(ItemsGrid::kFile);
+    for (int32_t r = 1; r <= cGrid1.Rows(); ++r) step([&] { job.listFiles << cGrid1.Cell(r, file).Text(); });
+    return job;
+}
+
 bool MainWindow::launchListTool(const QString& key) {
     const commands::ToolWindow& tool = *commands::FindTool(key);
     const ListTool& t = listTools()[key];
     cTreeViewNode* node = cTreeView1.SelectedItem();
-    // 1. A list must be open; a check that cannot be made counts as failed.
+    // A list must be open; a check that cannot be made counts as failed.
     if (!node || ListsTree::IsMainNode(node->Key())) {
         info(QStringLiteral("Select the Items List.") + blanks(40));
         return openFirstUnderSelectedRoot();
     }
-    // 2. An empty list gets files instead of the tool.
+    // An empty list gets files instead of the tool.
     if (cGrid1.Rows() == 0) {
         RunKey(QStringLiteral("Add Files"));
         return false;
     }
-    // 3. Marked rows.
+    // Marked rows.
     const int32_t n = m_lists->CountMarkedItems();
     if (n == 0) {
         if (key == QLatin1String("Audio Analyser")) info(QStringLiteral("Mark the item to edit.") + blanks(29));
@@ -96,134 +119,50 @@ bool MainWindow::launchListTool(const QString& key) {
     }
     if (key == QLatin1String("Audio Analyser")) return launchAnalyser(tool);
 
-    // 4. Load the window.
     setBusy(true);
-    commands::ToolMembers m;
-    platform::Steps step;
-    step.assign(m, [&] { return tool.load(); });
+    commands::ToolJob job = toolJob(key, node, true);
+    if (t.phrase) job.handOverText = QString::number(n) + QLatin1String(t.phrase);
 
-    // 5. The hand-over.
-    int32_t secs = 0;
-    step.assign(secs, [&] { return int32_t(std::nearbyint(m_lists->GetTotalTime(true).toDouble())); });
-    const QString timeText = mdlFunctions::SecondsToTime(secs);
-    const QString folderName = mdlFunctions::SanitizeFileName(node->Text());
-    const auto label = [&](controls::gui::LabelModel* l, const QString& text) {
-        if (l) l->setCaption(text);
-    };
-    const auto phrase = [&] { label(m.lblFilesToConvert, QString::number(n) + QLatin1String(t.phrase)); };
-    const auto secsTotal = [&] {
-        if (m.g_ltmrItemSecsTotal) *m.g_ltmrItemSecsTotal = secs;
-    };
-    // The time goes to the wider first panel, keyed "Total Size", and the size to the second.
-    const auto panels = [&] {
-        if (!m.cStatusBar1) return;
-        step([&] { m.cStatusBar1->setPanelText(kTotalSize, QStringLiteral("Total Time: ") + timeText); });
-        step([&] { m.cStatusBar1->setPanelText(kTotalTime, QStringLiteral("Total Size: ") + m_lists->GetTotalSize(true)); });
-    };
-    const auto subFolder = [&] {
-        if (m.txtUndeForlder) m.txtUndeForlder->setText(folderName);
-    };
-    const auto copyMarked = [&] {
-        if (m.cGrid1) step([&] { m_lists->CopyGridRows(*m.cGrid1, true); });
-    };
-
-    if (key == QLatin1String("Audio Converter")) {
-        phrase();
-        secsTotal();
-        panels();
-        subFolder();
-        copyMarked();
-    } else if (key == QLatin1String("ACM Converter")) {
-        phrase();
-        panels();
-        subFolder();
-        secsTotal();
-        copyMarked();
-        // Every item of the list, marked or not, is offered, the selected one chosen.
-        if (controls::gui::ComboBoxModel* box = m.cboBestAccordItem) {
-            step([&] {
-                const int32_t file = cGrid1.ColumnIndex(QStringLiteral("COL_FILE"));
-                box->AddItem(QStringLiteral("All ACM Codecs"));
-                for (int32_t r = 1; r <= cGrid1.Rows(); ++r) box->AddItem(cGrid1.Cell(r, file).Text());
-                box->setText(cGrid1.Cell(cGrid1.SelectedRow(), file).Text());
-            });
-        }
-    } else if (key == QLatin1String("Audio Joiner")) {
-        phrase();
-        panels();
-        subFolder();
-        copyMarked();
-    } else if (key == QLatin1String("Audio Splitter")) {
-        // The marks only gate the splitter: it cuts the selected row.
-        step([&] {
-            const int32_t r = cGrid1.SelectedRow();
-            const auto cell = [&](const char* column) {
-                return cGrid1.Cell(r, cGrid1.ColumnIndex(QLatin1String(column))).Text();
-            };
-            label(m.lblFilesToConvert, QStringLiteral("Split: ") + cell("Item Name"));
-            if (m.cStatusBar1) {
-                step([&] { m.cStatusBar1->setPanelText(kTotalSize, QStringLiteral("Total Time: ") + cell("Time")); });
-                step([&] {
-                    m.cStatusBar1->setPanelText(
-                        kTotalTime, QStringLiteral("Total Size: ") + mdlFileSystem::FormatFileSize(cell("COL_BYTES_SIZE").toDouble()));
-                });
-            }
-            subFolder();
-            if (m.g_sFileToSplit) *m.g_sFileToSplit = cell("COL_FILE");
-            if (m.cGrid1)
-                for (int32_t c = 2; c <= cGrid1.Columns(); ++c) m.cGrid1->CellDetails(1, c, cGrid1.Cell(r, c).Text());
-        });
+    if (key == QLatin1String("Audio Splitter")) {
+        // The marks only gate the splitter: it cuts the selected row, which it gets alone.
+        job.handOverText = QStringLiteral("Split: ") + selectedCell(ItemsGrid::kItemName);
+        job.totalTimeText = QStringLiteral("Total Time: ") + selectedCell(ItemsGrid::kTime);
+        job.totalSizeText =
+            QStringLiteral("Total Size: ") + mdlFileSystem::FormatFileSize(selectedCell(ItemsGrid::kBytesSize).toDouble());
+        job.rows.clear();
+        job.rows << ItemsGrid::Record(cGrid1, cGrid1.SelectedRow());
+        job.rows.last().marked = false;
     } else if (key == QLatin1String("Audio CD Maker")) {
         // The 80-minute gauge only informs: the window opens either way.
-        const double minutes = secs / 60.0;
+        const double minutes = int32_t(job.totalSeconds) / 60.0;
         const int32_t mins = int32_t(std::nearbyint(minutes));
         const QString m80 = QStringLiteral(" Min / 80 Min.");
-        label(m.lblFilesToConvert, QString::number(n) + QStringLiteral(" items to burn (") + QString::number(mins) +
-                                       QStringLiteral(" minutes)."));
-        if (m.cStatusBar1) step([&] { m.cStatusBar1->setPanelText(kTotalSize, QString::number(mins) + m80); });
-        if (m.prgSize) {
-            m.prgSize->setMin(0);
-            m.prgSize->setMax(83);
-        }
-        if (minutes > 80) {
-            if (m.prgSize) m.prgSize->setValue(mins);
-            if (m.setSizeBarColour) m.setSizeBarColour(255);
-            label(m.lblDataSize, QStringLiteral("Data is to big (more then 80 min). Please remove some tracks."));
-            if (m.setDataSizeBold) m.setDataSizeBold(true);
-        } else {
-            if (m.prgSize) m.prgSize->setValue(mins);
-            label(m.lblDataSize, QStringLiteral("Data Size: ") + QString::number(n) + QStringLiteral(" files, ") +
-                                     QString::number(mins) + m80);
-        }
-        copyMarked();
-    } else {  // "MP3 CD Maker", "WMA CD Maker"
-        const bool mp3 = key == QLatin1String("MP3 CD Maker");
-        label(m.lblTitle, key);
-        if (m.setCaption) m.setCaption(key);
-        phrase();
-        if (m.cboTargetFormat)
-            m.cboTargetFormat->setText(mp3 ? QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)")
-                                           : QStringLiteral("WMA - Windows Media Audio files (*.wma)"));
-        secsTotal();
-        panels();
-        if (m.txtCDName) m.txtCDName->setText(folderName);
-        copyMarked();
+        job.handOverText = QString::number(n) + QStringLiteral(" items to burn (") + QString::number(mins) + QStringLiteral(" minutes).");
+        job.totalTimeText = QString::number(mins) + m80;
+        job.totalSizeText.clear();
+        job.gaugeMinutes = mins;
+        job.gaugeTooBig = minutes > 80;
+        job.gaugeText = job.gaugeTooBig ? QStringLiteral("Data is to big (more then 80 min). Please remove some tracks.")
+                                        : QStringLiteral("Data Size: ") + QString::number(n) + QStringLiteral(" files, ") +
+                                              QString::number(mins) + m80;
+    } else if (key == QLatin1String("MP3 CD Maker") || key == QLatin1String("WMA CD Maker")) {
+        job.title = key;
+        job.targetFormat = key == QLatin1String("MP3 CD Maker") ? QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)")
+                                                                : QStringLiteral("WMA - Windows Media Audio files (*.wma)");
+        job.volumeName = job.subFolder;
     }
-
-    // 7, 8. Shown modally with the CD drive poll off.
-    if (!showWithoutCDPoll(step, tool, node)) return false;
-    setBusy(false);
-    return true;
+    return openWithoutCDPoll(tool, job, node);
 }
 
-// A tool shown modally with the CD drive poll off; the poll comes back for a CD node. False when
-// the program ended while the tool was up, so the caller touches nothing more.
-bool MainWindow::showWithoutCDPoll(platform::Steps& step, const commands::ToolWindow& tool, const cTreeViewNode* node) {
+// A tool opened modally on its job with the CD drive poll off; the poll comes back for a CD node.
+// False when the program ended while the tool was up, so the caller touches nothing more.
+bool MainWindow::openWithoutCDPoll(const commands::ToolWindow& tool, const commands::ToolJob& job, const cTreeViewNode* node) {
     setBusy(false);
     SetCDPoll(false);
-    step([&] { tool.show(true); });
+    platform::RunSteps([&] { tool.open(job); });
     if (m_unloaded) return false;
     if (node && ListsTree::IsCDNode(node->Key())) SetCDPoll(true);
+    setBusy(false);
     return true;
 }
 
@@ -252,109 +191,71 @@ bool MainWindow::launchRipper(const commands::ToolWindow& tool) {
         return false;
     }
     setBusy(true);
-    platform::Steps step;
-    commands::ToolMembers m;
-    step.assign(m, [&] { return tool.load(); });
-    int32_t secs = 0;
-    step.assign(secs, [&] { return int32_t(std::nearbyint(m_lists->GetTotalTime(true).toDouble())); });
-    if (m.lblFilesToConvert) m.lblFilesToConvert->setCaption(QString::number(n) + QStringLiteral(" items to convert."));
-    if (m.g_ltmrItemSecsTotal) *m.g_ltmrItemSecsTotal = secs;
-    if (m.cStatusBar1) {
-        step([&] { m.cStatusBar1->setPanelText(kTotalSize, QStringLiteral("Total Time: ") + mdlFunctions::SecondsToTime(secs)); });
-        step([&] { m.cStatusBar1->setPanelText(kTotalTime, QStringLiteral("Total Size: ") + m_lists->GetTotalSize(true)); });
-    }
-    if (m.txtUndeForlder) m.txtUndeForlder->setText(mdlFunctions::SanitizeFileName(node->Text()));
-    // The whole disc listing, each row with its own number and mark.
-    if (m.cGrid1) step([&] { m_lists->CopyGridRows(*m.cGrid1, false); });
-    // The drive choice, locked to the selected drive.
-    if (m.cboDevices) {
-        const QString drive = ListsTree::GetCDNameNode(node->Key());
-        for (int32_t i = 0; i <= m.cboDevices->ListCount(); ++i)
-            if (!drive.isEmpty() && m.cboDevices->ListItem(i).startsWith(drive)) m.cboDevices->setListIndex(i);
-        m.cboDevices->setEnabled(false);
-    }
-    if (m.cmdOpenCD) m.cmdOpenCD->setEnabled(false);
-    if (!showWithoutCDPoll(step, tool, node)) return false;
-    setBusy(false);
-    return true;
+    // The whole disc listing, each row with its own number and mark; the drive locks the
+    // window's drive choice.
+    commands::ToolJob job = toolJob(QStringLiteral("Audio CD Ripper"), node, false);
+    job.handOverText = QString::number(n) + QStringLiteral(" items to convert.");
+    return openWithoutCDPoll(tool, job, node);
 }
 
 bool MainWindow::launchAnalyser(const commands::ToolWindow& tool) {
-    platform::Steps step;
     cTreeViewNode* node = cTreeView1.SelectedItem();
-    // 1.
     setBusy(true);
-    commands::ToolMembers m;
-    step.assign(m, [&] { return tool.load(); });
-    g_bAbortedAudioEditor = false;
-    QString file;
-    step.assign(file, [&] { return cGrid1.Cell(cGrid1.SelectedRow(), cGrid1.ColumnIndex(QStringLiteral("COL_FILE"))).Text(); });
+    const QString file = selectedCell(ItemsGrid::kFile);
     QString wave = file;
-    // 2. Anything but a wave is converted into the temporary wave first. The old one goes
+    // Anything but a wave is converted into the temporary wave first. The old one goes
     // beforehand, so that a failed or stopped conversion never leaves a stale file to open;
     // only a conversion that reports it is done opens the analyser.
     if (mdlFunctions::GetLastDotPart(file).toUpper() != QLatin1String("WAV")) {
-        setBusy(true);
         wave = platform::system::programFolder() + QStringLiteral("/tmpeditor.wav");
         mdlFileSystem::DeleteFile(wave);
-        const commands::ToolWindow* conversion = commands::FindTool(commands::kAnalyserConversion);
-        int32_t result = 0;
-        if (conversion) {
-            commands::ToolMembers c;
-            step.assign(c, [&] { return conversion->load(); });
-            if (c.ConvertFile) step([&] { c.ConvertFile(file, wave); });
+        commands::ToolOutcome converted;
+        if (const commands::ToolWindow* conversion = commands::FindTool(commands::kAnalyserConversion)) {
+            commands::ToolJob job;
+            job.key = commands::kAnalyserConversion;
+            job.selectedFile = file;
+            job.destFile = wave;
+            job.plainWave = true;
             setBusy(false);
-            step.assign(result, [&] { return conversion->show(true); });
+            platform::RunSteps([&] { converted = conversion->open(job); });
             if (m_unloaded) return false;
         }
-        g_bAbortedAudioEditor = result != commands::kConversionDone;
+        if (!converted.isDone()) {
+            setBusy(false);
+            return true;
+        }
     }
-    // 4.
-    if (!g_bAbortedAudioEditor) {
-        if (m.txtWavFile) m.txtWavFile->setText(wave);
-        if (m.OpenFile) step([&] { m.OpenFile(wave); });
-        if (m.setCaption)
-            step([&] { m.setCaption(cGrid1.Cell(cGrid1.SelectedRow(), cGrid1.ColumnIndex(QStringLiteral("Item Name"))).Text()); });
-        if (!showWithoutCDPoll(step, tool, node)) return false;
-    }
-    // 5.
-    setBusy(false);
-    return true;
+    commands::ToolJob job = toolJob(QStringLiteral("Audio Analyser"), node, true);
+    job.rows.clear();
+    job.waveFile = wave;
+    job.title = selectedCell(ItemsGrid::kItemName);
+    return openWithoutCDPoll(tool, job, node);
 }
 
 bool MainWindow::launchSimple(const QString& key, const commands::ToolWindow& tool) {
-    platform::Steps step;
     const cTreeViewNode* node = cTreeView1.SelectedItem();
+    commands::ToolJob job;
+    job.key = key;
+    const auto open = [&] { platform::RunSteps([&] { tool.open(job); }); };
     if (key == QLatin1String("Audio CD Duplicator")) {
         SetCDPoll(false);
         setBusy(true);
-        step([&] { tool.load(); });
-        step([&] { tool.show(true); });
+        open();
         if (m_unloaded) return false;
         setBusy(false);
         if (node && ListsTree::IsCDNode(node->Key())) SetCDPoll(true);
         return true;
     }
-    if (key == QLatin1String("Audio Recorder")) {
-        setBusy(true);
-        step([&] { tool.load(); });
-        setBusy(false);
-        step([&] { tool.show(true); });
-        return !m_unloaded;
-    }
     if (key == QLatin1String("Text To Speech")) {
+        // The default pointer comes back only once the window has closed.
         setBusy(true);
-        step([&] { tool.load(); });
-        step([&] { tool.show(true); });
+        open();
         if (m_unloaded) return false;
         setBusy(false);
         return true;
     }
-    // "MP3 Tags Editor": modeless; the command goes on at once.
-    leaveTopmost();
-    setBusy(true);
-    step([&] { tool.load(); });
-    setBusy(false);
-    step([&] { tool.show(false); });
+    // "MP3 Tags Editor" shows modeless, and the command goes on at once; the recorder is modal.
+    if (key == QLatin1String("MP3 Tags Editor")) leaveTopmost();
+    open();
     return !m_unloaded;
 }

@@ -287,10 +287,9 @@ void AudioFormatDialog::BestAccordToSourceClicked() {
     cboFormats.Clear();
     if (chkBestAccordToSource.Value() == 1) {
         const QChar nul(0);
-        mdlCommDialog::g_ofnFileDialog.lpstrFilter =
-            QStringLiteral("MP3 Audio Files (*.mp3)") + nul + QStringLiteral("*.mp3") + nul + nul;
-        mdlCommDialog::g_ofnFileDialog.lpstrTitle = QStringLiteral("Open MP3 audio file");
-        const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowOpen(window, vbTrue);
+        const mdlCommDialog::FileRequest request{
+            QStringLiteral("Open MP3 audio file"), QStringLiteral("MP3 Audio Files (*.mp3)") + nul + QStringLiteral("*.mp3") + nul + nul, {}};
+        const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowOpen(window, request, vbTrue);
         if (chosen.bCanceled || chosen.sFiles.size() < 2 || chosen.sFiles[1].isEmpty()) return;
         cAudioConverter1.OpenFile(chosen.sLastDirectory + u'/' + chosen.sFiles[1]);
         cAudioConverter1.EnumACMTags(1, cAudioConverter1.SampleRate(), cAudioConverter1.Channels(),

@@ -368,12 +368,12 @@ void OptionsDialog::UpdateTagFieldsEnabled() {
 
 void OptionsDialog::AddSound() {
     const QChar nul(0);
-    mdlCommDialog::g_ofnFileDialog.lpstrFilter = QStringLiteral("media files (*.wav; *.mp3)") + nul +
-                                                 QStringLiteral("*.wav; *.mp3") + nul + QStringLiteral("mp3 (*.mp3)") +
-                                                 nul + QStringLiteral("*.mp3") + nul + QStringLiteral("wav (*.wav)") +
-                                                 nul + QStringLiteral("*.wav") + nul + nul;
-    mdlCommDialog::g_ofnFileDialog.lpstrTitle = QStringLiteral("Select files");
-    const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowOpen(window, vbTrue);
+    mdlCommDialog::FileRequest request;
+    request.title = QStringLiteral("Select files");
+    request.filter = QStringLiteral("media files (*.wav; *.mp3)") + nul + QStringLiteral("*.wav; *.mp3") + nul +
+                     QStringLiteral("mp3 (*.mp3)") + nul + QStringLiteral("*.mp3") + nul + QStringLiteral("wav (*.wav)") +
+                     nul + QStringLiteral("*.wav") + nul + nul;
+    const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowOpen(window, request, vbTrue);
     if (chosen.bCanceled || chosen.sFiles.size() < 2) return;
     setEndSound(chosen.sLastDirectory + u'/' + chosen.sFiles[1]);
 }
@@ -399,7 +399,7 @@ void OptionsDialog::OpenDestinationFolder() {
     const QString path = txtToPath.Text();
     if (!mdlFunctions::IsFolder(path)) {
         const int32_t answer = platform::ui::MsgBox(
-            QStringLiteral("The folder ") + path + QStringLiteral(" does not exist.") + QString(44, u' ') +
+            QStringLiteral("The folder ") + path + QStringLiteral(" does not exist.") + mdlFunctions::blanks(44) +
                 QStringLiteral("\r\n\r\nWould you like to create it?"),
             platform::ui::vbInformation | platform::ui::vbYesNo, platform::ui::applicationTitle());
         if (answer != platform::ui::vbYes) return;

@@ -132,9 +132,9 @@ void MP3TagsEditorWindow::TabClick() {
 
 void MP3TagsEditorWindow::SelectFile() {
     const QChar nul(0);
-    mdlCommDialog::g_ofnFileDialog.lpstrFilter = QStringLiteral("MP3 Audio Files (*.mp3)") + nul + QStringLiteral("*.mp3");
-    mdlCommDialog::g_ofnFileDialog.lpstrTitle = QStringLiteral("Open MP3 audio file");
-    const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowOpen(window, vbTrue);
+    const mdlCommDialog::FileRequest request{QStringLiteral("Open MP3 audio file"),
+                                             QStringLiteral("MP3 Audio Files (*.mp3)") + nul + QStringLiteral("*.mp3"), {}};
+    const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowOpen(window, request, vbTrue);
     if (chosen.bCanceled || chosen.nCount < 1 || chosen.sFiles.size() < 2) return;
     // Of several files chosen, the first is taken, with its folder.
     const QString path = chosen.sLastDirectory + u'/' + chosen.sFiles[1];

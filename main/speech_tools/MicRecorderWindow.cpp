@@ -131,10 +131,10 @@ void MicRecorderWindow::Load() {
 
 void MicRecorderWindow::ChoosePath() {
     const QChar nul(0);
-    mdlCommDialog::g_ofnFileDialog.lpstrFilter = QStringLiteral("Audio Wav File (*.wav)") + nul + QStringLiteral("*.wav");
-    mdlCommDialog::g_ofnFileDialog.lpstrTitle = QStringLiteral("Save as WAV file");
-    mdlCommDialog::g_ofnFileDialog.lpstrDefExt = QStringLiteral("*.wav");
-    const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowSave(window, QString(), vbTrue);
+    const mdlCommDialog::FileRequest request{QStringLiteral("Save as WAV file"),
+                                             QStringLiteral("Audio Wav File (*.wav)") + nul + QStringLiteral("*.wav"),
+                                             QStringLiteral("*.wav")};
+    const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowSave(window, request, QString(), vbTrue);
     if (chosen.bCanceled || chosen.sFiles.size() < 2) return;
     const QString path = chosen.sFiles[1];
     if (mdlFileSystem::FileExists(path) &&

@@ -1,6 +1,5 @@
 #include "main/speech_tools/SayoraWindow.h"
 
-#include "main/conversion/AudioEditorProcWindow.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/MainWindowServices.h"
@@ -172,17 +171,14 @@ bool SayoraWindow::MakeSpeechFile(const QString& dest) {
 
     const commands::ToolWindow* conversion = commands::FindTool(commands::kAnalyserConversion);
     if (!conversion) return false;
-    platform::Steps step;
-    if (setBusy) setBusy(true);
-    commands::ToolMembers m;
-    step.assign(m, [&] { return conversion->load(); });
-    AudioEditorProcWindow::g_sConvertToTarget = cboTargetFormat.Text();
-    AudioEditorProcWindow::g_bConvertTo = true;
-    if (m.ConvertFile) step([&] { m.ConvertFile(wave, dest); });
-    if (setBusy) setBusy(false);
-    int32_t result = 0;
-    step.assign(result, [&] { return conversion->show(true); });
-    return result == commands::kConversionDone;
+    commands::ToolJob job;
+    job.key = commands::kAnalyserConversion;
+    job.selectedFile = wave;
+    job.destFile = dest;
+    job.targetFormat = cboTargetFormat.Text();
+    commands::ToolOutcome outcome;
+    platform::RunSteps([&] { outcome = conversion->open(job); });
+    return outcome.isDone();
 }
 
 void SayoraWindow::cmdAdd_Click() {
@@ -200,11 +196,10 @@ void SayoraWindow::cmdAdd_Click() {
 
 void SayoraWindow::cmdSaveAs_Click() {
     const QString ext = cboTargetFormat.Text().left(3).toLower();
-    mdlCommDialog::OPENFILENAME& ofn = mdlCommDialog::g_ofnFileDialog;
-    ofn.lpstrFilter = QStringLiteral("Audio Files (*.") + ext + QStringLiteral(")") + QChar(0) + QStringLiteral("*.") + ext + QChar(0);
-    ofn.lpstrTitle = QStringLiteral("Save As");
-    ofn.lpstrDefExt = ext;
-    const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowSave(window, QString(), -1);
+    const mdlCommDialog::FileRequest request{
+        QStringLiteral("Save As"), QStringLiteral("Audio Files (*.") + ext + QStringLiteral(")") + QChar(0) + QStringLiteral("*.") + ext + QChar(0),
+        ext};
+    const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowSave(window, request, QString(), -1);
     if (chosen.bCanceled || chosen.sFiles.size() < 2) return;
     MakeSpeechFile(chosen.sFiles[1]);
 }

@@ -90,7 +90,6 @@ public:
     void StopPreview() override { record(QStringLiteral("StopPreview")); }
     void SetRowUnBold() override { record(QStringLiteral("SetRowUnBold")); }
     void ShowSelectedItemLength() override { record(QStringLiteral("ShowSelectedItemLength")); }
-    void SetAudioEditorAborted() override { record(QStringLiteral("SetAudioEditorAborted")); }
     void RunCommand(const QString& key) override { record(QStringLiteral("RunCommand"), {key}); }
     void ShowBalloon(const QString& text, const QString& title, int32_t icon, int32_t timeoutSeconds) override {
         record(QStringLiteral("ShowBalloon"), {text, title, QString::number(icon), QString::number(timeoutSeconds)});

@@ -57,7 +57,7 @@ frmAudioEditorProc::~frmAudioEditorProc() {
     m_timer->stop();
     // The control's events reach the logic no more once the window goes.
     m_logic->cAudioConverter1.DeInit();
-    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    platform::ui::DeleteChildViews(this);
 }
 
 void frmAudioEditorProc::closeEvent(QCloseEvent* e) {
@@ -70,20 +70,19 @@ void frmAudioEditorProc::reject() { close(); }
 
 void RegisterAudioEditorProc() {
     commands::ToolWindow window;
-    window.load = [] {
-        g_frmAudioEditorProc.Load();
-        commands::ToolMembers m;
-        m.ConvertFile = [](const QString& source, const QString& dest) {
-            if (frmAudioEditorProc* f = g_frmAudioEditorProc.get()) f->ConvertFile(source, dest);
-        };
-        return m;
-    };
-    window.show = [](bool modal) {
+    window.open = [](const commands::ToolJob& job) {
+        commands::ToolOutcome outcome = commands::ToolOutcome::aborted();
+        frmAudioEditorProc* f = g_frmAudioEditorProc.Load();
+        f->logic().finished = [&outcome](const commands::ToolOutcome& o) { outcome = o; };
+        f->ConvertFile(job.selectedFile, job.destFile,
+                       job.plainWave ? std::nullopt : std::optional<QString>(job.targetFormat));
         // Over the window that opened it: a modal one, else the main window.
         QWidget* owner = QApplication::activeModalWidget();
         if (!owner) owner = mainWindowServices().Window();
-        g_frmAudioEditorProc.Show(modal ? vbModal : vbModeless, owner);
-        return AudioEditorProcWindow::LastOutcome == AudioEditorProcWindow::Outcome::Done ? commands::kConversionDone : 0;
+        g_frmAudioEditorProc.Show(vbModal, owner);
+        // A window still loaded (hidden from outside) reports to nobody now.
+        if (frmAudioEditorProc* left = g_frmAudioEditorProc.get()) left->logic().finished = nullptr;
+        return outcome;
     };
     commands::RegisterTool(commands::kAnalyserConversion, std::move(window));
 }

@@ -24,7 +24,9 @@ public:
     QTimer* Timer1() const { return m_timer; }
 
     // The public members, as callers use them.
-    void ConvertFile(const QString& sSource, const QString& sDest) { m_logic->ConvertFile(sSource, sDest); }
+    void ConvertFile(const QString& sSource, const QString& sDest, const std::optional<QString>& target = std::nullopt) {
+        m_logic->ConvertFile(sSource, sDest, target);
+    }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -38,7 +40,6 @@ private:
 
 extern platform::ui::Form<frmAudioEditorProc> g_frmAudioEditorProc;
 
-// Registers the window with the main window's commands under commands::kAnalyserConversion: its
-// load gives ConvertFile, its modal show returns commands::kConversionDone only when the
-// conversion was done.
+// Registers the window under commands::kAnalyserConversion: it opens modally on a job's
+// selectedFile, destFile and targetFormat (or plainWave), and gives how the conversion ended.
 void RegisterAudioEditorProc();

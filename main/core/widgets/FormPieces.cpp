@@ -3,8 +3,11 @@
 #include "controls/gui/widgets/FormControlViews.h"
 #include "platform/ui/widgets/FormLayout.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace platform::ui;
 
@@ -32,10 +35,46 @@ QLineEdit* textBox(QWidget* parent, controls::gui::TextBoxModel& model, const ch
     return box;
 }
 
+QPlainTextEdit* memoBox(QWidget* parent, controls::gui::TextBoxModel& model, const char* name, const QString& caption,
+                        double left, double top, double width, double height) {
+    MakeLabel(parent, caption, left, top);
+    auto* box = new QPlainTextEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Place(box, left, top + 240, width, height);
+    controls::gui::bind(box, model);
+    return box;
+}
+
+QComboBox* list(QWidget* parent, controls::gui::ComboBoxModel& model, const char* name, double left, double top, double width) {
+    QComboBox* box = MakeComboBox(parent, left, top, width);
+    box->setObjectName(QLatin1String(name));
+    controls::gui::bind(box, model);
+    return box;
+}
+
 void link(QLabel* label, controls::gui::LabelModel& model) {
     const QString tip = model.ToolTipText();
     controls::gui::makeLink(label, model);
     if (!tip.isEmpty()) model.setToolTipText(tip);
+}
+
+QLabel* link(QWidget* parent, controls::gui::LabelModel& model, const char* name, double left, double top) {
+    QLabel* label = MakeLabel(parent, model.Caption(), left, top);
+    label->setObjectName(QLatin1String(name));
+    link(label, model);
+    controls::gui::bindAutoSize(label, model);
+    return label;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
+                    double height, const QString& tip, bool bold) {
+    QPushButton* b = MakeButton(parent, caption, left, top, width, height);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    if (bold) b->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
+    b->setAutoDefault(false);
+    return b;
 }
 
 }  // namespace formpieces

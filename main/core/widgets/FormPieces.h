@@ -1,11 +1,15 @@
-// Pieces that many windows' views build alike: the title strip, a text box under its caption, a
-// link label.
+// Pieces that many windows' views build alike: the title strip, boxes under their captions, a
+// drop-down list, a link label, a button. Each is bound to its model (controls::gui::bind), so
+// the logic drives it through the model only.
 #pragma once
 
 #include "controls/gui/FormControls.h"
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 
 namespace formpieces {
@@ -16,7 +20,18 @@ QLabel* titleStrip(QWidget* form, controls::gui::PictureBoxModel& strip, control
 // A caption and below it a one-line box, named `name`, `width` twips wide.
 QLineEdit* textBox(QWidget* parent, controls::gui::TextBoxModel& model, const char* name, const QString& caption,
                    double left, double top, double width);
+// The same with a multi-line box with a vertical scroll bar, `height` twips high.
+QPlainTextEdit* memoBox(QWidget* parent, controls::gui::TextBoxModel& model, const char* name, const QString& caption,
+                        double left, double top, double width, double height);
+// A drop-down list named `name`, `width` twips wide.
+QComboBox* list(QWidget* parent, controls::gui::ComboBoxModel& model, const char* name, double left, double top, double width);
 // The look of a link (blue, underlined, a pointing hand), keeping the model's own tool tip.
 void link(QLabel* label, controls::gui::LabelModel& model);
+// A link label named `name`, as wide as its caption.
+QLabel* link(QWidget* parent, controls::gui::LabelModel& model, const char* name, double left, double top);
+// A push button named `name` with its caption and tool tip, in bold when asked; Enter does not
+// press it unless it has the focus.
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
+                    double height, const QString& tip, bool bold = false);
 
 }  // namespace formpieces

@@ -92,7 +92,7 @@ frmAbout::frmAbout() {
     if (const QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
 }
 
-frmAbout::~frmAbout() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmAbout::~frmAbout() { platform::ui::DeleteChildViews(this); }
 
 void frmAbout::closeEvent(QCloseEvent* e) {
     // The window manager's close is refused; OK and the program's unload close it.

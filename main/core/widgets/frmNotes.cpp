@@ -29,7 +29,7 @@ frmNotes::frmNotes() : m_text(new QPlainTextEdit(this)) {
     m_logic.Load();
 }
 
-frmNotes::~frmNotes() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmNotes::~frmNotes() { platform::ui::DeleteChildViews(this); }
 
 void frmNotes::resizeEvent(QResizeEvent*) {
     // The box fills the window.

@@ -48,7 +48,7 @@ frmSplash::frmSplash() {
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
-frmSplash::~frmSplash() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmSplash::~frmSplash() { platform::ui::DeleteChildViews(this); }
 
 void frmSplash::FadeIn() {
     QPointer<frmSplash> self(this);

@@ -58,7 +58,7 @@ frmTurnOff::frmTurnOff() : m_timer(new QTimer(this)) {
 
 frmTurnOff::~frmTurnOff() {
     m_timer->stop();
-    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    platform::ui::DeleteChildViews(this);
 }
 
 void OpenTurnOffWindow(int32_t seconds) {

@@ -9,19 +9,16 @@
 #include <QScreen>
 
 void InstallPropertiesWindows() {
-    // Loaded hidden (the grid's double-click shows the hourglass meanwhile), then shown modally,
-    // centred on the main window.
-    commands::RegisterTool(commands::kItemProperties,
-                           commands::ToolWindow{[] {
-                                                    g_frmItem.Load();
-                                                    return commands::ToolMembers{};
-                                                },
-                                                [](bool) -> int32_t {
-                                                    QWidget* owner = mainWindowServices().Window();
-                                                    frmItem* f = g_frmItem.Load();
-                                                    if (owner) f->move(owner->geometry().center() - f->rect().center());
-                                                    return g_frmItem.Show(platform::ui::vbModal, owner);
-                                                }});
+    // Shown modally, centred on the main window; the dialog works on the grid's selected row.
+    commands::ToolWindow item;
+    item.open = [](const commands::ToolJob&) {
+        QWidget* owner = mainWindowServices().Window();
+        frmItem* f = g_frmItem.Load();
+        if (owner) f->move(owner->geometry().center() - f->rect().center());
+        g_frmItem.Show(platform::ui::vbModal, owner);
+        return commands::ToolOutcome::done();
+    };
+    commands::RegisterTool(commands::kItemProperties, std::move(item));
     setItemsListPropertiesOpener([](controls::gui::cTreeViewNode* node) {
         const bool wasShown = g_frmDirProperties.IsLoaded() && g_frmDirProperties->isVisible();
         frmDirProperties* f = g_frmDirProperties.Load();

@@ -86,6 +86,6 @@ frmDirProperties::frmDirProperties() {
     l.txtFolderName.setEnabled(false);
 }
 
-frmDirProperties::~frmDirProperties() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmDirProperties::~frmDirProperties() { platform::ui::DeleteChildViews(this); }
 
 void frmDirProperties::reject() { m_logic->cmdCancel_Click(); }

@@ -167,7 +167,7 @@ frmItem::frmItem() {
         Place(p, m_tabs->ClientLeft() - 50, m_tabs->ClientTop(), m_tabs->ClientWidth() + 50, m_tabs->ClientHeight());
 }
 
-frmItem::~frmItem() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmItem::~frmItem() { platform::ui::DeleteChildViews(this); }
 
 QWidget* frmItem::buildPage(controls::gui::PictureBoxModel& model, const char* name) {
     auto* page = new QWidget(this);

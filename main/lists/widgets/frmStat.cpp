@@ -66,7 +66,7 @@ frmStat::frmStat()
     sync();
 }
 
-frmStat::~frmStat() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmStat::~frmStat() { platform::ui::DeleteChildViews(this); }
 
 void frmStat::bind(StatWindow* logic) {
     m_logic = logic;

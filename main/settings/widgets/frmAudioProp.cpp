@@ -76,7 +76,7 @@ frmAudioProp::frmAudioProp() {
     l.TabClick();
 }
 
-frmAudioProp::~frmAudioProp() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmAudioProp::~frmAudioProp() { platform::ui::DeleteChildViews(this); }
 
 void frmAudioProp::placeDescription() {
     m_lblFormatDesc->move(m_lblTitle->x() + m_lblTitle->width() + TwipsToPixels(80), m_lblTitle->y() + 1);

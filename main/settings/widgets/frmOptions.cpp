@@ -2,6 +2,7 @@
 
 #include "controls/gui/widgets/FormControlViews.h"
 #include "controls/gui/widgets/cTreeView.h"
+#include "main/core/widgets/FormPieces.h"
 #include "main/core/widgets/mdlSetFormIcon32.h"
 #include "platform/ui/widgets/FormLayout.h"
 #include "platform/ui/widgets/Icons.h"
@@ -37,11 +38,7 @@ QLabel* heading(QWidget* page, const QString& text) {
 QLabel* link(QWidget* page, controls::gui::LabelModel& model, const char* name, const QString& caption, double left,
              double top) {
     model.setCaption(caption);
-    QLabel* l = MakeLabel(page, caption, left, top);
-    l->setObjectName(QLatin1String(name));
-    controls::gui::makeLink(l, model);
-    bindAutoSize(l, model);
-    return l;
+    return formpieces::link(page, model, name, left, top);
 }
 
 QCheckBox* check(QWidget* page, controls::gui::CheckBoxModel& model, const char* name, const QString& caption, double top,
@@ -56,13 +53,7 @@ QPushButton* button(QWidget* page, controls::gui::ControlModel& model, const cha
                     double left, double top, double width = 855, double height = 315) {
     QPushButton* b = MakeButton(page, caption, left, top, width, height);
     b->setObjectName(QLatin1String(name));
-    QPointer<QPushButton> guard(b);
-    model.onChanged = [guard, &model] {
-        if (!guard) return;
-        guard->setEnabled(model.Enabled());
-        guard->setToolTip(model.ToolTipText());
-    };
-    model.onChanged();
+    bind(b, model);
     return b;
 }
 
@@ -136,7 +127,7 @@ frmOptions::frmOptions() {
     l.Load();
 }
 
-frmOptions::~frmOptions() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmOptions::~frmOptions() { platform::ui::DeleteChildViews(this); }
 
 void frmOptions::buildGeneral(QWidget* page) {
     OptionsDialog& l = *m_logic;

@@ -73,4 +73,4 @@ frmProgParameters::frmProgParameters() {
     if (QWidget* owner = parentWidget()) move(owner->geometry().center() - rect().center());
 }
 
-frmProgParameters::~frmProgParameters() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmProgParameters::~frmProgParameters() { platform::ui::DeleteChildViews(this); }

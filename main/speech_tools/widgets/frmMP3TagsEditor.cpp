@@ -5,7 +5,7 @@
 #include "main/core/CommandRegistry.h"
 #include "main/core/MainWindowServices.h"
 #include "main/core/widgets/mdlSetFormIcon32.h"
-#include "main/speech_tools/widgets/SpeechToolViews.h"
+#include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
 
 #include <QComboBox>
@@ -16,7 +16,7 @@
 
 using namespace platform::ui;
 using controls::gui::bind;
-using speechtoolviews::textBox;
+using formpieces::textBox;
 
 platform::ui::Form<frmMP3TagsEditor> g_frmMP3TagsEditor;
 
@@ -43,7 +43,7 @@ frmMP3TagsEditor::frmMP3TagsEditor() {
     l.window = this;
     bind(static_cast<QWidget*>(this), l.Form);
 
-    speechtoolviews::titleStrip(this, l.picTitle, l.lblTitleMain, 6315);
+    formpieces::titleStrip(this, l.picTitle, l.lblTitleMain, 6315);
 
     MakeLabel(this, QStringLiteral("Source File:"), 240, 660);
     auto* source = new QPlainTextEdit(this);
@@ -71,7 +71,7 @@ frmMP3TagsEditor::frmMP3TagsEditor() {
     bind(genre, l.cboGenre);
     // The box holds what was typed: Apply itself finds the entry for it.
     genre->setCompleter(nullptr);
-    speechtoolviews::memoBox(general, l.txtDescription, "txtDescription", QStringLiteral("Comment"), kBoxLeft, 2820, kBoxWidth,
+    formpieces::memoBox(general, l.txtDescription, "txtDescription", QStringLiteral("Comment"), kBoxLeft, 2820, kBoxWidth,
                              1695);
 
     QWidget* advanced = buildPage(l.froAdvanced, "froAdvanced");
@@ -81,11 +81,11 @@ frmMP3TagsEditor::frmMP3TagsEditor() {
     textBox(advanced, l.txtCopyright, "txtCopyright", QStringLiteral("Copyright"), kBoxLeft, 2160, kBoxWidth);
 
     QWidget* lyrics = buildPage(l.froLyric, "froLyric");
-    speechtoolviews::memoBox(lyrics, l.txtLyric, "txtLyric", QStringLiteral("Lyrics"), kBoxLeft, 180, kBoxWidth, 4335);
+    formpieces::memoBox(lyrics, l.txtLyric, "txtLyric", QStringLiteral("Lyrics"), kBoxLeft, 180, kBoxWidth, 4335);
 
     QPushButton* apply = MakeButton(this, QStringLiteral("Apply"), 3600, 7680, 1215, 375);
     apply->setObjectName(QStringLiteral("cmdApply"));
-    speechtoolviews::bindButton(apply, l.cmdApply);
+    bind(apply, l.cmdApply);
     connect(apply, &QPushButton::clicked, this, [this] { m_logic->Apply(); });
     QPushButton* closeButton = MakeButton(this, QStringLiteral("Close"), 4920, 7680, 1215, 375);
     closeButton->setObjectName(QStringLiteral("cmdClose"));
@@ -101,7 +101,7 @@ frmMP3TagsEditor::frmMP3TagsEditor() {
         Place(p, m_tabs->ClientLeft() - 50, m_tabs->ClientTop(), m_tabs->ClientWidth() + 50, m_tabs->ClientHeight());
 }
 
-frmMP3TagsEditor::~frmMP3TagsEditor() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmMP3TagsEditor::~frmMP3TagsEditor() { platform::ui::DeleteChildViews(this); }
 
 QWidget* frmMP3TagsEditor::buildPage(controls::gui::PictureBoxModel& model, const char* name) {
     auto* page = new QWidget(this);
@@ -114,21 +114,17 @@ QWidget* frmMP3TagsEditor::buildPage(controls::gui::PictureBoxModel& model, cons
 void frmMP3TagsEditor::reject() { g_frmMP3TagsEditor.Unload(); }
 
 void registerMP3TagsEditor() {
-    commands::RegisterTool(QStringLiteral("MP3 Tags Editor"),
-                           commands::ToolWindow{[] {
-                                                    g_frmMP3TagsEditor.Load();
-                                                    return commands::ToolMembers{};
-                                                },
-                                                [](bool modal) -> int32_t {
-                                                    QWidget* owner = mainWindowServices().Window();
-                                                    frmMP3TagsEditor* f = g_frmMP3TagsEditor.Load();
-                                                    // Centred on its owner when it first shows.
-                                                    if (!f->isVisible() && owner)
-                                                        f->move(owner->geometry().center() - f->rect().center());
-                                                    if (modal) return g_frmMP3TagsEditor.Show(vbModal, owner);
-                                                    g_frmMP3TagsEditor.Show(vbModeless, owner);
-                                                    f->raise();
-                                                    f->activateWindow();
-                                                    return 0;
-                                                }});
+    commands::ToolWindow window;
+    // Modeless: the command goes on at once, and an open window comes forward.
+    window.open = [](const commands::ToolJob&) {
+        QWidget* owner = mainWindowServices().Window();
+        frmMP3TagsEditor* f = g_frmMP3TagsEditor.Load();
+        // Centred on its owner when it first shows.
+        if (!f->isVisible() && owner) f->move(owner->geometry().center() - f->rect().center());
+        g_frmMP3TagsEditor.Show(vbModeless, owner);
+        f->raise();
+        f->activateWindow();
+        return commands::ToolOutcome::done();
+    };
+    commands::RegisterTool(QStringLiteral("MP3 Tags Editor"), std::move(window));
 }

@@ -5,7 +5,7 @@
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/MainWindowServices.h"
-#include "main/speech_tools/widgets/SpeechToolViews.h"
+#include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
 #include "platform/ui/widgets/Icons.h"
 
@@ -28,20 +28,12 @@ platform::ui::Form<frmMicRecorder> g_frmMicRecorder;
 
 namespace {
 
-QComboBox* list(QWidget* form, controls::gui::ComboBoxModel& model, const char* name, double left, double top, double width) {
-    QComboBox* box = MakeComboBox(form, left, top, width);
-    box->setObjectName(QLatin1String(name));
-    bind(box, model);
-    return box;
-}
-
-// A button with a picture of the theme's and a tool tip instead of a caption.
-QPushButton* pictureButton(QWidget* form, const char* name, const char* themeIcon, QStyle::StandardPixmap fallback,
-                           const QString& tip, double left, double top) {
+// A button with a picture and a tool tip instead of a caption.
+QPushButton* pictureButton(QWidget* form, const char* name, platform::ui::MediaButton picture, const QString& tip,
+                           double left, double top) {
     QPushButton* b = MakeButton(form, QString(), left, top, 555, 435);
     b->setObjectName(QLatin1String(name));
-    platform::ui::InitIconTheme();
-    b->setIcon(QIcon::fromTheme(QLatin1String(themeIcon), QApplication::style()->standardIcon(fallback)));
+    b->setIcon(platform::ui::MediaIcon(picture));
     b->setIconSize(QSize(16, 16));
     b->setToolTip(tip);
     return b;
@@ -83,11 +75,11 @@ frmMicRecorder::frmMicRecorder() {
     connect(m_tmSlider, &QTimer::timeout, this, [this] { m_logic->SliderTimerTick(); });
     bind(static_cast<QWidget*>(this), l.Form);
 
-    speechtoolviews::titleStrip(this, l.picTitle, l.lblTitle, 7380);
+    formpieces::titleStrip(this, l.picTitle, l.lblTitle, 7380);
 
     MakeLabel(this, QStringLiteral("Devices:"), 240, 660);
-    list(this, l.cboDevices, "cboDevices", 240, 900, 6900);
-    speechtoolviews::textBox(this, l.txtAudioFile, "txtAudioFile", QStringLiteral("Destination Wave File:"), 240, 1380, 6375);
+    formpieces::list(this, l.cboDevices, "cboDevices", 240, 900, 6900);
+    formpieces::textBox(this, l.txtAudioFile, "txtAudioFile", QStringLiteral("Destination Wave File:"), 240, 1380, 6375);
     QPushButton* cmdPath = MakeButton(this, QStringLiteral("..."), 6720, 1620, 420, 315);
     cmdPath->setObjectName(QStringLiteral("cmdPath"));
     connect(cmdPath, &QPushButton::clicked, this, [this] { m_logic->ChoosePath(); });
@@ -95,17 +87,17 @@ frmMicRecorder::frmMicRecorder() {
     // The recorder: the format on the left, the buttons, the clock and the meter on the right.
     section(this, QStringLiteral("Recorder:"), 240, 2160);
     MakeLabel(this, QStringLiteral("Bits per sample:"), 240, 2565);
-    list(this, l.cboBitPerSample, "cboBitPerSample", 1920, 2520, 1215);
+    formpieces::list(this, l.cboBitPerSample, "cboBitPerSample", 1920, 2520, 1215);
     MakeLabel(this, QStringLiteral("Samples per second:"), 240, 2985);
-    list(this, l.cboSamplesPerSec, "cboSamplesPerSec", 1920, 2940, 1215);
+    formpieces::list(this, l.cboSamplesPerSec, "cboSamplesPerSec", 1920, 2940, 1215);
     MakeLabel(this, QStringLiteral("Channels:"), 240, 3405);
-    list(this, l.cboChannels, "cboChannels", 1920, 3360, 1215);
+    formpieces::list(this, l.cboChannels, "cboChannels", 1920, 3360, 1215);
 
-    QPushButton* cmdRecord = pictureButton(this, "cmdRecord", "media-record", QStyle::SP_DialogYesButton,
+    QPushButton* cmdRecord = pictureButton(this, "cmdRecord", platform::ui::MediaButton::Record,
                                            QStringLiteral("Record"), 3600, 2520);
     l.cmdRecord.setToolTipText(QStringLiteral("Record"));
-    speechtoolviews::bindButton(cmdRecord, l.cmdRecord);
-    QPushButton* cmdStopRec = pictureButton(this, "cmdStopRec", "media-playback-stop", QStyle::SP_MediaStop,
+    bind(cmdRecord, l.cmdRecord);
+    QPushButton* cmdStopRec = pictureButton(this, "cmdStopRec", platform::ui::MediaButton::Stop,
                                             QStringLiteral("Stop"), 4245, 2520);
     QLabel* recTime = MakeLabel(this, QString(), 5040, 2640);
     recTime->setObjectName(QStringLiteral("lblRecTime"));
@@ -123,9 +115,9 @@ frmMicRecorder::frmMicRecorder() {
 
     // The player: its buttons, the position slider and the two times under it.
     section(this, QStringLiteral("Player:"), 240, 4080);
-    QPushButton* cmdPlay = pictureButton(this, "cmdPlay", "media-playback-start", QStyle::SP_MediaPlay,
+    QPushButton* cmdPlay = pictureButton(this, "cmdPlay", platform::ui::MediaButton::Play,
                                          QStringLiteral("Play"), 240, 4440);
-    QPushButton* cmdStop = pictureButton(this, "cmdStop", "media-playback-stop", QStyle::SP_MediaStop,
+    QPushButton* cmdStop = pictureButton(this, "cmdStop", platform::ui::MediaButton::Stop,
                                          QStringLiteral("Stop"), 885, 4440);
     QPushButton* cmdPauseOut = MakeButton(this, QStringLiteral("Pause Play"), 1680, 4470, 1455, 375);
     QPushButton* cmdUnPauseOut = MakeButton(this, QStringLiteral("Unpause Play"), 3240, 4470, 1455, 375);
@@ -193,7 +185,7 @@ frmMicRecorder::frmMicRecorder() {
 frmMicRecorder::~frmMicRecorder() {
     m_tmrRec->stop();
     m_tmSlider->stop();
-    qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    platform::ui::DeleteChildViews(this);
 }
 
 void frmMicRecorder::closeEvent(QCloseEvent* e) {
@@ -207,13 +199,10 @@ void frmMicRecorder::closeEvent(QCloseEvent* e) {
 void frmMicRecorder::reject() { g_frmMicRecorder.Unload(); }
 
 void registerMicRecorder() {
-    commands::RegisterTool(QStringLiteral("Audio Recorder"), commands::ToolWindow{[] {
-                                                                                    g_frmMicRecorder.Load();
-                                                                                    return commands::ToolMembers{};
-                                                                                },
-                                                                                [](bool modal) -> int32_t {
-                                                                                    return g_frmMicRecorder.Show(
-                                                                                        modal ? vbModal : vbModeless,
-                                                                                        mainWindowServices().Window());
-                                                                                }});
+    commands::ToolWindow window;
+    window.open = [](const commands::ToolJob&) {
+        g_frmMicRecorder.Show(vbModal, mainWindowServices().Window());
+        return commands::ToolOutcome::done();
+    };
+    commands::RegisterTool(QStringLiteral("Audio Recorder"), std::move(window));
 }

@@ -5,6 +5,7 @@
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/MainWindowServices.h"
+#include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
 #include "platform/ui/widgets/Icons.h"
 
@@ -50,40 +51,11 @@ QToolButton* iconButton(QWidget* parent, const QIcon& picture, double left, doub
     return b;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
-                    double height, const QString& tip, bool bold = false) {
-    QPushButton* b = MakeButton(parent, caption, left, top, width, height);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    if (bold) b->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QComboBox* list(QWidget* parent, const char* name, controls::gui::ComboBoxModel& model, double left, double top,
-                double width) {
-    QComboBox* c = MakeComboBox(parent, left, top, width);
-    c->setObjectName(QLatin1String(name));
-    bind(c, model);
-    return c;
-}
-
-// A link label: blue, underlined, the pointing hand, its tool tip.
-QLabel* link(QWidget* parent, const char* name, controls::gui::LabelModel& model, double left, double top) {
-    QLabel* l = MakeLabel(parent, model.Caption(), left, top);
-    l->setObjectName(QLatin1String(name));
-    const QString tip = model.ToolTipText();
-    controls::gui::makeLink(l, model);
-    model.setToolTipText(tip);
-    bindAutoSize(l, model);
-    return l;
-}
-
 }  // namespace
 
 frmSayora::frmSayora() {
     // The title strip inside the window names it; the title bar carries no text.
-    setWindowTitle(QString());
+    SetCaption(this, QString());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     SetFormSize(this, 7305, 8865, FormBorder::FixedSingle);
@@ -111,11 +83,11 @@ frmSayora::frmSayora() {
     bindAutoSize(lblTitle, l.lblTitle);
 
     MakeLabel(this, QStringLiteral("Audio Outputs:"), 360, 720);
-    list(this, "cboAudioOutputs", l.cboAudioOutputs, 360, 960, 6615);
+    formpieces::list(this, l.cboAudioOutputs, "cboAudioOutputs", 360, 960, 6615);
     MakeLabel(this, QStringLiteral("Voices:"), 360, 1560);
-    list(this, "cboVoices", l.cboVoices, 360, 1800, 3135);
+    formpieces::list(this, l.cboVoices, "cboVoices", 360, 1800, 3135);
     MakeLabel(this, QStringLiteral("Formats:"), 3840, 1560);
-    list(this, "cboFormats", l.cboFormats, 3840, 1800, 3135);
+    formpieces::list(this, l.cboFormats, "cboFormats", 3840, 1800, 3135);
 
     const QFont bold = FormFont(QStringLiteral("Tahoma"), 8.25, true);
     MakeLabel(this, QStringLiteral("Volume:"), 360, 2400);
@@ -132,7 +104,7 @@ frmSayora::frmSayora() {
     connect(m_rate, &controls::gui::cSlider::Change, this, [this] { m_logic->sldRate_Change(); });
 
     MakeLabel(this, QStringLiteral("Text:"), 360, 3240);
-    link(this, "lblClearText", l.lblClearText, 6120, 3240);
+    formpieces::link(this, l.lblClearText, "lblClearText", 6120, 3240);
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("txtSpeak"));
     m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -145,24 +117,26 @@ frmSayora::frmSayora() {
     bind(m_text, l.txtSpeak);
 
     iconButton(this, icons.value(84), 360, 6360, QStringLiteral("Say it"));
-    QPushButton* cmdSay = button(this, "cmdSay", QStringLiteral("Say It"), 840, 6360, 2415, 375, QStringLiteral("Say it"), true);
+    QPushButton* cmdSay = formpieces::button(this, "cmdSay", QStringLiteral("Say It"), 840, 6360, 2415, 375, QStringLiteral("Say it"), true);
     separator(this, false, 3360, 6360, 375);
     iconButton(this, icons.value(41), 3480, 6360, QStringLiteral("Stop"));
-    QPushButton* cmdStop = button(this, "cmdStop", QStringLiteral("Stop"), 3960, 6360, 1815, 375, QStringLiteral("Stop"));
+    QPushButton* cmdStop = formpieces::button(this, "cmdStop", QStringLiteral("Stop"), 3960, 6360, 1815, 375, QStringLiteral("Stop"));
 
     separator(this, true, 360, 6960, 6615);
     MakeLabel(this, QStringLiteral("Destination Format:"), 360, 7200);
-    link(this, "lblID3Tags", l.lblID3Tags, 1920, 7200);
-    list(this, "cboTargetFormat", l.cboTargetFormat, 360, 7440, 5385);
-    QPushButton* cmdEdit = button(this, "cmdEditTargetFormat", QStringLiteral("Edit"), 5880, 7440, 1095, 320,
+    formpieces::link(this, l.lblID3Tags, "lblID3Tags", 1920, 7200);
+    formpieces::list(this, l.cboTargetFormat, "cboTargetFormat", 360, 7440, 5385);
+    QPushButton* cmdEdit = formpieces::button(this, "cmdEditTargetFormat", QStringLiteral("Edit"), 5880, 7440, 1095, 320,
                                   QStringLiteral("Edit Target Audio Formats"), true);
 
-    iconButton(this, icons.value(3), 360, 7920, QStringLiteral("Add to items list."));
-    QPushButton* cmdAdd = button(this, "cmdAdd", QStringLiteral("Add to Items List"), 840, 7920, 2415, 375,
+    // Beside Add and Save As the pictures of "Add Files" and "Save As": the numbers 3 and 47 are
+    // "Remove Item" and the status line's "Ready." elsewhere, and a picture says one thing.
+    iconButton(this, icons.value(2), 360, 7920, QStringLiteral("Add to items list."));
+    QPushButton* cmdAdd = formpieces::button(this, "cmdAdd", QStringLiteral("Add to Items List"), 840, 7920, 2415, 375,
                                  QStringLiteral("Add to items list."));
     separator(this, false, 3360, 7920, 375);
-    iconButton(this, icons.value(47), 3480, 7920, QStringLiteral("Save 'Text To Speech' as a wav file."));
-    QPushButton* cmdSaveAs = button(this, "cmdSaveAs", QStringLiteral("Save As..."), 3960, 7920, 1815, 375,
+    iconButton(this, icons.value(5), 3480, 7920, QStringLiteral("Save 'Text To Speech' as a wav file."));
+    QPushButton* cmdSaveAs = formpieces::button(this, "cmdSaveAs", QStringLiteral("Save As..."), 3960, 7920, 1815, 375,
                                     QStringLiteral("Save 'Text To Speech' as..."));
 
     m_status = new controls::gui::cStatusBar(this);
@@ -185,7 +159,7 @@ frmSayora::frmSayora() {
     }
 }
 
-frmSayora::~frmSayora() { qDeleteAll(findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
+frmSayora::~frmSayora() { platform::ui::DeleteChildViews(this); }
 
 void frmSayora::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
@@ -203,13 +177,9 @@ void frmSayora::reject() { close(); }
 
 void RegisterSayoraWindow() {
     commands::ToolWindow window;
-    window.load = [] {
-        g_frmSayora.Load();
-        return commands::ToolMembers{};
-    };
-    window.show = [](bool modal) {
-        g_frmSayora.Show(modal ? vbModal : vbModeless, mainWindowServices().Window());
-        return 0;
+    window.open = [](const commands::ToolJob&) {
+        g_frmSayora.Show(vbModal, mainWindowServices().Window());
+        return commands::ToolOutcome::done();
     };
     commands::RegisterTool(QStringLiteral("Text To Speech"), std::move(window));
 }

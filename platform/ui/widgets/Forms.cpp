@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 
 namespace platform::ui {
 
@@ -70,6 +71,12 @@ int FormRegistry::UnloadAll(QWidget* except) {
         if (!e.form.isNull()) ++stillLoaded;
     return stillLoaded;
 }
+
+BuildCursor::BuildCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+BuildCursor::~BuildCursor() { QGuiApplication::restoreOverrideCursor(); }
+
+void DeleteChildViews(QWidget* form) { qDeleteAll(form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)); }
 
 int ShowModal(QWidget* window, QWidget* owner) {
     if (owner && window->parentWidget() != owner) window->setParent(owner, window->windowFlags() | Qt::Window);

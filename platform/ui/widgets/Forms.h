@@ -37,11 +37,26 @@ bool UnloadWindow(QWidget* window);
 // is true, and otherwise only hides the window, keeping it loaded as it is.
 void CloseOrHide(QWidget* window, QCloseEvent* event, bool unload);
 
+// The hourglass for as long as it lives: a form shows it while it is built.
+class BuildCursor {
+public:
+    BuildCursor();
+    ~BuildCursor();
+    BuildCursor(const BuildCursor&) = delete;
+    BuildCursor& operator=(const BuildCursor&) = delete;
+};
+
+// Deletes a form's child widgets, for its destructor to call first. A view's widgets are bound
+// to its logic's models; C++ destroys the form's members (the logic among them) before QWidget
+// deletes the children, so the children go first, while what they are bound to is still there.
+void DeleteChildViews(QWidget* form);
+
 template <class T>
 class Form {
 public:
     T* Load() {
         if (!m_form) {
+            const BuildCursor hourglass;
             m_form = new T();
             FormRegistry::add(m_form, [this] { return Unload(); });
         }

@@ -1,6 +1,8 @@
 // The one-file conversion window's logic over the real conversion control: what it hands the
 // control for each destination format, its tag placeholders, and how it follows the control's
 // events.
+#include "controls/converter/cAudioConverter.h"
+#include "controls/joiner/cAudioJoin.h"
 #include "main/conversion/AudioEditorProcWindow.h"
 #include "main/conversion/DestinationFormat.h"
 #include "main/core/EditionProfile.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cstring>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,8 +28,6 @@ protected:
         mdlModes::LoadEditionProfile();
         TargetAudioFormat = tTargetAudioFormat{};
         ProgramOptions = tProgramOptions{};
-        Window::g_bConvertTo = false;
-        Window::g_sConvertToTarget.clear();
         window.setTimer = [this](bool on) { timerCalls << on; };
         window.unloadWindow = [this] { ++unloads; };
     }
@@ -35,18 +36,18 @@ protected:
         ProgramOptions = tProgramOptions{};
     }
     // The window converting with a target, as the Text To Speech window sets it up.
-    void target(const QString& text) {
-        Window::g_sConvertToTarget = text;
-        Window::g_bConvertTo = true;
-    }
+    void target(const QString& text) { m_target = text; }
     QString scratch(const QString& name) const { return QDir(qvtest::scratchDir()).filePath(name); }
 
     controls::gui::RangeModel progress;
+    std::optional<QString> m_target;
     Window window{progress};
     cAudioConverter& control = window.cAudioConverter1;
     QList<bool> timerCalls;
     int unloads = 0;
 };
+
+bool failed(const Window& w) { return w.Outcome() && w.Outcome()->result == commands::ToolResult::Error; }
 
 // ffprobe's view of a file: the first stream and the format's tags.
 QJsonObject probe(const QString& path) {
@@ -83,24 +84,24 @@ TEST_F(OneFileWindow, EachFormatGetsItsRecordFromTheTargetFormatSettings) {
 
     // WAV: the channel setting is a list position, one less than the channels.
     target(QStringLiteral("WAV - Waveform Audio Format (*.wav)"));
-    window.SetDestination();
+    window.SetDestination(*m_target);
     EXPECT_EQ(control.DestFormat(), 1);
     EXPECT_EQ(control.WAVOptions().lSampleRate, 22050);
     EXPECT_EQ(control.WAVOptions().iChannels, 1);
     EXPECT_EQ(control.WAVOptions().iBits, 8);
     f.g_lChannelsWAV = 1;
-    window.SetDestination();
+    window.SetDestination(*m_target);
     EXPECT_EQ(control.WAVOptions().iChannels, 2);
 
     target(QStringLiteral("ACM - Waveform ACM Codecs (*.wav)"));
-    window.SetDestination();
+    window.SetDestination(*m_target);
     EXPECT_EQ(control.DestFormat(), 2);
     EXPECT_EQ(control.ACMTag(), QStringLiteral("IMA ADPCM"));
     EXPECT_EQ(control.ACMFormat(), QStringLiteral("22.050 kHz, 4 Bit, Mono"));
 
     // MP3, the key in lower case: each field from its setting; VBR method 0 with neither flag.
     target(QStringLiteral("mp3 - MPEG-1 Audio Layer 3 (*.mp3)"));
-    window.SetDestination();
+    window.SetDestination(*m_target);
     EXPECT_EQ(control.DestFormat(), 3);
     Mp3FormatParams mp3 = control.MP3Options();
     EXPECT_EQ(mp3.lABRBitrate, 112);
@@ -118,35 +119,35 @@ TEST_F(OneFileWindow, EachFormatGetsItsRecordFromTheTargetFormatSettings) {
     EXPECT_EQ(mp3.bWriteVBRTag, 0);
     // The VBR tag alone gives method 4; with average bitrate as well, 3, and the tag stays on.
     f.g_bMP3VBRTag = true;
-    window.SetDestination();
+    window.SetDestination(*m_target);
     EXPECT_EQ(control.MP3Options().lVBRMethod, 4);
     EXPECT_EQ(control.MP3Options().bWriteVBRTag, -1);
     f.g_bMP3ABR = true;
-    window.SetDestination();
+    window.SetDestination(*m_target);
     EXPECT_EQ(control.MP3Options().lVBRMethod, 3);
     EXPECT_EQ(control.MP3Options().bWriteVBRTag, -1);
 
     target(QStringLiteral("WMA - Windows Media Audio files (*.wma)"));
-    window.SetDestination();
+    window.SetDestination(*m_target);
     EXPECT_EQ(control.DestFormat(), 4);
     EXPECT_EQ(control.WMAOptions().lCodec, 1);
     EXPECT_EQ(control.WMAOptions().lFormat, 18);
 
     // OGG: quality mode hands the quality alone, bitrate mode the nominal bitrate alone.
     target(QStringLiteral("OGG - Ogg Media Format (*.ogg)"));
-    window.SetDestination();
+    window.SetDestination(*m_target);
     EXPECT_EQ(control.DestFormat(), 5);
     EXPECT_EQ(control.OGGOptions().lMode, 0);
     EXPECT_EQ(control.OGGOptions().lBitrate, 0);
     EXPECT_EQ(control.OGGOptions().lQuality, 63);
     f.g_bOGGBitrate = true;
-    window.SetDestination();
+    window.SetDestination(*m_target);
     EXPECT_EQ(control.OGGOptions().lMode, 2);
     EXPECT_EQ(control.OGGOptions().lBitrate, 192);
     EXPECT_EQ(control.OGGOptions().lQuality, 0);
 
     target(QStringLiteral("APE - Monkey 's Audio (*.ape)"));
-    window.SetDestination();
+    window.SetDestination(*m_target);
     EXPECT_EQ(control.DestFormat(), 6);
     EXPECT_EQ(control.APEOptions(), 3);
 }
@@ -160,7 +161,7 @@ TEST_F(OneFileWindow, ATextNamingNoFormatSetsTheTagsButNoFormat) {
         SCOPED_TRACE(text.toStdString());
         control.setDestFormat(5);
         target(text);
-        window.ConvertFile(scratch(QStringLiteral("none.wav")), scratch(QStringLiteral("out.mp3")));
+        window.ConvertFile(scratch(QStringLiteral("none.wav")), scratch(QStringLiteral("out.mp3")), m_target);
         window.ConvertX();
         EXPECT_EQ(control.DestFormat(), 5);
         EXPECT_EQ(control.WAVOptions().lSampleRate, before.lSampleRate);
@@ -168,7 +169,7 @@ TEST_F(OneFileWindow, ATextNamingNoFormatSetsTheTagsButNoFormat) {
         EXPECT_EQ(control.TagTrack(), QStringLiteral("1"));
         EXPECT_EQ(control.TagTitle(), QStringLiteral("Speech"));
         // The missing source ends in the control's error.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Window::LastOutcome == Window::Outcome::Failed; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return failed(window); }, 10000));
     }
 }
 
@@ -189,7 +190,9 @@ TEST_F(OneFileWindow, TagPlaceholders) {
     for (const auto& c : cases) EXPECT_EQ(window.CreateID3TagsString(QLatin1String(c.text)), QLatin1String(c.expected));
 }
 
-TEST_F(OneFileWindow, EventsMoveTheBarAndTheLabelAndClearTheTarget) {
+TEST_F(OneFileWindow, EventsMoveTheBarAndTheLabelAndGiveTheOutcome) {
+    std::optional<commands::ToolOutcome> reported;
+    window.finished = [&](const commands::ToolOutcome& o) { reported = o; };
     EXPECT_EQ(window.lblCurrentTrack.Caption(), QStringLiteral("Preparing..."));
     window.ConvertFile(QStringLiteral("a.wav"), QStringLiteral("b.wav"));
     EXPECT_TRUE(window.TimerOn());
@@ -201,34 +204,33 @@ TEST_F(OneFileWindow, EventsMoveTheBarAndTheLabelAndClearTheTarget) {
     EXPECT_EQ(progress.Value(), 37);
 
     // An error stays on show: its text, then the code in parentheses; the window stays open.
-    target(QStringLiteral("MP3"));
     emit control.Error(5, QStringLiteral("Encoding failed"));
     EXPECT_EQ(window.lblCurrentTrack.Caption(), QStringLiteral("Encoding failed(5)"));
-    EXPECT_FALSE(Window::g_bConvertTo);
     EXPECT_FALSE(window.TimerOn());
     EXPECT_EQ(unloads, 0);
-    EXPECT_EQ(Window::LastOutcome, Window::Outcome::Failed);
+    ASSERT_TRUE(failed(window));
+    EXPECT_EQ(window.Outcome()->text, QStringLiteral("Encoding failed(5)"));
 
-    target(QStringLiteral("MP3"));
     emit control.Done();
     EXPECT_EQ(window.lblCurrentTrack.Caption(), QStringLiteral("Done."));
-    EXPECT_FALSE(Window::g_bConvertTo);
     EXPECT_EQ(unloads, 1);
-    EXPECT_EQ(Window::LastOutcome, Window::Outcome::Done);
+    EXPECT_EQ(window.Outcome()->result, commands::ToolResult::Done);
 
-    target(QStringLiteral("MP3"));
     emit control.Aborted();
     EXPECT_EQ(window.lblCurrentTrack.Caption(), QStringLiteral("Aborted."));
-    EXPECT_FALSE(Window::g_bConvertTo);
     EXPECT_EQ(unloads, 2);
-    EXPECT_EQ(Window::LastOutcome, Window::Outcome::Aborted);
+    EXPECT_EQ(window.Outcome()->result, commands::ToolResult::Aborted);
+    EXPECT_FALSE(reported);  // told once, when the window unloads
 
-    // Unloading clears the target as well; a window closed before any end says so.
-    target(QStringLiteral("MP3"));
+    // A window closed before any end counts as aborted, and says so once.
     window.ConvertFile(QStringLiteral("a.wav"), QStringLiteral("b.wav"));
+    EXPECT_FALSE(window.Outcome());
     window.Unload();
-    EXPECT_FALSE(Window::g_bConvertTo);
-    EXPECT_EQ(Window::LastOutcome, Window::Outcome::Closed);
+    ASSERT_TRUE(reported);
+    EXPECT_EQ(reported->result, commands::ToolResult::Aborted);
+    reported.reset();
+    window.Unload();
+    EXPECT_FALSE(reported);
 }
 
 TEST_F(OneFileWindow, APlainCallAfterAFailedOneGivesAWaveWithoutTags) {
@@ -244,9 +246,9 @@ TEST_F(OneFileWindow, APlainCallAfterAFailedOneGivesAWaveWithoutTags) {
 
     // The speech conversion fails (its source is missing) and its window is closed.
     target(QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)"));
-    window.ConvertFile(scratch(QStringLiteral("missing.wav")), scratch(QStringLiteral("speech.mp3")));
+    window.ConvertFile(scratch(QStringLiteral("missing.wav")), scratch(QStringLiteral("speech.mp3")), m_target);
     window.Timer1_Timer();
-    ASSERT_TRUE(QTest::qWaitFor([] { return Window::LastOutcome == Window::Outcome::Failed; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed(window); }, 10000));
     EXPECT_TRUE(window.lblCurrentTrack.Caption().contains(QRegularExpression(QStringLiteral("[^(]\\(\\d+\\)$"))))
         << window.lblCurrentTrack.Caption().toStdString();
     window.Unload();
@@ -260,8 +262,8 @@ TEST_F(OneFileWindow, APlainCallAfterAFailedOneGivesAWaveWithoutTags) {
     next.Timer1_Timer();
     EXPECT_EQ(next.cAudioConverter1.DestFormat(), 1);
     EXPECT_TRUE(next.cAudioConverter1.TagArtist().isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([] { return Window::LastOutcome != Window::Outcome::None; }, 20000));
-    ASSERT_EQ(Window::LastOutcome, Window::Outcome::Done) << next.lblCurrentTrack.Caption().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next.Outcome().has_value(); }, 20000));
+    ASSERT_EQ(next.Outcome()->result, commands::ToolResult::Done) << next.lblCurrentTrack.Caption().toStdString();
     const QJsonObject info = probe(dest);
     const QJsonObject stream = info[QStringLiteral("streams")].toArray().first().toObject();
     EXPECT_EQ(stream[QStringLiteral("codec_name")].toString(), QStringLiteral("pcm_s16le"));
@@ -310,5 +312,45 @@ TEST(DestinationFormatMapping, ToolWindowsCountAnyOtherTextAsWaveAndLogTheFormat
     Recorder r;
     EXPECT_EQ(DestinationFormat::SetDestination(r, QStringLiteral("FLAC")), 0);
     EXPECT_TRUE(r.calls.isEmpty());
+    TargetAudioFormat = tTargetAudioFormat{};
+}
+
+TEST(DestinationFormatMapping, TheConverterAndTheJoinerAreFilledAlike) {
+    TargetAudioFormat = tTargetAudioFormat{};
+    TargetAudioFormat.g_lSamplesWAV = 22050;
+    TargetAudioFormat.g_lChannelsWAV = 0;
+    TargetAudioFormat.g_lBitrateWAV = 8;
+    TargetAudioFormat.g_lMP3Bitrate = 192;
+    TargetAudioFormat.g_sACMTag = QStringLiteral("IMA ADPCM");
+    TargetAudioFormat.g_sACMFormat = QStringLiteral("22.050 kHz, 4 Bit, Mono");
+    TargetAudioFormat.g_lOGGQuality = 70;
+    TargetAudioFormat.g_lAPELevel = 3;
+    for (const char* text : {"WAV", "ACM", "MP3", "WMA", "OGG", "APE", "other"}) {
+        SCOPED_TRACE(text);
+        cAudioConverter converter;
+        cAudioJoin joiner;
+        const auto noLog = [](const QString&) {};
+        const int32_t format = DestinationFormat::SetToolDestination(converter, QLatin1String(text), noLog);
+        EXPECT_EQ(DestinationFormat::SetToolDestination(joiner, QLatin1String(text), noLog), format);
+        const converter::EncoderSettings& a = converter.encoderSettings();
+        const converter::EncoderSettings& b = joiner.encoderSettings();
+        EXPECT_EQ(a.destFormat, format);
+        EXPECT_EQ(b.destFormat, format);
+        EXPECT_EQ(std::memcmp(&a.wav, &b.wav, sizeof a.wav), 0);
+        EXPECT_EQ(std::memcmp(&a.mp3, &b.mp3, sizeof a.mp3), 0);
+        EXPECT_EQ(std::memcmp(&a.wma, &b.wma, sizeof a.wma), 0);
+        EXPECT_EQ(std::memcmp(&a.ogg, &b.ogg, sizeof a.ogg), 0);
+        EXPECT_EQ(a.acmTag, b.acmTag);
+        EXPECT_EQ(a.acmFormat, b.acmFormat);
+        EXPECT_EQ(a.apeLevel, b.apeLevel);
+    }
+    cAudioJoin joiner;
+    DestinationFormat::SetToolDestination(joiner, QStringLiteral("WAV - Waveform Audio Format (*.wav)"), {});
+    EXPECT_EQ(joiner.WAVOptions().lSampleRate, 22050);
+    EXPECT_EQ(joiner.WAVOptions().iChannels, 1);
+    EXPECT_EQ(joiner.WAVOptions().iBits, 8);
+    DestinationFormat::SetToolDestination(joiner, QStringLiteral("ACM"), {});
+    EXPECT_EQ(joiner.ACMTag(), QStringLiteral("IMA ADPCM"));
+    EXPECT_EQ(joiner.DestFormat(), 2);
     TargetAudioFormat = tTargetAudioFormat{};
 }

@@ -18,22 +18,18 @@ TEST(CommDialogService, OpenSaveFolderAndColourRunHeadless) {
     const QString folder = QDir::cleanPath(qvtest::scratchDir());
     ASSERT_TRUE(qvtest::writeFile(folder + "/a.wav", "RIFF"));
 
-    g_ofnFileDialog = OPENFILENAME{};
-    g_ofnFileDialog.lpstrTitle = "Add audio files";
     dialogs.choose(folder + "/a.wav");
-    SelectedFiles r = ShowOpen(nullptr, -1);
+    SelectedFiles r = ShowOpen(nullptr, {"Add audio files", {}, {}}, -1);
     ASSERT_EQ(r.nCount, 1);
     EXPECT_EQ(r.sFiles[1], "a.wav");
     EXPECT_EQ(UserSettingsStore::GetSetting("Tarnwick", "path", "last_path", ""), folder + "/a.wav");
     EXPECT_EQ(dialogs.requests()[0].initial, QDir::homePath());
     EXPECT_TRUE(dialogs.requests()[0].multiSelect);
 
-    // Saving over the file asks first, even with the open dialog's flags left in the record.
-    g_ofnFileDialog.lpstrTitle = "Save As";
-    g_ofnFileDialog.lpstrDefExt = "wav";
+    // Saving over the file asks first, whatever the open dialog before it took.
     dialogs.choose(folder + "/a");
     boxes.answer(platform::ui::vbYes);
-    r = ShowSave(nullptr, "a.wav", -1);
+    r = ShowSave(nullptr, {"Save As", {}, "wav"}, "a.wav", -1);
     EXPECT_EQ(r.sFiles.value(1), folder + "/a.wav");
     EXPECT_EQ(boxes.requests().size(), 1);
     EXPECT_EQ(dialogs.requests()[1].defaultName, "a.wav");

@@ -20,10 +20,8 @@ protected:
     void SetUp() override {
         qvtest::allowQtWarning(QRegularExpression(QStringLiteral("^This plugin does not support")));
         platform::ui::installQtFileDialogs();
-        g_ofnFileDialog = OPENFILENAME{};
-        g_ofnFileDialog.lpstrTitle = QStringLiteral("Add audio files");
-        g_ofnFileDialog.lpstrFilter = QStringLiteral("Audio files") + QChar(0) + QStringLiteral("*.wav;*.mp3") +
-                                      QChar(0) + QChar(0);
+        request.title = QStringLiteral("Add audio files");
+        request.filter = QStringLiteral("Audio files") + QChar(0) + QStringLiteral("*.wav;*.mp3") + QChar(0) + QChar(0);
         folder = QDir(qvtest::scratchDir()).filePath(QStringLiteral("Music"));
         QDir().mkpath(folder);
         for (const char* n : {"a.wav", "b.mp3", "c.wav"}) {
@@ -33,20 +31,19 @@ protected:
     }
     QString lastPath() { return UserSettingsStore::GetSetting("Tarnwick", "path", "last_path", "<none>"); }
     QString folder;
+    FileRequest request;
 };
 
 }  // namespace
 
 TEST_F(CommDialog, OpenOneFileRemembersItsFullPath) {
-    g_ofnFileDialog.Flags = 0x12345;  // replaced by the call
     QString startedIn;
     qvtest::whenModal<QFileDialog>([&](QFileDialog* d) {
         startedIn = QDir(d->directory()).canonicalPath();
         qvtest::acceptFileDialog(d, QDir(folder).filePath("b.mp3"));
     });
-    SelectedFiles r = ShowOpen(nullptr, -1);
+    SelectedFiles r = ShowOpen(nullptr, request, -1);
     EXPECT_EQ(startedIn, QDir::home().canonicalPath());  // nobody chose a file before
-    EXPECT_EQ(g_ofnFileDialog.Flags, kOpenFlags);
     EXPECT_FALSE(r.bCanceled);
     ASSERT_EQ(r.nCount, 1);
     EXPECT_EQ(r.sFiles[1], "b.mp3");
@@ -58,8 +55,7 @@ TEST_F(CommDialog, OpenOneFileRemembersItsFullPath) {
         startedIn = QDir(d->directory()).canonicalPath();
         qvtest::acceptFileDialog(d, "\"a.wav\" \"b.mp3\" \"c.wav\"");
     });
-    r = ShowOpen(nullptr, -1);
-    EXPECT_EQ(g_ofnFileDialog.lpstrInitialDir, QDir::cleanPath(folder) + "/b.mp3");
+    r = ShowOpen(nullptr, request, -1);
     EXPECT_EQ(startedIn, QDir(folder).canonicalPath());
     ASSERT_EQ(r.nCount, 3);
     EXPECT_EQ(r.sFiles.mid(1), (QVector<QString>{"a.wav", "b.mp3", "c.wav"}));
@@ -67,7 +63,7 @@ TEST_F(CommDialog, OpenOneFileRemembersItsFullPath) {
     EXPECT_EQ(lastPath(), QDir::cleanPath(folder) + "/b.mp3");
 
     qvtest::whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
-    r = ShowOpen(nullptr, -1);
+    r = ShowOpen(nullptr, request, -1);
     EXPECT_TRUE(r.bCanceled);
     EXPECT_EQ(r.nCount, 0);
     EXPECT_EQ(r.sLastDirectory, "");
@@ -77,16 +73,14 @@ TEST_F(CommDialog, OpenOneFileRemembersItsFullPath) {
 TEST_F(CommDialog, SaveAfterOpenStillAsksBeforeReplacing) {
     platform::ui::ScriptedMsgBox boxes;
     qvtest::whenModal<QFileDialog>([&](QFileDialog* d) { qvtest::acceptFileDialog(d, QDir(folder).filePath("a.wav")); });
-    ShowOpen(nullptr, -1);
-    ASSERT_EQ(g_ofnFileDialog.Flags, kOpenFlags);  // the save dialog inherits these flags
+    ShowOpen(nullptr, request, -1);
 
-    g_ofnFileDialog.lpstrTitle = "Save Selection As";
-    g_ofnFileDialog.lpstrDefExt = "wav";
+    const FileRequest save{"Save Selection As", {}, "wav"};
     qvtest::whenModal<QFileDialog>([&](QFileDialog* d) {
         EXPECT_EQ(d->fileMode(), QFileDialog::AnyFile);
         qvtest::acceptFileDialog(d, QDir(folder).filePath("new"));
     });
-    SelectedFiles r = ShowSave(nullptr, "", -1);
+    SelectedFiles r = ShowSave(nullptr, save, "", -1);
     ASSERT_EQ(r.nCount, 1);
     EXPECT_EQ(r.sFiles[1], QDir::cleanPath(folder) + "/new.wav");
     EXPECT_EQ(r.sLastDirectory, QDir::cleanPath(folder) + "/");
@@ -94,22 +88,35 @@ TEST_F(CommDialog, SaveAfterOpenStillAsksBeforeReplacing) {
 
     boxes.answer(platform::ui::vbYes);
     qvtest::whenModal<QFileDialog>([&](QFileDialog* d) { qvtest::acceptFileDialog(d, QDir(folder).filePath("c.wav")); });
-    r = ShowSave(nullptr, "", -1);
+    r = ShowSave(nullptr, save, "", -1);
     EXPECT_EQ(boxes.requests().size(), 1);
     EXPECT_EQ(r.sFiles[1], QDir::cleanPath(folder) + "/c.wav");
 
     qvtest::whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
-    r = ShowSave(nullptr, "", -1);
+    r = ShowSave(nullptr, save, "", -1);
     EXPECT_TRUE(r.bCanceled);
     EXPECT_EQ(r.nCount, 0);
     EXPECT_EQ(r.sLastDirectory, "");
 }
 
-TEST_F(CommDialog, FirstSaveOfTheRunTakesTheSaveFlags) {
-    g_ofnFileDialog.Flags = 0;
-    qvtest::whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
-    ShowSave(nullptr, "", -1);
-    EXPECT_EQ(g_ofnFileDialog.Flags, kSaveFlags);
+TEST_F(CommDialog, EachDialogShowsOnlyWhatItsCallerAsked) {
+    // An open dialog's title and filter never reach the save dialog after it.
+    qvtest::whenModal<QFileDialog>([&](QFileDialog* d) {
+        EXPECT_EQ(d->windowTitle(), "Add audio files");
+        EXPECT_EQ(d->fileMode(), QFileDialog::ExistingFiles);
+        d->reject();
+    });
+    ShowOpen(nullptr, request, -1);
+    QString title;
+    QStringList filters;
+    qvtest::whenModal<QFileDialog>([&](QFileDialog* d) {
+        title = d->windowTitle();
+        filters = d->nameFilters();
+        d->reject();
+    });
+    ShowSave(nullptr, {"Save As", QStringLiteral("Wave (*.wav)") + QChar(0) + "*.wav" + QChar(0), "wav"}, "", -1);
+    EXPECT_EQ(title, "Save As");
+    EXPECT_FALSE(filters.join(u'|').contains("*.mp3")) << filters.join(u'|').toStdString();
 }
 
 TEST_F(CommDialog, BrowseForFolderStartsInTheBoxFolder) {

@@ -480,20 +480,14 @@ TEST(ItemsGridEvents, ARightClickPopsTheListMenuUpOnlyOverRows) {
 TEST(ItemsGridEvents, DoubleClicksOpenItemPropertiesButNotOnADataTrack) {
     platform::ui::ScriptedMsgBox box;
     MainWindow main;
-    int loads = 0;
     int shows = 0;
-    bool busyWhileLoading = false;
+    QStringList files;
     commands::ToolWindow window;
-    window.load = [&] {
-        ++loads;
-        busyWhileLoading = main.lists.Busy;
-        return commands::ToolMembers{};
-    };
-    window.show = [&](bool modal) {
-        EXPECT_TRUE(modal);
+    window.open = [&](const commands::ToolJob& job) {
         EXPECT_FALSE(main.lists.Busy);
         ++shows;
-        return 0;
+        files << job.selectedFile;
+        return commands::ToolOutcome::done();
     };
     commands::RegisterTool(commands::kItemProperties, window);
     int leftTopmost = 0;
@@ -504,9 +498,9 @@ TEST(ItemsGridEvents, DoubleClicksOpenItemPropertiesButNotOnADataTrack) {
     ASSERT_TRUE(main.openList(path));
 
     main.lists.cGrid1_DblClick(1, 3);
-    EXPECT_EQ(loads, 1);
     EXPECT_EQ(shows, 1);
-    EXPECT_TRUE(busyWhileLoading);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].endsWith("a.wav")) << files[0].toStdString();
     main.lists.cGrid1_DblClick(2, 5);
     EXPECT_EQ(shows, 1);
     ASSERT_EQ(box.requests().size(), 1);
@@ -556,5 +550,7 @@ TEST(ListCommands, SaveAsCopiesTheSelectedItemsFile) {
     ASSERT_EQ(dialogs.requests().size(), 2);
     EXPECT_EQ(dialogs.requests()[1].filter, QString("Audio Files (*.)") + QChar(0) + "*.");
     EXPECT_EQ(dialogs.requests()[1].defaultExtension, "");
-    EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files).size(), 4);
+    // No copy; the item that cannot be opened is kept beside the list.
+    EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files),
+              (QStringList{"copy.wav", "noext", "save - records not read.txt", "save.flst", "take.one.wav"}));
 }

@@ -154,8 +154,10 @@ TEST_F(ItemsEdits, ADoubleClickOnADataTrackIsRefused) {
     writeLetters("AB", "B");
     platform::ui::ScriptedMsgBox box;
     int shown = 0;
-    commands::RegisterTool(commands::kItemProperties,
-                           {[] { return commands::ToolMembers{}; }, [&](bool) { return ++shown, 0; }});
+    commands::RegisterTool(commands::kItemProperties, {[&](const commands::ToolJob&) {
+                               ++shown;
+                               return commands::ToolOutcome::done();
+                           }});
     frmMain* f = load();
     ASSERT_TRUE(qvtest::showExposed(f));
     doubleClick(view()->viewport(), at(2, 100));

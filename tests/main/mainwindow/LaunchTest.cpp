@@ -90,64 +90,96 @@ TEST_F(Launch, ChecksComeFirstEachWithItsText) {
     grid().Cell(1, 1).setIconIndex(1);
     m->RunKey("Audio Joiner");
     EXPECT_EQ(prompts().last(), "Nothing to join." + QString(55, u' ') + "\r\n\r\n");
-    EXPECT_EQ(fake.shownModal, 0);
+    EXPECT_TRUE(fake.jobs.isEmpty());
     addRow("b.mp3", 20, 200, true);
     m->RunKey("Audio Joiner");
-    EXPECT_EQ(fake.shownModal, 1);
-    EXPECT_EQ(fake.lblFilesToConvert.Caption(), "2 items to join.");
+    ASSERT_EQ(fake.jobs.size(), 1);
+    EXPECT_EQ(fake.job().handOverText, "2 items to join.");
 }
 
-TEST_F(Launch, TheConverterGetsTheMarkedRowsAndTheTotals) {
-    tool("Audio Converter");
-    tool("ACM Converter");
+// Each list tool is opened once, on a job that carries the launch's texts as they are shown.
+TEST_F(Launch, TheLaunchTextsReachEachToolInItsJob) {
     list->setText("Talks: part/one");
     addRow("a.mp3", 3600, 1048576, true);
     addRow("b.wav", 90, 2048, false);
     addRow("c.ogg", 30, 1024, true);
     grid().setSelectedRow(2);
-    m->RunKey("Audio Converter");
+    const QString time = "Total Time: " + mdlFunctions::SecondsToTime(3630);
+    const QString size = "Total Size: " + ItemsGrid::GetTotalSize(grid(), true);
+    const QStringList marked{"a.mp3", "c.ogg"};
+    const QString mp3 = "MP3 - MPEG-1 Audio Layer 3 (*.mp3)";
+    const QString wma = "WMA - Windows Media Audio files (*.wma)";
+    const struct {
+        const char* key;
+        QString handOver, firstPanel, secondPanel;
+        QStringList rows;
+        QString title, format;
+    } cases[] = {
+        {"Audio Converter", "2 items to convert.", time, size, marked, "", ""},
+        {"ACM Converter", "2 items to convert.", time, size, marked, "", ""},
+        {"Audio Joiner", "2 items to join.", time, size, marked, "", ""},
+        // The marks only gate the splitter: it gets the selected row, its own time and size.
+        {"Audio Splitter", "Split: b.wav", "Total Time: " + ItemsGrid::DurationText(90), "Total Size: 2.00 KB", {"b.wav"}, "", ""},
+        // 3630 seconds are 60.5 minutes: halves round to even. Only the first panel is written.
+        {"Audio CD Maker", "2 items to burn (60 minutes).", "60 Min / 80 Min.", "", marked, "", ""},
+        {"MP3 CD Maker", "2 items to burn.", time, size, marked, "MP3 CD Maker", mp3},
+        {"WMA CD Maker", "2 items to burn.", time, size, marked, "WMA CD Maker", wma},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        FakeTool t;
+        commands::RegisterTool(c.key, t.window());
+        m->RunKey(c.key);
+        ASSERT_EQ(t.jobs.size(), 1);
+        const commands::ToolJob& job = t.job();
+        EXPECT_EQ(job.key, c.key);
+        EXPECT_EQ(job.handOverText, c.handOver);
+        EXPECT_EQ(job.totalTimeText, c.firstPanel);
+        EXPECT_EQ(job.totalSizeText, c.secondPanel);
+        EXPECT_EQ(job.title, c.title);
+        EXPECT_EQ(job.targetFormat, c.format);
+        QStringList names;
+        for (const commands::ItemRecord& r : job.rows) names << r.cell("Item Name");
+        EXPECT_EQ(names, c.rows);
+        EXPECT_EQ(job.listName, "Talks: part/one");
+        EXPECT_EQ(job.subFolder, mdlFunctions::SanitizeFileName("Talks: part/one"));
+        EXPECT_NE(job.subFolder, "Talks: part/one");
+        EXPECT_EQ(job.markedCount, 2);
+        EXPECT_EQ(job.totalSeconds, 3630);
+        EXPECT_EQ(job.totalBytes, 1048576 + 1024);
+        // The ACM converter offers every item of the list, the selected one chosen.
+        EXPECT_EQ(job.listFiles, (QStringList{"/music/a.mp3", "/music/b.wav", "/music/c.ogg"}));
+        EXPECT_EQ(job.selectedFile, "/music/b.wav");
+        EXPECT_EQ(job.drive, "");
+        // The poll is off while the tool shows, and stays off for a list.
+        EXPECT_FALSE(t.pollWhileShown);
+        EXPECT_FALSE(m->CDPoll());
+    }
     EXPECT_TRUE(prompts().isEmpty());
-    EXPECT_EQ(fake.shownModal, 1);
-    EXPECT_EQ(fake.lblFilesToConvert.Caption(), "2 items to convert.");
-    EXPECT_EQ(fake.g_ltmrItemSecsTotal, 3630);
-    // The time in the panel keyed "Total Size", the size in the one keyed "Total Time".
-    EXPECT_EQ(fake.cStatusBar1.PanelText("Total Size"), "Total Time: " + mdlFunctions::SecondsToTime(3630));
-    EXPECT_EQ(fake.cStatusBar1.PanelText("Total Time"), "Total Size: " + ItemsGrid::GetTotalSize(grid(), true));
-    EXPECT_EQ(fake.txtUndeForlder.Text(), mdlFunctions::SanitizeFileName("Talks: part/one"));
-    EXPECT_NE(fake.txtUndeForlder.Text(), "Talks: part/one");
-    ASSERT_EQ(fake.cGrid1.Rows(), 2);
-    EXPECT_EQ(fake.cGrid1.Cell(2, fake.cGrid1.ColumnIndex("Item Name")).Text(), "c.ogg");
-    // The poll is off while the tool shows, and stays off for a list.
-    EXPECT_FALSE(fake.pollWhileShown);
-    EXPECT_FALSE(m->CDPoll());
-
-    // The ACM converter offers every item, marked or not, sorted, the selected one chosen.
-    FakeTool acm;
-    commands::RegisterTool("ACM Converter", acm.window());
-    m->RunKey("ACM Converter");
-    EXPECT_EQ(acm.cboBestAccordItem.List(), (QStringList{"/music/a.mp3", "/music/b.wav", "/music/c.ogg", "All ACM Codecs"}));
-    EXPECT_EQ(acm.cboBestAccordItem.Text(), "/music/b.wav");
-    EXPECT_EQ(acm.g_ltmrItemSecsTotal, 3630);
 }
 
-TEST_F(Launch, TheSplitterCutsTheSelectedRow) {
-    tool("Audio Splitter");
-    addRow("one.mp3", 60, 1000, false);
-    addRow("two.mp3", 125, 1536, false);
-    addRow("three.mp3", 10, 10, true);
-    addRow("four.mp3", 10, 10, true);
-    grid().setSelectedRow(2);
-    m->RunKey("Audio Splitter");
-    EXPECT_EQ(fake.lblFilesToConvert.Caption(), "Split: two.mp3");
-    EXPECT_EQ(fake.g_sFileToSplit, "/music/two.mp3");
-    EXPECT_EQ(fake.cStatusBar1.PanelText("Total Size"), "Total Time: " + ItemsGrid::DurationText(125));
-    EXPECT_EQ(fake.cStatusBar1.PanelText("Total Time"), QStringLiteral("Total Size: 1.50 KB"));
-    ASSERT_EQ(fake.cGrid1.Rows(), 1);
-    EXPECT_EQ(fake.cGrid1.Cell(1, fake.cGrid1.ColumnIndex("Item Name")).Text(), "two.mp3");
+// A tool's job grid made from the records holds what a copy of the marked rows held.
+TEST_F(Launch, TheRecordsMakeTheJobGridACopyOfTheRowsWouldMake) {
+    tool("Audio Converter");
+    addRow("a.mp3", 3600, 1048576, true);
+    addRow("b.wav", 90, 2048, false);
+    addRow("c.ogg", 30, 1024, true);
+    m->RunKey("Audio Converter");
+    ASSERT_EQ(fake.jobs.size(), 1);
+    controls::gui::GridModel filled, copied;
+    ItemsGrid::SetupItemsGrid(filled);
+    ItemsGrid::SetupItemsGrid(copied);
+    EXPECT_EQ(ItemsGrid::FillJobGrid(filled, fake.job().rows, false), 2);
+    ASSERT_EQ(ItemsGrid::CopyGridRows(grid(), copied, true), 2);
+    for (int32_t r = 1; r <= 2; ++r)
+        for (int32_t c = 1; c <= copied.Columns(); ++c) {
+            SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(r).arg(c).toStdString());
+            EXPECT_EQ(filled.cellData(r, c).value.toString(), copied.cellData(r, c).value.toString());
+            EXPECT_EQ(filled.cellData(r, c).icon, copied.cellData(r, c).icon);
+        }
 }
 
 TEST_F(Launch, TheCDMakerGaugeAt4800And4801And5430Seconds) {
-    tool("Audio CD Maker");
     const struct {
         int32_t secs;
         int32_t minutes;
@@ -161,17 +193,15 @@ TEST_F(Launch, TheCDMakerGaugeAt4800And4801And5430Seconds) {
         addRow("a.wav", c.secs - 1, 10, true);
         addRow("b.wav", 1, 10, true);
         m->RunKey("Audio CD Maker");
-        EXPECT_EQ(maker.lblFilesToConvert.Caption(), QStringLiteral("2 items to burn (%1 minutes).").arg(c.minutes));
-        EXPECT_EQ(maker.cStatusBar1.PanelText("Total Size"), QStringLiteral("%1 Min / 80 Min.").arg(c.minutes));
-        EXPECT_EQ(maker.cStatusBar1.PanelText("Total Time"), "");
-        EXPECT_EQ(maker.prgSize.Max(), 83);
-        EXPECT_EQ(maker.prgSize.Value(), c.minutes);
-        EXPECT_EQ(maker.bold, c.tooBig);
-        EXPECT_EQ(maker.barColour, c.tooBig ? 255 : 0);
-        EXPECT_EQ(maker.lblDataSize.Caption(),
-                  c.tooBig ? QStringLiteral("Data is to big (more then 80 min). Please remove some tracks.")
-                           : QStringLiteral("Data Size: 2 files, 80 Min / 80 Min."));
-        EXPECT_EQ(maker.shownModal, 1);
+        ASSERT_EQ(maker.jobs.size(), 1);  // the gauge only informs: the window opens either way
+        const commands::ToolJob& job = maker.job();
+        EXPECT_EQ(job.handOverText, QStringLiteral("2 items to burn (%1 minutes).").arg(c.minutes));
+        EXPECT_EQ(job.totalTimeText, QStringLiteral("%1 Min / 80 Min.").arg(c.minutes));
+        EXPECT_EQ(job.totalSizeText, "");
+        EXPECT_EQ(job.gaugeMinutes, c.minutes);
+        EXPECT_EQ(job.gaugeTooBig, c.tooBig);
+        EXPECT_EQ(job.gaugeText, c.tooBig ? QStringLiteral("Data is to big (more then 80 min). Please remove some tracks.")
+                                          : QStringLiteral("Data Size: 2 files, 80 Min / 80 Min."));
     }
 }
 
@@ -179,14 +209,10 @@ TEST_F(Launch, TheDataCDMakerAndTheRipper) {
     tool("WMA CD Maker");
     addRow("a.wma", 100, 10, true);
     m->RunKey("WMA CD Maker");
-    EXPECT_EQ(fake.lblTitle.Caption(), "WMA CD Maker");
-    EXPECT_EQ(fake.caption, "WMA CD Maker");
-    EXPECT_EQ(fake.cboTargetFormat.Text(), "WMA - Windows Media Audio files (*.wma)");
-    EXPECT_EQ(fake.txtCDName.Text(), mdlFunctions::SanitizeFileName("New Items List 1"));
-    EXPECT_EQ(fake.lblFilesToConvert.Caption(), "1 items to burn.");
+    ASSERT_EQ(fake.jobs.size(), 1);
+    EXPECT_EQ(fake.job().volumeName, mdlFunctions::SanitizeFileName("New Items List 1"));
 
     FakeTool ripper;
-    ripper.cboDevices.setList({"D: Writer", "E: QEMU DVD"});
     commands::RegisterTool("Audio CD Ripper", ripper.window());
     m->RunKey("Audio CD Ripper");
     EXPECT_EQ(prompts().last(), "Select the the Audio CD device to rip from." + QString(40, u' '));
@@ -197,14 +223,21 @@ TEST_F(Launch, TheDataCDMakerAndTheRipper) {
     addRow("Track 2", 200, 10, true);
     m->SetCDPoll(true);
     m->RunKey("Audio CD Ripper");
-    EXPECT_EQ(ripper.shownModal, 1);
-    ASSERT_EQ(ripper.cGrid1.Rows(), 2);  // every row, with its mark
-    EXPECT_EQ(ripper.cGrid1.cellData(2, 1).icon, 1);
-    EXPECT_EQ(ripper.cGrid1.cellData(1, 1).icon, 0);
-    EXPECT_EQ(ripper.cboDevices.ListIndex(), 1);
-    EXPECT_FALSE(ripper.cboDevices.Enabled());
-    EXPECT_FALSE(ripper.cmdOpenCD.Enabled());
-    EXPECT_EQ(ripper.txtUndeForlder.Text(), "E-");
+    ASSERT_EQ(ripper.jobs.size(), 1);
+    const commands::ToolJob& job = ripper.job();
+    // Every row, each with its mark; the drive that the window's drive choice locks to.
+    ASSERT_EQ(job.rows.size(), 2);
+    EXPECT_FALSE(job.rows[0].marked);
+    EXPECT_TRUE(job.rows[1].marked);
+    EXPECT_EQ(job.drive, "E:");
+    EXPECT_EQ(job.handOverText, "1 items to convert.");
+    EXPECT_EQ(job.totalTimeText, "Total Time: " + mdlFunctions::SecondsToTime(200));
+    EXPECT_EQ(job.subFolder, "E-");
+    controls::gui::GridModel jobGrid;
+    ItemsGrid::SetupItemsGrid(jobGrid);
+    ItemsGrid::FillJobGrid(jobGrid, job.rows, true);
+    EXPECT_EQ(jobGrid.cellData(1, 1).icon, 0);
+    EXPECT_EQ(jobGrid.cellData(2, 1).icon, 1);
     // Off while shown, on again for a drive.
     EXPECT_FALSE(ripper.pollWhileShown);
     EXPECT_TRUE(m->CDPoll());
@@ -221,37 +254,48 @@ TEST_F(Launch, TheAnalyserOpensWavesAndConvertsTheRest) {
     EXPECT_EQ(prompts().last(), "Mark the item to edit." + QString(29, u' '));
     grid().Cell(1, 1).setIconIndex(1);
     m->RunKey("Audio Analyser");
-    EXPECT_EQ(fake.opened, QStringList{"/music/a.WaV"});
-    EXPECT_EQ(fake.txtWavFile.Text(), "/music/a.WaV");
-    EXPECT_EQ(fake.caption, "a.WaV");
-    EXPECT_TRUE(conversion.converted.isEmpty());
+    ASSERT_EQ(fake.jobs.size(), 1);
+    EXPECT_EQ(fake.job().waveFile, "/music/a.WaV");
+    EXPECT_EQ(fake.job().title, "a.WaV");
+    EXPECT_TRUE(conversion.jobs.isEmpty());
 
-    // An MP3 is converted first; a stale wave from before never reaches the analyser.
+    // An MP3 is converted first into a plain wave; a stale wave from before never reaches the
+    // analyser, and only a conversion that was done opens it.
     addRow("b.mp3", 10, 10, true);
     grid().setSelectedRow(2);
     conversion.whileShown = [&] { EXPECT_FALSE(QFile::exists(temp)); };
-    for (const int32_t result : {0, 2, commands::kConversionDone}) {
-        SCOPED_TRACE(result);
-        fake.opened.clear();
-        conversion.converted.clear();
-        conversion.result = result;
+    for (const commands::ToolOutcome& outcome :
+         {commands::ToolOutcome::aborted(), commands::ToolOutcome::error("Failed(1)"), commands::ToolOutcome::done()}) {
+        SCOPED_TRACE(int(outcome.result));
+        fake.jobs.clear();
+        conversion.jobs.clear();
+        conversion.outcome = outcome;
         ASSERT_TRUE(qvtest::writeFile(temp, "stale"));
         m->RunKey("Audio Analyser");
-        EXPECT_EQ(conversion.converted, (QStringList{"/music/b.mp3", temp}));
-        EXPECT_EQ(m->g_bAbortedAudioEditor, result != commands::kConversionDone);
-        EXPECT_EQ(fake.opened, result == commands::kConversionDone ? QStringList{temp} : QStringList{});
+        ASSERT_EQ(conversion.jobs.size(), 1);
+        EXPECT_EQ(conversion.job().selectedFile, "/music/b.mp3");
+        EXPECT_EQ(conversion.job().destFile, temp);
+        EXPECT_TRUE(conversion.job().plainWave);
+        if (!outcome.isDone()) {
+            EXPECT_TRUE(fake.jobs.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(fake.jobs.size(), 1);
+        EXPECT_EQ(fake.job().waveFile, temp);
+        EXPECT_EQ(fake.job().title, "b.mp3");
     }
 }
 
-TEST_F(Launch, ToolsWithoutAListAndTheModelessTagsEditor) {
+TEST_F(Launch, ToolsWithoutAListOpenOnTheirKeyAlone) {
     for (const char* key : {"Text To Speech", "Audio Recorder", "MP3 Tags Editor", "Audio CD Duplicator"}) tool(key);
     list->Parent()->setSelected(true);  // they need no list
-    m->RunKey("Text To Speech");
-    m->RunKey("Audio Recorder");
-    m->RunKey("Audio CD Duplicator");
-    EXPECT_EQ(fake.shownModal, 3);
-    m->RunKey("MP3 Tags Editor");
-    EXPECT_EQ(fake.shownModeless, 1);
+    for (const char* key : {"Text To Speech", "Audio Recorder", "MP3 Tags Editor", "Audio CD Duplicator"}) {
+        m->RunKey(key);
+        ASSERT_FALSE(fake.jobs.isEmpty());
+        EXPECT_EQ(fake.job().key, key);
+        EXPECT_TRUE(fake.job().rows.isEmpty());
+    }
+    EXPECT_EQ(fake.jobs.size(), 4);
     EXPECT_TRUE(prompts().isEmpty());
 }
 

@@ -87,78 +87,20 @@ protected:
     MainWindow* m = nullptr;
 };
 
-// A tool window with every member a launch may set, recording what it was shown with.
+// A tool window that records the jobs it was opened on and answers with `outcome`.
 struct FakeTool {
-    controls::gui::LabelModel lblFilesToConvert;
-    int32_t g_ltmrItemSecsTotal = 0;
-    controls::gui::StatusBarModel cStatusBar1;
-    controls::gui::TextBoxModel txtUndeForlder;
-    controls::gui::GridModel cGrid1;
-    controls::gui::ComboBoxModel cboBestAccordItem;
-    QString g_sFileToSplit;
-    controls::gui::LabelModel lblTitle;
-    controls::gui::ComboBoxModel cboTargetFormat;
-    controls::gui::TextBoxModel txtCDName;
-    controls::gui::LabelModel lblDataSize;
-    controls::gui::RangeModel prgSize;
-    controls::gui::ComboBoxModel cboDevices;
-    controls::gui::LabelModel cmdOpenCD;
-    controls::gui::TextBoxModel txtWavFile;
-    QString caption;
-    bool bold = false;
-    int32_t barColour = 0;
-    QStringList opened;
-    QStringList converted;
-    int32_t shownModal = 0;
-    int32_t shownModeless = 0;
+    QVector<commands::ToolJob> jobs;
     bool pollWhileShown = true;
-    int32_t result = commands::kConversionDone;
+    commands::ToolOutcome outcome = commands::ToolOutcome::done();
     std::function<void()> whileShown;
 
-    FakeTool() {
-        cStatusBar1.AddPanel(0, {}, {}, -1, 200, false, false, 0, QStringLiteral("Total Size"));
-        cStatusBar1.AddPanel(0, {}, {}, -1, 64, false, false, 0, QStringLiteral("Total Time"));
-        ItemsGrid::SetupItemsGrid(cGrid1);
-        cboBestAccordItem.Sorted = true;
-        cboTargetFormat.setList({QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)"),
-                                 QStringLiteral("WMA - Windows Media Audio files (*.wma)")});
-    }
-
+    const commands::ToolJob& job() const { return jobs.last(); }
     commands::ToolWindow window() {
-        commands::ToolWindow w;
-        w.load = [this] {
-            commands::ToolMembers m;
-            m.lblFilesToConvert = &lblFilesToConvert;
-            m.g_ltmrItemSecsTotal = &g_ltmrItemSecsTotal;
-            m.cStatusBar1 = &cStatusBar1;
-            m.txtUndeForlder = &txtUndeForlder;
-            m.cGrid1 = &cGrid1;
-            m.cboBestAccordItem = &cboBestAccordItem;
-            m.g_sFileToSplit = &g_sFileToSplit;
-            m.lblTitle = &lblTitle;
-            m.cboTargetFormat = &cboTargetFormat;
-            m.txtCDName = &txtCDName;
-            m.lblDataSize = &lblDataSize;
-            m.prgSize = &prgSize;
-            m.cboDevices = &cboDevices;
-            m.cmdOpenCD = &cmdOpenCD;
-            m.txtWavFile = &txtWavFile;
-            m.setCaption = [this](const QString& c) { caption = c; };
-            m.setDataSizeBold = [this](bool b) { bold = b; };
-            m.setSizeBarColour = [this](int32_t c) { barColour = c; };
-            m.OpenFile = [this](const QString& f) {
-                opened << f;
-                return 0;
-            };
-            m.ConvertFile = [this](const QString& s, const QString& d) { converted << s << d; };
-            return m;
-        };
-        w.show = [this](bool modal) {
-            (modal ? shownModal : shownModeless)++;
+        return {[this](const commands::ToolJob& j) {
+            jobs << j;
             if (MainWindowServices* s = installedMainWindowServices()) pollWhileShown = s->CDPoll();
             if (whileShown) whileShown();
-            return result;
-        };
-        return w;
+            return outcome;
+        }};
     }
 };

@@ -473,10 +473,13 @@ TEST_F(RecorderWindow, RegisteredAsAModalTool) {
     registerMicRecorder();
     const commands::ToolWindow* tool = commands::FindTool(QStringLiteral("Audio Recorder"));
     ASSERT_TRUE(tool);
-    tool->load();
-    ASSERT_TRUE(g_frmMicRecorder.IsLoaded());
-    auto answered = qvtest::whenModal<frmMicRecorder>([](frmMicRecorder* d) { qvtest::clickButton(d, QStringLiteral("Exit")); });
-    tool->show(true);
+    bool loaded = false;
+    auto answered = qvtest::whenModal<frmMicRecorder>([&](frmMicRecorder* d) {
+        loaded = g_frmMicRecorder.IsLoaded();
+        qvtest::clickButton(d, QStringLiteral("Exit"));
+    });
+    tool->open({});
+    EXPECT_TRUE(loaded);
     EXPECT_TRUE(answered->answered);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(g_frmMicRecorder.IsLoaded());

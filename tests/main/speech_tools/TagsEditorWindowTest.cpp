@@ -318,14 +318,12 @@ TEST_F(TagsEditor, RegisteredAsAModelessTool) {
     registerMP3TagsEditor();
     const commands::ToolWindow* tool = commands::FindTool(QStringLiteral("MP3 Tags Editor"));
     ASSERT_TRUE(tool);
-    tool->load();
+    tool->open({});
     EXPECT_TRUE(g_frmMP3TagsEditor.IsLoaded());
-    EXPECT_EQ(tool->show(false), 0);
     frmMP3TagsEditor* first = g_frmMP3TagsEditor.get();
     ASSERT_TRUE(first && first->isVisible());
     first->logic().txtTitle.setText(QStringLiteral("kept"));
-    tool->load();
-    tool->show(false);
+    tool->open({});
     EXPECT_EQ(g_frmMP3TagsEditor.get(), first);
     EXPECT_EQ(first->logic().txtTitle.Text(), QStringLiteral("kept"));
     commands::Clear();

@@ -1,6 +1,6 @@
-// The one-file conversion window as its callers use it: loaded and given its files through the
-// main window's command registry, shown modally, and closing itself when the conversion is done
-// or aborted; the result of its show tells the caller which.
+// The one-file conversion window as its callers use it: opened modally on a job through the
+// command registry, and closing itself when the conversion is done or aborted; the outcome it
+// gives back tells the caller which.
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/core/CommandRegistry.h"
@@ -34,7 +34,6 @@ protected:
         TargetAudioFormat.g_lMP3Samplerate = 22050;
         TargetAudioFormat.g_lMP3Mode = 3;
         TargetAudioFormat.g_lMP3Quality = 5;
-        Window::g_bConvertTo = false;
         RegisterAudioEditorProc();
         tool = commands::FindTool(commands::kAnalyserConversion);
         ASSERT_NE(tool, nullptr);
@@ -55,15 +54,16 @@ protected:
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         return path;
     }
-    // Loads the window and hands it the files, as a caller does.
-    void convert(const QString& source, const QString& dest) {
-        commands::ToolMembers m = tool->load();
-        ASSERT_TRUE(m.ConvertFile);
-        m.ConvertFile(source, dest);
+    // Opens the window on a job, as a caller does.
+    commands::ToolOutcome convert(const QString& source, const QString& dest, const QString& target = QString()) {
+        commands::ToolJob job;
+        job.selectedFile = source;
+        job.destFile = dest;
+        job.targetFormat = target;
+        job.plainWave = target.isEmpty();
+        return tool->open(job);
     }
-
-    // How often the main window's abort flag was set.
-    qsizetype abortFlags() const { return main.calls.count(QStringLiteral("SetAudioEditorAborted")); }
+    const QString kMp3 = QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
 
     const commands::ToolWindow* tool = nullptr;
     qvtest::RecordingMainWindow main;
@@ -74,26 +74,19 @@ protected:
 TEST_F(ConversionWindow, DoneClosesTheWindowAndTellsTheCaller) {
     const QString source = tone(QStringLiteral("tone.wav"), 2);
     const QString dest = scratch(QStringLiteral("tone.mp3"));
-    Window::g_sConvertToTarget = QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
-    Window::g_bConvertTo = true;
-    convert(source, dest);
-    frmAudioEditorProc* w = g_frmAudioEditorProc.get();
-    ASSERT_NE(w, nullptr);
+    // A window loaded before is taken as it is.
+    frmAudioEditorProc* w = g_frmAudioEditorProc.Load();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Preparing Audio Analyzer"));
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblCurrentTrack"))->text(), QStringLiteral("Preparing..."));
     // The bar takes the title strips' colour at load.
     EXPECT_EQ(w->prgCurrnet()->Colour(), 0x0000FF);
-    // Nothing starts before the window shows.
-    EXPECT_TRUE(w->Timer1()->isActive());
     EXPECT_FALSE(w->logic().cAudioConverter1.IsConverting());
 
     int32_t percent = 0;
     QObject::connect(&w->logic().cAudioConverter1, &cAudioConverter::Progress, [&](int32_t p) { percent = p; });
-    EXPECT_EQ(tool->show(true), commands::kConversionDone);
+    EXPECT_EQ(convert(source, dest, kMp3).result, commands::ToolResult::Done);
     EXPECT_FALSE(g_frmAudioEditorProc.IsLoaded());
     EXPECT_GT(percent, 0);
-    EXPECT_FALSE(Window::g_bConvertTo);
-    EXPECT_EQ(abortFlags(), 0);
     const auto probed = qvtest::run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels",
                                                                "-of", "csv=p=0", dest});
     EXPECT_EQ(QString::fromUtf8(probed.out).trimmed(), QStringLiteral("mp3,22050,1"));
@@ -104,28 +97,20 @@ TEST_F(ConversionWindow, AbortOrClosingMidWayLeavesNoFileAndTheCallerKnows) {
     for (const bool abort : {true, false}) {
         SCOPED_TRACE(abort ? "Abort" : "close box");
         const QString dest = scratch(abort ? QStringLiteral("aborted.mp3") : QStringLiteral("closed.mp3"));
-        Window::g_sConvertToTarget = QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
-        Window::g_bConvertTo = true;
-        convert(source, dest);
-        frmAudioEditorProc* w = g_frmAudioEditorProc.get();
+        frmAudioEditorProc* w = g_frmAudioEditorProc.Load();
         // The user acts as soon as the bar first moves.
         QObject::connect(&w->logic().cAudioConverter1, &cAudioConverter::Progress, w, [w, abort] {
             if (abort) qvtest::clickButton(w, QStringLiteral("Abort"));
             else w->close();
         }, Qt::SingleShotConnection);
-        main.calls.clear();
-        EXPECT_NE(tool->show(true), commands::kConversionDone);
-        EXPECT_EQ(Window::LastOutcome, abort ? Window::Outcome::Aborted : Window::Outcome::Closed);
-        EXPECT_EQ(abortFlags(), 1);
+        EXPECT_EQ(convert(source, dest, kMp3).result, commands::ToolResult::Aborted);
         EXPECT_FALSE(g_frmAudioEditorProc.IsLoaded());
-        EXPECT_FALSE(Window::g_bConvertTo);
         EXPECT_FALSE(QFile::exists(dest));
         EXPECT_TRUE(QDir(qvtest::scratchDir()).entryList({QStringLiteral("*.mp3*")}, QDir::Files).isEmpty());
     }
 }
 
 TEST_F(ConversionWindow, AnErrorStaysOnShowUntilTheUserClosesTheWindow) {
-    convert(scratch(QStringLiteral("missing.mp3")), scratch(QStringLiteral("tmpeditor.wav")));
     QString shown;
     bool stillOpen = false;
     auto answered = qvtest::whenModal<frmAudioEditorProc>([&](frmAudioEditorProc* w) {
@@ -136,11 +121,11 @@ TEST_F(ConversionWindow, AnErrorStaysOnShowUntilTheUserClosesTheWindow) {
         stillOpen = w->isVisible() && !w->Timer1()->isActive();
         w->close();
     });
-    EXPECT_NE(tool->show(true), commands::kConversionDone);
+    const commands::ToolOutcome outcome = convert(scratch(QStringLiteral("missing.mp3")), scratch(QStringLiteral("tmpeditor.wav")));
     EXPECT_TRUE(answered->answered);
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(shown.startsWith(u'('));
-    EXPECT_EQ(Window::LastOutcome, Window::Outcome::Failed);
-    EXPECT_EQ(abortFlags(), 1);
+    EXPECT_EQ(outcome.result, commands::ToolResult::Error);
+    EXPECT_EQ(outcome.text, shown);
     EXPECT_FALSE(g_frmAudioEditorProc.IsLoaded());
 }

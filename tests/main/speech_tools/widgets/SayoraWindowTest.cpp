@@ -189,7 +189,6 @@ TEST_F(TextToSpeech, AddMakesOneItemInEachFormatWithTheSettingsAndTheDefaultTags
     }
     EXPECT_EQ(main.calls.filter(QStringLiteral("SaveCurrentList")).size(), 3);
     EXPECT_EQ(main.calls.filter(QStringLiteral("ReopenCurrentList")).size(), 3);
-    EXPECT_FALSE(main.calls.contains(QStringLiteral("SetAudioEditorAborted")));
 }
 
 TEST_F(TextToSpeech, AnAbortedConversionAddsNothingAndKeepsTheWindowAndItsText) {
@@ -199,6 +198,11 @@ TEST_F(TextToSpeech, AnAbortedConversionAddsNothingAndKeepsTheWindowAndItsText) 
     for (int i = 0; i < 40; ++i) text += QStringLiteral("This sentence makes the speech long enough to stop it part way. ");
     w->logic().txtSpeak.setText(text);
     const QByteArray listBefore = qvtest::readFile(list);
+    // The conversion's outcome, as the window's open gives it back.
+    const commands::ToolWindow conversion = *commands::FindTool(commands::kAnalyserConversion);
+    commands::ToolOutcome outcome = commands::ToolOutcome::done();
+    commands::RegisterTool(commands::kAnalyserConversion,
+                           {[&](const commands::ToolJob& job) { return outcome = conversion.open(job); }});
     auto answered = whenModal<frmAudioEditorProc>([](frmAudioEditorProc* d) {
         // The user aborts as soon as the bar first moves.
         QObject::connect(&d->logic().cAudioConverter1, &cAudioConverter::Progress, d,
@@ -206,8 +210,7 @@ TEST_F(TextToSpeech, AnAbortedConversionAddsNothingAndKeepsTheWindowAndItsText) 
     }, 60000);
     ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Add to Items List")));
     EXPECT_TRUE(answered->answered);
-    EXPECT_EQ(AudioEditorProcWindow::LastOutcome, AudioEditorProcWindow::Outcome::Aborted);
-    EXPECT_EQ(main.calls.count(QStringLiteral("SetAudioEditorAborted")), 1);
+    EXPECT_EQ(outcome.result, commands::ToolResult::Aborted);
     EXPECT_TRUE(speechFiles().isEmpty());
     EXPECT_EQ(qvtest::readFile(list), listBefore);
     EXPECT_EQ(main.grid.Rows(), 0);
@@ -285,6 +288,8 @@ TEST_F(TextToSpeech, TheFirstOpeningThenTheSavedFormatAndVoice) {
     EXPECT_EQ(l.cboFormats.Text(), QStringLiteral("SAFT22kHz16BitMono"));
     EXPECT_EQ(l.FormatItemData(l.cboFormats.ListIndex()), 22);
     EXPECT_EQ(l.cboVoices.ListIndex(), 0);
+    // The test runs in the C locale: the first voice speaks English.
+    EXPECT_EQ(l.cboVoices.Text(), QStringLiteral("English (Great Britain)"));
     EXPECT_EQ(l.cboAudioOutputs.ListIndex(), 0);
     EXPECT_EQ(w->sldVolume()->Value(), 50);
     EXPECT_EQ(w->sldRate()->Value(), 0);
@@ -429,14 +434,12 @@ TEST_F(TextToSpeech, TheTextToSpeechCommandLoadsAndShowsTheWindowModally) {
     RegisterSayoraWindow();
     const commands::ToolWindow* tool = commands::FindTool(QStringLiteral("Text To Speech"));
     ASSERT_NE(tool, nullptr);
-    tool->load();
-    ASSERT_TRUE(g_frmSayora.IsLoaded());
     bool modal = false;
     auto shown = whenModal<frmSayora>([&](frmSayora* d) {
         modal = d->isModal() || d->windowModality() != Qt::NonModal;
         d->close();
     });
-    tool->show(true);
+    tool->open({});
     EXPECT_TRUE(shown->answered);
     EXPECT_TRUE(modal);
     EXPECT_FALSE(g_frmSayora.IsLoaded());
