@@ -17,9 +17,10 @@ ConversionResult failed(int32_t code, const QString& text) { return {ConversionR
 }  // namespace
 
 std::unique_ptr<AudioEncoder> openOutput(const EncoderSettings& settings, const QString& dest, platform::SafeSave& file,
-                                         ConversionResult* failure) {
-    auto fail = [&](int32_t code, const QString& cause) -> std::unique_ptr<AudioEncoder> {
-        *failure = failed(code, QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(dest), cause));
+                                         ConversionResult* failure, QString* cause) {
+    auto fail = [&](int32_t code, const QString& reason) -> std::unique_ptr<AudioEncoder> {
+        *failure = failed(code, QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(dest), reason));
+        if (cause) *cause = reason;
         return nullptr;
     };
     QString why;

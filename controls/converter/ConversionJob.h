@@ -46,9 +46,10 @@ struct ConversionResult {
 
 // The output side of a job writing `dest`: the encoder of the chosen format, with `file` opened
 // as the temporary file beside the destination. Null, with `failure` saying why ("Cannot write
-// ..."), when the format, the folder or the file cannot be had.
+// ..."), when the format, the folder or the file cannot be had; `cause`, when given, gets that
+// reason alone, for a job that words its own message around it.
 std::unique_ptr<AudioEncoder> openOutput(const EncoderSettings& settings, const QString& dest, platform::SafeSave& file,
-                                         ConversionResult* failure);
+                                         ConversionResult* failure, QString* cause = nullptr);
 
 class AudioDecoder;
 

@@ -1,7 +1,7 @@
 #include "platform/speech/Voice.h"
 
 #include "platform/Error.h"
-#include "platform/speech/PcmConverter.h"
+#include "platform/audio/PcmConverter.h"
 #include "platform/speech/SpeechFormats.h"
 #include "platform/speech/SpeechText.h"
 #include "platform/audio/WaveWriter.h"
@@ -238,7 +238,7 @@ private:
         int length;
     };
     Job* m_job = nullptr;
-    std::unique_ptr<PcmConverter> m_converter;
+    std::unique_ptr<audio::PcmConverter> m_converter;
     audio::Playback m_playback;
     bool m_playbackPaused = false;
     std::deque<PendingWord> m_words;
@@ -319,7 +319,7 @@ void Engine::synthesize(Job& job) {
     espeak_SetParameter(espeakPUNCTUATION, job.punctuation ? espeakPUNCT_ALL : espeakPUNCT_NONE, 0);
 
     m_job = &job;
-    m_converter = std::make_unique<PcmConverter>(m_sampleRate, job.format);
+    m_converter = std::make_unique<audio::PcmConverter>(audio::PcmFormat{m_sampleRate, 1, audio::SampleType::S16}, job.format);
     m_words.clear();
     m_writeFailed = false;
     if (!m_converter->isValid()) {

@@ -158,7 +158,10 @@ TEST_F(OptionsDialogTest, OkWritesExactlyTheThirtyFiveValues) {
     ASSERT_TRUE(d.OK());
     EXPECT_TRUE(boxes.requests().isEmpty());
 
-    const QMap<QString, QString> general = queried(QStringLiteral("General"));
+    QMap<QString, QString> general = queried(QStringLiteral("General"));
+    // The CD database server's defaults come with the install and are left as they are.
+    EXPECT_EQ(general.take(QStringLiteral("ServerHost")), QStringLiteral("gnudb.gnudb.org"));
+    EXPECT_EQ(general.take(QStringLiteral("UserHost")), QStringLiteral("localhost"));
     EXPECT_EQ(general.size(), 21) << general.keys().join(u',').toStdString();
     EXPECT_EQ(general.value(QStringLiteral("chkClearOnExit")), QStringLiteral("1"));
     EXPECT_EQ(general.value(QStringLiteral("chkDisplayTitle")), QStringLiteral("1"));

@@ -1,0 +1,326 @@
+// The ripping control on CUE/BIN image drives: drives, queries against cd-info, eject, rips
+// checked sample for sample against the PCM the disc was made from, abort and errors.
+#include "controls/cdrom/cAudioCDRipper.h"
+#include "platform/Error.h"
+#include "tests/common/QvTest.h"
+#include "tests/controls/cdrom/CdFixtures.h"
+#include "tests/controls/converter/ConverterTestUtil.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using cdtest::Disc;
+
+namespace {
+
+struct Events {
+    QStringList list;
+    int32_t code = 0;
+    QString text;
+    bool ended() const { return !list.isEmpty() && !list.last().startsWith(QLatin1String("Progress")); }
+};
+
+void record(cAudioCDRipper& r, Events& e) {
+    QObject::connect(&r, &cAudioCDRipper::Progress, [&e](int32_t p) { e.list << QStringLiteral("Progress %1").arg(p); });
+    QObject::connect(&r, &cAudioCDRipper::Done, [&e] { e.list << QStringLiteral("Done"); });
+    QObject::connect(&r, &cAudioCDRipper::Aborted, [&e] { e.list << QStringLiteral("Aborted"); });
+    QObject::connect(&r, &cAudioCDRipper::Error, [&e](int32_t code, const QString& text) {
+        e.list << QStringLiteral("Error %1").arg(code);
+        e.code = code;
+        e.text = text;
+    });
+}
+
+// Progress from 1 up to 100 and then Done, or no 100 and one other end; nothing after the end.
+void expectWellFormed(const Events& e) {
+    ASSERT_TRUE(e.ended()) << e.list.join(QLatin1Char(',')).toStdString();
+    int last = 0;
+    for (int i = 0; i + 1 < e.list.size(); ++i) {
+        ASSERT_TRUE(e.list[i].startsWith(QLatin1String("Progress "))) << e.list.join(QLatin1Char(',')).toStdString();
+        const int p = e.list[i].mid(9).toInt();
+        EXPECT_GE(p, 1);
+        EXPECT_LE(p, 100);
+        EXPECT_GT(p, last);
+        last = p;
+    }
+    if (e.list.last() == QLatin1String("Done")) EXPECT_EQ(last, 100);
+}
+
+QByteArray wavData(const QString& path) {
+    const QByteArray file = qvtest::readFile(path);
+    const qsizetype at = file.indexOf("data");
+    return at < 0 ? QByteArray() : file.mid(at + 8);
+}
+
+QStringList folderFiles(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+class RipperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = qvtest::scratchDir();
+        out = dir + QStringLiteral("/out");
+        QDir().mkpath(out);
+        qputenv("QUILLVOX_RECORDERS", "");
+        firstImage = int32_t(cdrom::opticalDevices().size());
+    }
+    void useImages(const QStringList& cues) { qputenv("QUILLVOX_CD_IMAGES", cues.join(QLatin1Char(':')).toUtf8()); }
+
+    // Rips one track and waits for its end; `setup` sets what the row sets.
+    Events rip(cAudioCDRipper& r, int32_t track, const QString& dest, const std::function<void(cAudioCDRipper&)>& setup = {}) {
+        Events e;
+        QObject context;
+        record(r, e);
+        r.setTrackNumber(track);
+        if (setup) setup(r);
+        r.setDestFile(dest);
+        EXPECT_EQ(r.StartRip(), 0);
+        EXPECT_TRUE(e.list.isEmpty()) << "an event came from inside StartRip";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return e.ended(); }, 120000));
+        QTest::qWait(20);  // nothing may follow the end
+        QObject::disconnect(&r, nullptr, nullptr, nullptr);
+        return e;
+    }
+
+    QString dir, out;
+    int32_t firstImage = 0;
+};
+
+}  // namespace
+
+TEST_F(RipperTest, DrivesAndQueriesAgreeWithCdInfo) {
+    const Disc three = cdtest::threeTrackDisc(dir);
+    const Disc mixed = cdtest::makeDisc(dir, QStringLiteral("mixed"), {{4.0, 0, false}, {3.0, 0, false}, {2.0, 0, true}});
+    const Disc eight = cdtest::makeDisc(dir, QStringLiteral("eight"),
+                                        {{3, 0, false}, {2, 0, false}, {2.5, 0, false}, {2, 0, false}, {4, 0, false}, {2, 0, false}, {3, 0, false}, {2, 0, false}});
+    useImages({three.cue, mixed.cue, eight.cue, dir + QStringLiteral("/missing.cue")});
+    cAudioCDRipper r;
+    ASSERT_EQ(r.DriveCount(), firstImage + 4);
+    const QChar letter(char16_t('D' + firstImage));
+    EXPECT_EQ(r.DriveName(firstImage), QString(letter) + QStringLiteral(": three.cue"));
+    EXPECT_EQ(r.DriveName(firstImage + 3), QString(QChar(char16_t(letter.unicode() + 3))) + QStringLiteral(": missing.cue"));
+    EXPECT_EQ(r.DriveName(firstImage + 4), QString());
+    EXPECT_FALSE(r.SelectDrive(-1));
+    EXPECT_FALSE(r.SelectDrive(firstImage + 4));
+
+    for (const Disc* disc : {&three, &mixed, &eight}) {
+        SCOPED_TRACE(disc->cue.toStdString());
+        ASSERT_TRUE(r.SelectDrive(disc == &three ? firstImage : disc == &mixed ? firstImage + 1 : firstImage + 2));
+        EXPECT_TRUE(r.IsAudioCD());
+        const std::vector<cdtest::InfoTrack> info = cdtest::cdInfo(disc->cue);
+        ASSERT_EQ(int32_t(info.size()), r.TrackCount() + 1);
+        const cdrom::DiscToc toc = r.Toc();
+        EXPECT_EQ(info.back().number, 170);
+        EXPECT_EQ(info.back().lsn, toc.leadoutLsn);
+        EXPECT_EQ(toc.leadoutLsn, disc->leadoutLsn);
+        for (int32_t t = 1; t <= r.TrackCount(); ++t) {
+            SCOPED_TRACE(t);
+            const cdtest::InfoTrack& i = info[size_t(t - 1)];
+            EXPECT_EQ(i.number, t);
+            EXPECT_EQ(i.lsn, toc.tracks[size_t(t - 1)].startLsn);
+            EXPECT_EQ(i.lsn, disc->startLsn[size_t(t - 1)]);
+            EXPECT_EQ(r.TrackType(t), i.type == QLatin1String("audio") ? 1 : 2);
+            const int next = size_t(t) < info.size() ? info[size_t(t)].lsn : toc.leadoutLsn;
+            EXPECT_EQ(r.TrackLength(t), (next - i.lsn) / 75);
+        }
+        EXPECT_EQ(r.TrackLength(r.TrackCount() + 1), 0);
+        EXPECT_EQ(r.TrackType(0), 0);
+    }
+    ASSERT_TRUE(r.SelectDrive(firstImage));
+    EXPECT_EQ(r.TrackCount(), 3);
+    EXPECT_EQ(r.TrackLength(1), 10);  // 8 s and the next track's 2 s pregap
+    EXPECT_EQ(r.TrackLength(2), 5);   // 398 sectors
+    EXPECT_EQ(r.TrackLength(3), 6);
+    ASSERT_TRUE(r.SelectDrive(firstImage + 1));
+    EXPECT_EQ(r.TrackType(3), 2);
+
+    // A drive without a disc answers at once: no disc, no tracks; a track query raises 91.
+    ASSERT_TRUE(r.SelectDrive(firstImage + 3));
+    EXPECT_FALSE(r.IsAudioCD());
+    EXPECT_EQ(r.TrackCount(), 0);
+    try {
+        r.TrackLength(1);
+        ADD_FAILURE() << "no error raised";
+    } catch (const platform::RaisedError& e) {
+        EXPECT_EQ(e.number(), 91);
+        EXPECT_EQ(e.description(), QStringLiteral("There is no CD in the drive."));
+    }
+}
+
+TEST_F(RipperTest, EjectOnAnImageDriveHoldsForEveryControlUntilCloseTray) {
+    const Disc three = cdtest::threeTrackDisc(dir);
+    useImages({three.cue});
+    const QByteArray before = QCryptographicHash::hash(qvtest::readFile(three.bin) + qvtest::readFile(three.cue), QCryptographicHash::Sha1);
+    cAudioCDRipper a, b;
+    ASSERT_EQ(a.DriveCount(), firstImage + 1);
+    ASSERT_TRUE(a.SelectDrive(firstImage));
+    ASSERT_TRUE(b.SelectDrive(firstImage));
+    ASSERT_EQ(b.TrackCount(), 3);
+    ASSERT_TRUE(a.Eject());
+    EXPECT_EQ(b.TrackCount(), 0);
+    EXPECT_FALSE(b.IsAudioCD());
+    EXPECT_EQ(a.TrackCount(), 0);
+    Events e = rip(b, 1, out + QStringLiteral("/ejected.wav"));
+    EXPECT_EQ(e.list.last(), QStringLiteral("Error 91"));
+    EXPECT_EQ(e.text, QStringLiteral("There is no CD in the drive."));
+    ASSERT_TRUE(b.CloseTray());
+    EXPECT_EQ(a.TrackCount(), 3);
+    // DeInit may be repeated, and the tray still works after it.
+    a.DeInit();
+    a.DeInit();
+    EXPECT_TRUE(a.Eject());
+    EXPECT_EQ(b.TrackCount(), 0);
+    EXPECT_TRUE(a.CloseTray());
+    EXPECT_EQ(b.TrackCount(), 3);
+    EXPECT_EQ(QCryptographicHash::hash(qvtest::readFile(three.bin) + qvtest::readFile(three.cue), QCryptographicHash::Sha1), before);
+    EXPECT_TRUE(folderFiles(out).isEmpty());
+}
+
+TEST_F(RipperTest, TracksRipSampleExactAndTaggedThroughTheChosenEncoder) {
+    const Disc three = cdtest::threeTrackDisc(dir);
+    useImages({three.cue});
+    cAudioCDRipper r;
+    ASSERT_EQ(r.DriveCount(), firstImage + 1);
+    r.setDriveIndex(firstImage);
+    r.setDestFormat(1);
+    r.SetWAVOptions({44100, 2, 16});
+
+    // Each track whole to WAV: its PCM, zeros to the end of the sector, the next pregap.
+    for (int32_t t = 1; t <= 3; ++t) {
+        SCOPED_TRACE(t);
+        const QString dest = out + QStringLiteral("/track%1.wav").arg(t);
+        const Events e = rip(r, t, dest);
+        expectWellFormed(e);
+        ASSERT_EQ(e.list.last(), QStringLiteral("Done")) << e.text.toStdString();
+        const QByteArray got = wavData(dest);
+        const QByteArray want = cdtest::expectedTrack(three, t);
+        ASSERT_EQ(got.size(), want.size());
+        EXPECT_TRUE(got == want);
+    }
+
+    // A 3 s range from 2 s is exactly that slice; the next row, a new track number, rips whole.
+    const QString part = out + QStringLiteral("/part.wav");
+    Events e = rip(r, 1, part, [](cAudioCDRipper& c) {
+        c.setRangeStart(2);
+        c.setRangeLength(3);
+    });
+    ASSERT_EQ(e.list.last(), QStringLiteral("Done")) << e.text.toStdString();
+    const QByteArray slice = wavData(part);
+    EXPECT_EQ(slice.size(), 132300 * 4);
+    EXPECT_TRUE(slice == three.pcm[0].mid(2 * 176400, 3 * 176400));
+    e = rip(r, 1, out + QStringLiteral("/whole.wav"));
+    ASSERT_EQ(e.list.last(), QStringLiteral("Done"));
+    EXPECT_TRUE(wavData(out + QStringLiteral("/whole.wav")) == cdtest::expectedTrack(three, 1));
+
+    // MP3 and OGG carry the tags, at the length of the track.
+    struct Row {
+        int32_t format;
+        const char* file;
+        const char* codec;
+    };
+    for (const Row& row : {Row{3, "t2.mp3", "mp3"}, Row{5, "t2.ogg", "vorbis"}}) {
+        SCOPED_TRACE(row.file);
+        r.setDestFormat(row.format);
+        const QString dest = out + QLatin1Char('/') + QLatin1String(row.file);
+        e = rip(r, 2, dest, [](cAudioCDRipper& c) {
+            c.setTagTitle(QStringLiteral("Zweiter Titel"));
+            c.setTagArtist(QStringLiteral("Künstler"));
+            c.setTagAlbum(QStringLiteral("Album"));
+            c.setTagYear(QStringLiteral("2001"));
+            c.setTagTrack(QStringLiteral("2"));
+            c.setTagGenre(QStringLiteral("Rock"));
+            c.setTagComment(QStringLiteral("ripped"));
+        });
+        expectWellFormed(e);
+        ASSERT_EQ(e.list.last(), QStringLiteral("Done")) << e.text.toStdString();
+        const cvtest::Probe p = cvtest::probe(dest);
+        ASSERT_TRUE(p.ok);
+        EXPECT_EQ(p.codec, QLatin1String(row.codec));
+        EXPECT_NEAR(p.duration, 398.0 / 75, 0.1);
+        EXPECT_EQ(p.tags.value(QStringLiteral("title")).toString(), QStringLiteral("Zweiter Titel"));
+        EXPECT_EQ(p.tags.value(QStringLiteral("artist")).toString(), QStringLiteral("Künstler"));
+        EXPECT_EQ(p.tags.value(QStringLiteral("album")).toString(), QStringLiteral("Album"));
+        EXPECT_EQ(p.tags.value(QStringLiteral("genre")).toString(), QStringLiteral("Rock"));
+    }
+    // Nothing but the finished files.
+    EXPECT_EQ(folderFiles(out), (QStringList{"part.wav", "t2.mp3", "t2.ogg", "track1.wav", "track2.wav", "track3.wav", "whole.wav"}));
+}
+
+TEST_F(RipperTest, AbortAndErrorsLeaveNothingAndNameTheTrack) {
+    const Disc three = cdtest::threeTrackDisc(dir);
+    const Disc longDisc = cdtest::makeDisc(dir, QStringLiteral("long"), {{90.0, 0, false}});
+    const Disc mixed = cdtest::makeDisc(dir, QStringLiteral("mixed"), {{4.0, 0, false}, {3.0, 0, false}, {2.0, 0, true}});
+    useImages({three.cue, longDisc.cue, mixed.cue});
+    cAudioCDRipper r;
+    ASSERT_EQ(r.DriveCount(), firstImage + 3);
+
+    // AbortRip while idle does nothing.
+    {
+        Events idle;
+        record(r, idle);
+        r.AbortRip();
+        QTest::qWait(50);
+        EXPECT_TRUE(idle.list.isEmpty());
+        QObject::disconnect(&r, nullptr, nullptr, nullptr);
+    }
+
+    // Abort in the middle of a track: Aborted, and neither the file nor a temporary file.
+    r.setDriveIndex(firstImage + 1);
+    r.setDestFormat(3);
+    {
+        Events e;
+        record(r, e);
+        r.setTrackNumber(1);
+        r.setDestFile(out + QStringLiteral("/aborted.mp3"));
+        ASSERT_EQ(r.StartRip(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.list.isEmpty(); }, 60000));
+        EXPECT_EQ(r.StartRip(), -1);  // one rip at a time
+        r.AbortRip();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e.ended(); }, 60000));
+        QTest::qWait(20);
+        EXPECT_EQ(e.list.last(), QStringLiteral("Aborted")) << e.list.join(QLatin1Char(',')).toStdString();
+        EXPECT_FALSE(e.list.contains(QStringLiteral("Progress 100")));
+        EXPECT_TRUE(folderFiles(out).isEmpty()) << folderFiles(out).join(QLatin1Char(',')).toStdString();
+        QObject::disconnect(&r, nullptr, nullptr, nullptr);
+    }
+
+    // The errors: each names its track and cause, and leaves no file.
+    const bool root = ::geteuid() == 0;
+    const QString readOnly = root ? QStringLiteral("/proc") : dir + QStringLiteral("/ro");
+    if (!root) {
+        QDir().mkpath(readOnly);
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    r.setDestFormat(1);
+    struct Case {
+        const char* name;
+        int32_t drive;
+        int32_t track;
+        QString dest;
+        int32_t code;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"track 9 of 3", firstImage, 9, out + "/t9.wav", 1, "Cannot rip track 9: the disc has 3 tracks."},
+        {"data track", firstImage + 2, 3, out + "/t3.wav", 1, "Cannot rip track 3: it is a data track, not an audio track."},
+        {"read-only folder", firstImage, 1, readOnly + "/t1.wav", 2, "Cannot rip track 1 to \"" + readOnly + "/t1.wav\": the file cannot be created"},
+        {"missing folder", firstImage, 2, out + "/none/t2.wav", 2, "Cannot rip track 2 to \"" + out + "/none/t2.wav\": the folder " + out + "/none does not exist."},
+        {"range past the end", firstImage, 3, out + "/t3r.wav", 3, "Cannot rip track 3: the range starts at 7 s, after the end of the track (6 s)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r.setDriveIndex(c.drive);
+        const Events e = rip(r, c.track, c.dest, [&](cAudioCDRipper& x) {
+            if (QLatin1String(c.name) == QLatin1String("range past the end")) x.setRangeStart(7);
+        });
+        expectWellFormed(e);
+        EXPECT_EQ(e.list.last(), QStringLiteral("Error %1").arg(c.code));
+        EXPECT_TRUE(e.text.startsWith(c.text)) << e.text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(c.dest));
+    }
+    EXPECT_TRUE(folderFiles(out).isEmpty()) << folderFiles(out).join(QLatin1Char(',')).toStdString();
+}
