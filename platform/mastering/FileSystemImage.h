@@ -61,6 +61,10 @@ public:
     // At most 32 characters (UTF-8). Each label of the disc takes the longest start of the
     // name that fits its field, cut between characters.
     Status setVolumeName(const std::string& name);
+    // The application and publisher that the disc names: at most 128 bytes (UTF-8) each,
+    // the size of their fields.
+    Status setApplicationId(const std::string& id);
+    Status setPublisherId(const std::string& id);
     // After a refused add or file-system change: the source path of the item that could not
     // be placed; empty when the failure was of another kind.
     const std::string& refusedItem() const { return m_refusedItem; }
