@@ -89,8 +89,6 @@ Status BurnDisc(BurnOptions options, bool& nothingToBurn) {
         auto entryStep = [&](const char* errorFormat, const std::string& path, auto&& step) {
             hr = step();
             if (succeeded(hr)) return true;
-            if (hr == kNotInJoliet)
-                std::printf("ERROR to place %s in the Joliet file system\n", run.image->refusedItem().c_str());
             std::printf(errorFormat, path.c_str());
             PrintErrorDescription(hr);
             std::printf("ERROR BurnDisc FAILED for drive index %d\n", options.driveIndex);

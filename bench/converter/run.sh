@@ -20,10 +20,6 @@ ffmpeg -v error -f lavfi -i "anoisesrc=d=300:c=pink:r=44100:a=0.2" -f lavfi -i "
 lame --quiet --noreplaygain -b 128 "$work/in.wav" "$work/in.mp3"
 echo "input: 5 minutes, 44.1 kHz stereo ($(($(stat -c%s "$work/in.wav") / 1024 / 1024)) MB WAV)"
 
-measure() {  # prints "seconds peak_kb"
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" > /dev/null 2>&1 || { echo "failed: $*" >&2; cat "$work/time" >&2; exit 1; }
-  tail -1 "$work/time"
-}
 . "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
 
 # check FILE CODEC SECONDS: the file holds one audio stream of that codec and about that length.
@@ -39,30 +35,13 @@ check() {
 
 compare() {  # label codec seconds our_output their_output -- our command... -- their command...
   local label="$1" codec="$2" seconds="$3" ours_out="$4" theirs_out="$5"; shift 5
-  local ours=() theirs=() side=""
-  for a in "$@"; do
-    if [ "$a" = "--" ]; then side=${side:+theirs}; side=${side:-ours}; continue; fi
-    if [ "$side" = ours ]; then ours+=("$a"); else theirs+=("$a"); fi
-  done
-  : > "$work/o.t"; : > "$work/t.t"
-  local om=0 tm=0 t m round
-  for round in $(seq 1 "$rounds"); do
-    for side in ours theirs; do
-      # Each side goes first in every other round.
-      [ $((round % 2)) = 0 ] && side=$([ "$side" = ours ] && echo theirs || echo ours)
-      if [ "$side" = ours ]; then
-        read -r t m < <(measure "${ours[@]}"); echo "$t" >> "$work/o.t"; [ "$m" -gt "$om" ] && om=$m
-      else
-        read -r t m < <(measure "${theirs[@]}"); echo "$t" >> "$work/t.t"; [ "$m" -gt "$tm" ] && tm=$m
-      fi
-    done
-  done
+  sides "$@"
   check "$ours_out" "$codec" "$seconds"
   check "$theirs_out" "$codec" "$seconds"
   local om_s tm_s
   om_s="$(median < "$work/o.t")"; tm_s="$(median < "$work/t.t")"
   printf "%-14s ours best %6.2f median %6.2f s %7d KB   %-7s best %6.2f median %6.2f s %7d KB   ratio %.2f\n" \
-    "$label" "$(best < "$work/o.t")" "$om_s" "$om" "${theirs[0]}" "$(best < "$work/t.t")" "$tm_s" "$tm" \
+    "$label" "$(best < "$work/o.t")" "$om_s" "$om" "$their_tool" "$(best < "$work/t.t")" "$tm_s" "$tm" \
     "$(echo "$tm_s $om_s" | awk '{print ($2 > 0) ? $1 / $2 : 0}')"
 }
 

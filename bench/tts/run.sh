@@ -6,18 +6,26 @@
 # quality 5). The sides run in turn, ROUNDS times (default 3); it prints the best and the median
 # wall time of each, the ratio of the medians (pipeline / ours, above 1 is faster than the
 # pipeline) and each side's peak memory (GNU time; the pipeline's is its larger process).
+# It also times, in the running program (main window on its first items list, Text To Speech
+# opened by its command), the click on "Add to Items List" to the new row in the items grid,
+# against the same pipeline: what a user waits for once the program is up.
 set -euo pipefail
 build="${QV_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
 ours="${QV_BENCH_TTS:-$build/bench/tts/qv_bench_tts}"
+add="${QV_BENCH_TTS_ADD:-$build/bench/tts/qv_bench_tts_add}"
 ocx="${QV_SAYORA:-$build/speech_control/Sayora.ocx}"
 qvreg="${QV_QVREG:-$build/tools/qvreg/qvreg}"
 rounds="${ROUNDS:-3}"
-[ -x "$ours" ] || { echo "build it first: cmake --build build --target qv_bench_tts" >&2; exit 1; }
+[ -x "$ours" ] && [ -x "$add" ] || { echo "build it first: cmake --build build --target qv_bench_tts qv_bench_tts_add" >&2; exit 1; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export QUILLVOX_REGISTRY="$work/registry" QUILLVOX_HOME="$work/home" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 mkdir -p "$work/home"
 "$qvreg" regsvr "$ocx"
+# The running program needs its settings key and resources, as an installer leaves them.
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+cp -R "$root/resources/." "$work/home/"
+"$qvreg" import --keep-existing "$root/resources/settings.reg"
 
 # About 1750 words: ten minutes at the default 175 words per minute.
 python3 - "$work/text.txt" <<'PY'
@@ -34,7 +42,7 @@ open(sys.argv[1], "w").write(" ".join(out) + "\n")
 PY
 
 . "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
-: > "$work/ours.t"; : > "$work/pipe.t"; : > "$work/ours.m"; : > "$work/pipe.m"; : > "$work/parts"
+: > "$work/add.t"; : > "$work/ours.t"; : > "$work/pipe.t"; : > "$work/ours.m"; : > "$work/pipe.m"; : > "$work/parts"
 run_ours() {
   /usr/bin/time -f "%e %M" -o "$work/time" "$ours" "$work/text.txt" "$work/ours.mp3" "English (Great Britain)" >> "$work/parts"
   read -r t m < "$work/time"; echo "$t" >> "$work/ours.t"; echo "$m" >> "$work/ours.m"
@@ -49,9 +57,14 @@ run_pipeline() {
   m1=$(tail -1 "$work/m1"); m2=$(tail -1 "$work/m2")
   echo $(( m1 > m2 ? m1 : m2 )) >> "$work/pipe.m"
 }
+run_add() {
+  rm -f "$work/home/Main/"*.flst "$work/home/"TTS_*
+  # The running program reports its window modes on stderr under the offscreen platform: kept aside.
+  "$add" "$work/text.txt" "English (Great Britain)" 2> "$work/add.err" | awk '$1 == "add" {print $2}' >> "$work/add.t"
+}
 for round in $(seq 1 "$rounds"); do
   # Each side goes first in every other round.
-  if [ $((round % 2)) = 1 ]; then run_ours; run_pipeline; else run_pipeline; run_ours; fi
+  if [ $((round % 2)) = 1 ]; then run_ours; run_add; run_pipeline; else run_pipeline; run_add; run_ours; fi
 done
 
 for f in ours pipe; do
@@ -63,6 +76,10 @@ printf '%-44s best %7.3f s  median %7.3f s  peak %7.1f MB\n' "quillvox (speak to
   "$(best < "$work/ours.t")" "$(median < "$work/ours.t")" "$(awk '{print $1 / 1024}' "$work/ours.m" | sort -g | tail -1)"
 printf '%-44s best %7.3f s  median %7.3f s  peak %7.1f MB\n' "espeak-ng -w, then lame" \
   "$(best < "$work/pipe.t")" "$(median < "$work/pipe.t")" "$(awk '{print $1 / 1024}' "$work/pipe.m" | sort -g | tail -1)"
+printf '%-44s best %7.3f s  median %7.3f s  (%s of %s rounds)\n' "quillvox running: Add click to new row" \
+  "$(best < "$work/add.t")" "$(median < "$work/add.t")" "$(wc -l < "$work/add.t")" "$rounds"
 printf 'quillvox parts (medians): speak %.3f s, convert %.3f s\n' "$(part speak)" "$(part convert)"
 awk -v o="$(median < "$work/ours.t")" -v p="$(median < "$work/pipe.t")" 'BEGIN {
   printf "Ratio (medians): %.2fx the speed of the pipeline (goal: above 1)\n", p / o }'
+awk -v a="$(median < "$work/add.t")" -v p="$(median < "$work/pipe.t")" 'BEGIN {
+  printf "Add to row (medians): %.2fx the speed of the pipeline (goal: at least 1)\n", p / a }'

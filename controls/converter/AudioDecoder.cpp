@@ -91,6 +91,9 @@ struct AudioDecoder::Impl {
     int rate = 0;  // the source's
     int64_t streamStart = 0;
     bool isWave = false;
+    // Compressed samples in a wave file (ADPCM, GSM, A-law...): the demuxer's timestamps after a
+    // seek are estimates from the byte rate, so such a file is decoded from its start and counted.
+    bool countFromStart = false;
     int lowBits = 0;          // bits of each decoded sample below the valid ones
     int64_t knownFrames = -1;  // the length where FFmpeg's own is known to be wrong
     PacketPtr packet{av_packet_alloc()};
@@ -344,6 +347,8 @@ bool AudioDecoder::open(const QString& path) {
     for (unsigned i = 0; i < input->nb_streams; ++i)
         if (int(i) != index) input->streams[i]->discard = AVDISCARD_ALL;
     impl->isWave = input->iformat && qstrcmp(input->iformat->name, "wav") == 0;
+    const AVCodecID codecId = impl->stream->codecpar->codec_id;
+    impl->countFromStart = impl->isWave && !(codecId >= AV_CODEC_ID_FIRST_AUDIO && codecId < AV_CODEC_ID_ADPCM_IMA_QT);
     if (impl->isWave)
         if (const AVCodec* integers = integerContainerDecoder(path, impl->stream->codecpar, &impl->lowBits, &impl->knownFrames)) dec = integers;
     impl->codec.reset(avcodec_alloc_context3(dec));
@@ -457,7 +462,7 @@ bool AudioDecoder::seek(int64_t startFrame, int64_t frameCount) {
     if (d->start > 0) {
         // Seek a second early: decoders with a bit reservoir need a few packets to settle.
         const int64_t target = d->start - d->rate;
-        if (target > 0 && d->seekTo(target)) {
+        if (target > 0 && !d->countFromStart && d->seekTo(target)) {
             d->anchored = false;
             d->next = -1;
         } else if (d->demuxed) {

@@ -16,6 +16,53 @@ ConversionResult failed(int32_t code, const QString& text) { return {ConversionR
 
 }  // namespace
 
+std::unique_ptr<AudioEncoder> openOutput(const EncoderSettings& settings, const QString& dest, platform::SafeSave& file,
+                                         ConversionResult* failure) {
+    auto fail = [&](int32_t code, const QString& cause) -> std::unique_ptr<AudioEncoder> {
+        *failure = failed(code, QStringLiteral("Cannot write \"%1\": %2").arg(QDir::toNativeSeparators(dest), cause));
+        return nullptr;
+    };
+    QString why;
+    std::unique_ptr<AudioEncoder> encoder = createEncoder(settings, &why);
+    if (!encoder) return fail(ErrorUnavailable, why);
+    // The encoders write a temporary file beside the destination, by its name.
+    const QFileInfo destInfo(dest);
+    if (!QFileInfo(destInfo.absolutePath()).isDir())
+        return fail(ErrorDestination,
+                    QStringLiteral("the folder %1 does not exist.").arg(QDir::toNativeSeparators(destInfo.absolutePath())));
+    if (destInfo.isDir()) return fail(ErrorDestination, QStringLiteral("a folder of that name is in the way."));
+    if (!file.open(dest))
+        return fail(ErrorDestination, QStringLiteral("the file cannot be created (%1).").arg(file.errorString()));
+    return encoder;
+}
+
+Pass encodeRange(AudioDecoder& decoder, AudioEncoder& encoder, const PcmFormat& format, int64_t start, int64_t count,
+                 int64_t expected, const std::atomic<bool>& abort, const std::function<void(int)>& percent) {
+    int lastPercent = -1;
+    bool encodeFailed = false;
+    const bool decoded = decoder.decode(
+        format, start, count,
+        [&](const uint8_t* data, int64_t frames) {
+            if (abort.load(std::memory_order_relaxed)) return false;
+            if (!encoder.write(data, frames)) {
+                encodeFailed = true;
+                return false;
+            }
+            return true;
+        },
+        [&](int64_t done) {
+            if (expected <= 0 || !percent) return;
+            const int p = int(std::min<int64_t>(99, done * 100 / expected));
+            if (p != lastPercent) {
+                lastPercent = p;
+                percent(p);
+            }
+        });
+    if (abort.load()) return Pass::Aborted;
+    if (encodeFailed) return Pass::EncodeFailed;
+    return decoded ? Pass::Done : Pass::DecodeFailed;
+}
+
 ConversionResult runConversion(const ConversionRequest& req, const std::atomic<bool>& abort,
                                const std::function<void(int)>& progress) {
     const QString src = QDir::toNativeSeparators(req.source);
@@ -52,18 +99,10 @@ ConversionResult runConversion(const ConversionRequest& req, const std::atomic<b
                                    .arg(double(total) / source.rate, 0, 'f', 1));
     }
 
-    QString why;
-    std::unique_ptr<AudioEncoder> encoder = createEncoder(req.settings, &why);
-    if (!encoder) return destError(ErrorUnavailable, why);
-    // The encoders write a temporary file beside the destination, by its name.
-    const QFileInfo destInfo(req.dest);
-    if (!QFileInfo(destInfo.absolutePath()).isDir())
-        return destError(ErrorDestination, QStringLiteral("the folder %1 does not exist.")
-                                               .arg(QDir::toNativeSeparators(destInfo.absolutePath())));
-    if (destInfo.isDir()) return destError(ErrorDestination, QStringLiteral("a folder of that name is in the way."));
     platform::SafeSave out;
-    if (!out.open(req.dest))
-        return destError(ErrorDestination, QStringLiteral("the file cannot be created (%1).").arg(out.errorString()));
+    ConversionResult failure;
+    std::unique_ptr<AudioEncoder> encoder = openOutput(req.settings, req.dest, out, &failure);
+    if (!encoder) return failure;
     int64_t expected = frameCount;
     if (expected < 0) {
         const int64_t total = decoder.totalFrames();
@@ -73,29 +112,10 @@ ConversionResult runConversion(const ConversionRequest& req, const std::atomic<b
     // The count is in source frames: it holds for the output only at the source's rate.
     if (format.rate == source.rate) encoder->expectFrames(expected);
     if (!encoder->open(out.temporaryPath(), format, req.tags)) return destError(ErrorEncoding, encoder->errorText());
-    int lastPercent = -1;
-    bool encodeFailed = false;
-    const bool decoded = decoder.decode(
-        format, startFrame, frameCount,
-        [&](const uint8_t* data, int64_t frames) {
-            if (abort.load(std::memory_order_relaxed)) return false;
-            if (!encoder->write(data, frames)) {
-                encodeFailed = true;
-                return false;
-            }
-            return true;
-        },
-        [&](int64_t done) {
-            if (expected <= 0 || !progress) return;
-            const int percent = int(std::min<int64_t>(99, done * 100 / expected));
-            if (percent != lastPercent) {
-                lastPercent = percent;
-                progress(percent);
-            }
-        });
-    if (abort.load()) return {ConversionResult::Aborted, 0, {}};
-    if (encodeFailed) return destError(ErrorEncoding, encoder->errorText());
-    if (!decoded) return sourceError(decoder.errorText());
+    const Pass pass = encodeRange(decoder, *encoder, format, startFrame, frameCount, expected, abort, progress);
+    if (pass == Pass::Aborted || abort.load()) return {ConversionResult::Aborted, 0, {}};
+    if (pass == Pass::EncodeFailed) return destError(ErrorEncoding, encoder->errorText());
+    if (pass == Pass::DecodeFailed) return sourceError(decoder.errorText());
     if (!encoder->finish()) return destError(ErrorEncoding, encoder->errorText());
     encoder.reset();
     if (abort.load()) return {ConversionResult::Aborted, 0, {}};

@@ -6,9 +6,15 @@
 #include "controls/converter/AudioEncoder.h"
 #include "controls/converter/EncoderFactory.h"
 
+#include <QObject>
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <memory>
+
+namespace platform {
+class SafeSave;
+}
 
 namespace converter {
 
@@ -37,6 +43,31 @@ struct ConversionResult {
     int32_t code = 0;
     QString text;
 };
+
+// The output side of a job writing `dest`: the encoder of the chosen format, with `file` opened
+// as the temporary file beside the destination. Null, with `failure` saying why ("Cannot write
+// ..."), when the format, the folder or the file cannot be had.
+std::unique_ptr<AudioEncoder> openOutput(const EncoderSettings& settings, const QString& dest, platform::SafeSave& file,
+                                         ConversionResult* failure);
+
+class AudioDecoder;
+
+// One pass of a job: source frames [start, start + count) of `decoder` (count < 0: to the end),
+// in `format`, into `encoder`. `percent` gets 0 to 99 as the pass goes, of `expected` frames
+// (nothing when that is unknown). Stops at once when `abort` is set.
+enum class Pass { Done, Aborted, EncodeFailed, DecodeFailed };
+Pass encodeRange(AudioDecoder& decoder, AudioEncoder& encoder, const PcmFormat& format, int64_t start, int64_t count,
+                 int64_t expected, const std::atomic<bool>& abort, const std::function<void(int percent)>& percent);
+
+// Raises the event that ends a job on a control with Done, Aborted and Error signals.
+template <class Control>
+void raiseEnd(Control* control, const ConversionResult& result) {
+    switch (result.outcome) {
+    case ConversionResult::Done: emit control->Done(); break;
+    case ConversionResult::Aborted: emit control->Aborted(); break;
+    case ConversionResult::Failed: emit control->Error(result.code, result.text); break;
+    }
+}
 
 ConversionResult runConversion(const ConversionRequest& request, const std::atomic<bool>& abort,
                                const std::function<void(int percent)>& progress);

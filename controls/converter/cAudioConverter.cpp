@@ -14,7 +14,7 @@ constexpr int32_t kAcmConvertibleOnly = 0x100000;
 
 cAudioConverter::cAudioConverter(QObject* parent) : QObject(parent) {}
 
-cAudioConverter::~cAudioConverter() { stopJob(); }
+cAudioConverter::~cAudioConverter() { m_job.stop(); }
 
 int32_t cAudioConverter::OpenFile(const QString& fileName) {
     auto dec = std::make_unique<AudioDecoder>();
@@ -35,7 +35,7 @@ int32_t cAudioConverter::BitsPerSample() const { return m_open ? m_open->bitsPer
 
 int32_t cAudioConverter::ReadTags(const QString& fileName) {
     bool ok = false;
-    m_tags = readTags(fileName, &ok);
+    setTags(readTags(fileName, &ok));
     return ok ? 0 : ErrorSource;
 }
 
@@ -60,58 +60,22 @@ void cAudioConverter::setRangeLength(int32_t seconds) {
     m_request.ranged = true;
 }
 
-void cAudioConverter::SetACMOptions(const QString& tagName, const QString& formatName) {
-    m_request.settings.acmTag = tagName;
-    m_request.settings.acmFormat = formatName;
-}
-
 int32_t cAudioConverter::StartConversion() {
-    if (m_running) return -1;
-    if (m_worker.joinable()) m_worker.join();
-    m_running = true;
-    m_abort = false;
-    const quint64 generation = ++m_generation;
     ConversionRequest request = m_request;
-    request.tags = m_tags;
-    m_worker = std::thread([this, generation, request] {
-        const ConversionResult result = runConversion(request, m_abort, [this, generation](int percent) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, generation, percent] {
-                    if (generation == m_generation && m_running) emit Progress(percent);
-                },
-                Qt::QueuedConnection);
-        });
-        QMetaObject::invokeMethod(
-            this, [this, generation, result] { jobFinished(generation, result); }, Qt::QueuedConnection);
+    request.settings = encoderSettings();
+    request.tags = tags();
+    const bool started = m_job.start(this, [this, request](const std::atomic<bool>& abort, const ControlJob::Post& post) {
+        const ConversionResult result =
+            runConversion(request, abort, [this, &post](int percent) { post([this, percent] { emit Progress(percent); }); });
+        return [this, result] { converter::raiseEnd(this, result); };
     });
-    return 0;
+    return started ? 0 : -1;
 }
 
-void cAudioConverter::jobFinished(quint64 generation, const ConversionResult& result) {
-    if (generation != m_generation || !m_running) return;
-    if (m_worker.joinable()) m_worker.join();
-    m_running = false;
-    switch (result.outcome) {
-    case ConversionResult::Done: emit Done(); break;
-    case ConversionResult::Aborted: emit Aborted(); break;
-    case ConversionResult::Failed: emit Error(result.code, result.text); break;
-    }
-}
-
-void cAudioConverter::AbortConversion() {
-    if (m_running) m_abort = true;
-}
-
-void cAudioConverter::stopJob() {
-    m_abort = true;
-    if (m_worker.joinable()) m_worker.join();
-    m_running = false;
-    ++m_generation;  // whatever the stopped job still had queued is dropped
-}
+void cAudioConverter::AbortConversion() { m_job.abort(); }
 
 void cAudioConverter::DeInit() {
-    stopJob();
+    m_job.stop();
     CloseFile();
 }
 

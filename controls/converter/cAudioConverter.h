@@ -4,21 +4,24 @@
 // the job (the ACM enumerations excepted, which report before they return).
 #pragma once
 
+#include "controls/converter/ControlJob.h"
 #include "controls/converter/ConversionJob.h"
+#include "controls/converter/DestinationOptions.h"
 #include "controls/converter/FormatParams.h"
+#include "controls/converter/TagFields.h"
 
 #include <QObject>
 #include <QString>
 #include <QTime>
-#include <atomic>
 #include <memory>
-#include <thread>
 
 namespace converter {
 class AudioDecoder;
 }
 
-class cAudioConverter : public QObject {
+// Its destination format and options come through DestinationOptions (setDestFormat,
+// SetWAVOptions ... SetAPEOptions), its tag texts through TagFields.
+class cAudioConverter : public QObject, public converter::DestinationOptions, public converter::TagFields {
     Q_OBJECT
 public:
     explicit cAudioConverter(QObject* parent = nullptr);
@@ -34,52 +37,20 @@ public:
     int32_t ReadTags(const QString& fileName);  // 0 when the file could be read
     static QTime SecondsToTime(int32_t seconds);
 
-    QString TagTitle() const { return m_tags.title; }
-    QString TagArtist() const { return m_tags.artist; }
-    QString TagAlbum() const { return m_tags.album; }
-    QString TagYear() const { return m_tags.year; }
-    QString TagComment() const { return m_tags.comment; }
-    QString TagGenre() const { return m_tags.genre; }
-    QString TagTrack() const { return m_tags.track; }
-    void setTagTitle(const QString& v) { m_tags.title = v; }
-    void setTagArtist(const QString& v) { m_tags.artist = v; }
-    void setTagAlbum(const QString& v) { m_tags.album = v; }
-    void setTagYear(const QString& v) { m_tags.year = v; }
-    void setTagComment(const QString& v) { m_tags.comment = v; }
-    void setTagGenre(const QString& v) { m_tags.genre = v; }
-    void setTagTrack(const QString& v) { m_tags.track = v; }
-
     // A conversion.
     QString SourceFile() const { return m_request.source; }
     void setSourceFile(const QString& path);  // also drops the range: a new file converts whole
     QString DestFile() const { return m_request.dest; }
     void setDestFile(const QString& path) { m_request.dest = path; }
-    int32_t DestFormat() const { return m_request.settings.destFormat; }
-    void setDestFormat(int32_t format) { m_request.settings.destFormat = format; }
     int32_t RangeStart() const { return m_request.rangeStart; }
     void setRangeStart(int32_t seconds);
     int32_t RangeLength() const { return m_request.rangeLength; }
     void setRangeLength(int32_t seconds);
 
-    void SetWAVOptions(const WavFormatParams& params) { m_request.settings.wav = params; }
-    void SetACMOptions(const QString& tagName, const QString& formatName);
-    void SetMP3Options(const Mp3FormatParams& params) { m_request.settings.mp3 = params; }
-    void SetWMAOptions(const WmaFormatParams& params) { m_request.settings.wma = params; }
-    void SetOGGOptions(const OggFormatParams& params) { m_request.settings.ogg = params; }
-    void SetAPEOptions(const int32_t& level) { m_request.settings.apeLevel = level; }
-    // The options as set last (the control's defaults before).
-    WavFormatParams WAVOptions() const { return m_request.settings.wav; }
-    QString ACMTag() const { return m_request.settings.acmTag; }
-    QString ACMFormat() const { return m_request.settings.acmFormat; }
-    Mp3FormatParams MP3Options() const { return m_request.settings.mp3; }
-    WmaFormatParams WMAOptions() const { return m_request.settings.wma; }
-    OggFormatParams OGGOptions() const { return m_request.settings.ogg; }
-    int32_t APEOptions() const { return m_request.settings.apeLevel; }
-
     // Starts the job and returns at once: 0 when started, -1 while another job still runs.
     int32_t StartConversion();
     void AbortConversion();
-    bool IsConverting() const { return m_running; }
+    bool IsConverting() const { return m_job.running(); }
 
     // ACM codecs: raise ACMTagFound / ACMFormatFound for each entry before returning the count.
     int32_t EnumACMTags(int32_t formatTag, int32_t sampleRate, int32_t channels, int32_t bitsPerSample, int32_t flags);
@@ -103,14 +74,8 @@ signals:
     void ACMFormatFound(const QString& name);
 
 private:
-    void stopJob();
-    void jobFinished(quint64 generation, const converter::ConversionResult& result);
 
     std::unique_ptr<converter::AudioDecoder> m_open;
-    converter::AudioTags m_tags;
     converter::ConversionRequest m_request;
-    std::thread m_worker;
-    std::atomic<bool> m_abort{false};
-    bool m_running = false;
-    quint64 m_generation = 0;
+    converter::ControlJob m_job;  // last: stopped before the rest goes
 };

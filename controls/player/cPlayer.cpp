@@ -251,13 +251,17 @@ int32_t cPlayer::OpenFile(const QString& path) {
     return 0;
 }
 
-int32_t cPlayer::PlayFile(const QString& path, int32_t device) {
+int32_t cPlayer::PlayFile(const QString& path, int32_t device) { return PlayRange(path, device, 0, -1); }
+
+int32_t cPlayer::PlayRange(const QString& path, int32_t device, int64_t startFrame, int64_t frameCount) {
     if (m_session) return kErrPlaying;
     auto decoder = std::make_unique<converter::AudioDecoder>();
     if (!decoder->open(path)) return kErrFileOpen;
     const PcmFormat source = decoder->sourceFormat();
     const PcmFormat format = deviceFormat(source);
     if (!decoder->setOutputFormat(format)) return kErrFileOpen;
+    startFrame = std::max<int64_t>(0, startFrame);
+    if ((startFrame > 0 || frameCount >= 0) && !decoder->seek(startFrame, frameCount)) return kErrFileOpen;
     const QStringList devices = platform::audio::playbackDevices();
     const QString deviceName = device >= 0 && device < devices.size() ? devices[device] : QString();
 
@@ -265,6 +269,9 @@ int32_t cPlayer::PlayFile(const QString& path, int32_t device) {
     s->id = m_lastId + 1;
     s->format = format;
     s->totalFrames = decoder->totalFrames();
+    s->segmentFrame = startFrame;
+    if (frameCount >= 0)
+        s->totalFrames = s->totalFrames < 0 ? startFrame + frameCount : std::min(s->totalFrames, startFrame + frameCount);
     const double length = lengthOf(*decoder);
     const int32_t kbits = kbitsOf(*decoder);
     s->decoder = std::move(decoder);
@@ -335,6 +342,12 @@ double cPlayer::Position() const {
     if (!m_session) return 0;
     std::lock_guard lock(m_session->mutex);
     return double(m_session->playedFrame()) / m_session->format.rate;
+}
+
+int64_t cPlayer::PositionFrame() const {
+    if (!m_session) return 0;
+    std::lock_guard lock(m_session->mutex);
+    return m_session->playedFrame();
 }
 
 void cPlayer::Seek(int32_t seconds) {

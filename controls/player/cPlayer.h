@@ -47,6 +47,9 @@ public:
     // the device plays; any other result (kErrFileOpen, kErrNoAudio, kErrDevice, kErrPlaying)
     // means nothing started and no event follows.
     int32_t PlayFile(const QString& path, int32_t device);
+    // The same for `frameCount` frames of the file from frame `startFrame` (frameCount < 0: to
+    // the end); playback ends, with PlayDone(kEndOfFile), after the last frame of the range.
+    int32_t PlayRange(const QString& path, int32_t device, int64_t startFrame, int64_t frameCount);
     // True from a successful PlayFile until its PlayDone is raised, or until Stop; paused or not.
     bool IsPlaying() const { return m_session != nullptr; }
     bool IsPaused() const { return m_session != nullptr && m_paused; }
@@ -58,6 +61,8 @@ public:
     void Stop();
     // Seconds the device has played of the file (what it has taken, less its own latency).
     double Position() const;
+    // The same as a frame of the file; 0 while stopped.
+    int64_t PositionFrame() const;
     // Moves playback to whole second `seconds` of the file (paused or not); past the end, the
     // file ends. Nothing while stopped.
     void Seek(int32_t seconds);

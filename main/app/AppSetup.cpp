@@ -11,7 +11,11 @@
 #include <QApplication>
 #include <QFont>
 
+#include <csignal>
+
 namespace mdlMain {
+
+void SetUpProcess() { ::signal(SIGXFSZ, SIG_IGN); }
 
 void SetUpApplication() {
     platform::ui::installQtMsgBox();

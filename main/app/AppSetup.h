@@ -5,6 +5,10 @@
 
 namespace mdlMain {
 
+// What the process needs before anything else runs: a write past the file-size limit fails
+// with an error (which the safe save reports, the old file kept) instead of ending the program.
+void SetUpProcess();
+
 // Needs the QApplication.
 void SetUpApplication();
 

@@ -32,12 +32,19 @@
 #include "platform/audio/RiffWave.h"
 #include "platform/system/System.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 #include <QPushButton>
@@ -122,6 +129,76 @@ QWidget* mainWindowPlaying() {
     return f;
 }
 
+// What the screen shows of `area`: the picture as a user sees it, painted or not.
+QPixmap screenArea(const QRect& area) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->grabWindow(0, area.x(), area.y(), area.width(), area.height()) : QPixmap();
+}
+
+// A wave of `minutes` of a gliding tone, 22.05 kHz mono, long enough that its conversion into MP3
+// is still under way when the picture is taken.
+QString writeLongWave(int minutes) {
+    if (!g_toneFolder) g_toneFolder = std::make_unique<QTemporaryDir>();
+    const QString path = QDir(g_toneFolder->path()).filePath(QStringLiteral("Long.wav"));
+    const int rate = 22050;
+    const qint64 samples = qint64(minutes) * 60 * rate;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return QString();
+    f.write(platform::audio::pcmWaveHeader(1, rate, 16, uint64_t(samples * 2)));
+    QByteArray block;
+    double phase = 0;
+    for (qint64 i = 0; i < samples; ++i) {
+        phase += 2 * M_PI * (300.0 + 200.0 * std::sin(i / double(rate))) / rate;
+        platform::audio::appendLe16(block, uint16_t(int16_t(std::lround(12000 * std::sin(phase)))));
+        if (block.size() >= 1 << 20) {
+            f.write(block);
+            block.clear();
+        }
+    }
+    f.write(block);
+    return path;
+}
+
+// The conversion window a moment into a long conversion into MP3, taken from the screen while
+// the conversion runs.
+QPixmap converting(QWidget* window) {
+    auto* f = static_cast<frmAudioEditorProc*>(window);
+    QPixmap shot;
+    QElapsedTimer shown;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const int percent = f->logic().prgCurrnet.Value();
+        if (!f->isVisible()) return;
+        if (!shown.isValid()) shown.start();
+        // Taken once the bar has moved, and well before the end.
+        if (shot.isNull() && shown.elapsed() >= 500 && percent >= 1 && percent <= 90) {
+            shot = screenArea(f->frameGeometry());
+            fprintf(stderr, "frmAudioEditorProc-converting: taken at %d%%\n", percent);
+        }
+    });
+    poll.start();
+    g_frmAudioEditorProc.Show(platform::ui::vbModal);
+    return shot;
+}
+
+// The main window with its Mode menu popped up, "On Top" on.
+QPixmap modeMenu(QWidget* window) {
+    auto* f = static_cast<frmMain*>(window);
+    f->logic().RunKey(QStringLiteral("On Top"));
+    runFor(300);
+    QPixmap shot;
+    QTimer::singleShot(400, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup) return;
+        shot = screenArea(f->frameGeometry().united(popup->frameGeometry()));
+        popup->close();
+    });
+    f->logic().tlbrTop_ButtonDropDown(f->tlbrTop->ButtonIndex(QStringLiteral("Mode")));
+    f->logic().RunKey(QStringLiteral("On Top"));
+    return shot;
+}
+
 // A list of one item for the property dialogs, as the main window would hold it.
 class SampleList : public MainWindowServices {
 public:
@@ -192,6 +269,8 @@ ProgramWindow tool(const char* name, platform::ui::Form<T>& f, std::function<voi
 const QList<ProgramWindow>& ProgramWindows() {
     static const QList<ProgramWindow> windows = {
         {QStringLiteral("frmMain"), [] { return Main() ? MainWindow() : nullptr; }, [] { Unload(); }},
+        // The main window on screen with its Mode menu down.
+        {QStringLiteral("frmMain-Mode"), [] { return Main() ? MainWindow() : nullptr; }, [] { Unload(); }, modeMenu},
         {QStringLiteral("frmMain-playing"), mainWindowPlaying,
          [] {
              Unload();
@@ -238,6 +317,23 @@ const QList<ProgramWindow>& ProgramWindows() {
         tool<frmAudioEditorProc>("frmAudioEditorProc", g_frmAudioEditorProc, [](frmAudioEditorProc* w) {
             w->logic().prgCurrnet.setValue(40);
         }),
+        // The conversion window on screen while it converts twenty minutes of sound into MP3.
+        [] {
+            ProgramWindow w = tool<frmAudioEditorProc>("frmAudioEditorProc-converting", g_frmAudioEditorProc,
+                                                       [](frmAudioEditorProc* f) {
+                                                           AudioEditorProcWindow::g_sConvertToTarget =
+                                                               QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
+                                                           AudioEditorProcWindow::g_bConvertTo = true;
+                                                           const QString wave = writeLongWave(20);
+                                                           f->ConvertFile(wave, QFileInfo(wave).dir().filePath(QStringLiteral("Long.mp3")));
+                                                       });
+            w.close = [close = w.close] {
+                close();
+                g_toneFolder.reset();
+            };
+            w.picture = converting;
+            return w;
+        }(),
         form<frmNotes>("frmNotes", g_frmNotes),
         form<frmAbout>("frmAbout", g_frmAbout),
         // The countdown as it first shows, without a timer running: a picture never shuts anything down.

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QPixmap;
 class QWidget;
 
 namespace mdlMain {
@@ -15,6 +16,9 @@ struct ProgramWindow {
     QString name;                     // the form's name: "frmMain", "frmOptions", ...
     std::function<QWidget*()> open;   // loads the window as the program does, at its size, and returns it
     std::function<void()> close;      // unloads it; when empty the window is closed
+    // When set, takes the picture itself from the screen, as the window works (a conversion under
+    // way, a menu popped up); the opened window is handed to it unshown.
+    std::function<QPixmap(QWidget*)> picture = {};
 };
 
 const QList<ProgramWindow>& ProgramWindows();

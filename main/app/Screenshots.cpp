@@ -42,10 +42,15 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        w->show();
-        if (!QTest::qWaitForWindowExposed(w)) fprintf(stderr, "%s: not exposed\n", qPrintable(entry.name));
-        QTest::qWait(150);  // let layouts and deferred paints settle
-        const QPixmap shot = w->grab();
+        QPixmap shot;
+        if (entry.picture) {
+            shot = entry.picture(w);
+        } else {
+            w->show();
+            if (!QTest::qWaitForWindowExposed(w)) fprintf(stderr, "%s: not exposed\n", qPrintable(entry.name));
+            QTest::qWait(150);  // let layouts and deferred paints settle
+            shot = w->grab();
+        }
         const QString file = out.filePath(entry.name + QStringLiteral(".png"));
         if (shot.save(file, "PNG")) {
             printf("%s %dx%d\n", qPrintable(entry.name), shot.width(), shot.height());

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    mdlMain::SetUpProcess();
     QApplication app(argc, argv);
     // The program ends when its main window has unloaded, not when its last window hides (it
     // may sit in the tray with no window shown).

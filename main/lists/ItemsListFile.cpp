@@ -8,6 +8,7 @@
 
 #include <QByteArrayMatcher>
 #include <QFile>
+#include <QSet>
 
 using controls::gui::GridModel;
 
@@ -28,8 +29,38 @@ const QStringList& elementTexts() {
     return texts;
 }
 
-QString element(const QString& key, const QString& value) {
-    return u'<' + key + u'>' + NeutraliseValue(value) + QStringLiteral("</") + key + u'>';
+// The element texts without their "<".
+const QStringList& elementTails() {
+    static const QStringList tails = [] {
+        QStringList t;
+        for (const QString& text : elementTexts()) t << text.mid(1);
+        return t;
+    }();
+    return tails;
+}
+
+// The number of blanks at `at` when an element text's tail follows them; -1 when none does.
+qsizetype blanksBeforeTail(const QString& value, qsizetype at) {
+    qsizetype end = at;
+    while (end < value.size() && value[end] == u' ') ++end;
+    const QStringView rest = QStringView(value).mid(end);
+    for (const QString& tail : elementTails())
+        if (rest.startsWith(tail)) return end - at;
+    return -1;
+}
+
+QString element(const QString& key, const QString& written) {
+    return u'<' + key + u'>' + written + QStringLiteral("</") + key + u'>';
+}
+
+// Where the value of element `tag` stands in `record`: from just after its opening text to its
+// closing text; false when either text is missing or the closing text comes first.
+bool valueSpan(const QString& tag, const QString& record, qsizetype& start, qsizetype& end) {
+    const QString open = u'<' + tag + u'>';
+    const qsizetype from = record.indexOf(open);
+    end = record.indexOf(QStringLiteral("</") + tag + u'>');
+    start = from + open.size();
+    return from >= 0 && end >= start;
 }
 
 QString cellText(GridModel& grid, int32_t row, const QString& key) {
@@ -62,17 +93,39 @@ QString NeutraliseValue(const QString& value) {
     return v;
 }
 
+QString ProtectPath(const QString& path) {
+    if (!path.contains(u'<')) return path;
+    QString written;
+    written.reserve(path.size() + 4);
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        written += path[i];
+        if (path[i] == u'<' && blanksBeforeTail(path, i + 1) >= 0) written += u' ';
+    }
+    return written;
+}
+
+QString PathFromValue(const QString& value) {
+    if (!value.contains(u'<')) return value;
+    QString path;
+    path.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        path += value[i];
+        if (value[i] == u'<' && blanksBeforeTail(value, i + 1) >= 1) ++i;
+    }
+    return path;
+}
+
 QString BuildRecord(const ListRecord& r) {
     const QStringList& keys = ElementKeys();
     QString s = kItemOpen;
-    s += element(keys[0], r.inc);
-    s += element(keys[1], r.type);
-    s += element(keys[2], r.itemName);
-    s += element(keys[3], r.file);
-    s += element(keys[4], r.rangeAll);
-    s += element(keys[5], r.rangeStart);
-    s += element(keys[6], r.rangeLength);
-    for (int i = 0; i < 7; ++i) s += element(keys[7 + i], r.tags[size_t(i)]);
+    s += element(keys[0], NeutraliseValue(r.inc));
+    s += element(keys[1], NeutraliseValue(r.type));
+    s += element(keys[2], NeutraliseValue(r.itemName));
+    s += element(keys[3], ProtectPath(r.file));
+    s += element(keys[4], NeutraliseValue(r.rangeAll));
+    s += element(keys[5], NeutraliseValue(r.rangeStart));
+    s += element(keys[6], NeutraliseValue(r.rangeLength));
+    for (int i = 0; i < 7; ++i) s += element(keys[7 + i], NeutraliseValue(r.tags[size_t(i)]));
     s += kItemClose;
     return s;
 }
@@ -98,14 +151,13 @@ QByteArray BuildListText(GridModel& grid) {
 }
 
 QString GetTagValue(const QString& tag, const QString& record) {
-    const QString open = u'<' + tag + u'>';
-    const QString close = QStringLiteral("</") + tag + u'>';
-    const qsizetype from = record.indexOf(open);
-    const qsizetype to = record.indexOf(close);
-    if (from < 0 || to < 0) return QString();
-    const qsizetype start = from + open.size();
-    if (to < start) return QString();
-    return record.mid(start, to - start);
+    qsizetype start = 0, end = 0;
+    return valueSpan(tag, record, start, end) ? record.mid(start, end - start) : QString();
+}
+
+bool HasElement(const QString& tag, const QString& record) {
+    qsizetype start = 0, end = 0;
+    return valueSpan(tag, record, start, end);
 }
 
 QString ReadListText(const QString& path) { return mdlFunctions::ReadTextFile(path); }
@@ -118,7 +170,7 @@ ListRecord ParseRecord(const QString& piece) {
     r.inc = GetTagValue(keys[0], piece);
     r.type = GetTagValue(keys[1], piece);
     r.itemName = GetTagValue(keys[2], piece);
-    r.file = GetTagValue(keys[3], piece);
+    r.file = PathFromValue(GetTagValue(keys[3], piece));
     r.rangeAll = GetTagValue(keys[4], piece);
     r.rangeStart = GetTagValue(keys[5], piece);
     r.rangeLength = GetTagValue(keys[6], piece);
@@ -146,13 +198,24 @@ QVector<Span> RecordSpans(const QByteArray& bytes) {
 }
 
 QString PieceText(const QByteArray& bytes, const Span& span) {
-    // Every line end (CR LF, CR or LF) becomes CR LF, as reading the file by lines makes it.
-    QByteArray piece;
-    const char* p = bytes.constData() + span.from;
+    // The path's value is taken byte for byte: a line break in it is part of a file's name.
+    static const QByteArrayMatcher fileOpen((u'<' + ItemsGrid::kFile + u'>').toUtf8());
+    static const QByteArrayMatcher fileClose((QStringLiteral("</") + ItemsGrid::kFile + u'>').toUtf8());
+    const char* begin = bytes.constData() + span.from;
     const char* end = bytes.constData() + span.to;
+    const qsizetype open = fileOpen.indexIn(begin, span.to - span.from);
+    const qsizetype close = fileClose.indexIn(begin, span.to - span.from);
+    const qsizetype pathFrom = open + fileOpen.pattern().size();
+    const char* rawFrom = open >= 0 && close >= pathFrom ? begin + pathFrom : end;
+    const char* rawTo = open >= 0 && close >= pathFrom ? begin + close : end;
+    // Every other line end (CR LF, CR or LF) becomes CR LF, as reading the file by lines makes it.
+    QByteArray piece;
+    const char* p = begin;
     piece.reserve(span.to - span.from);
     for (; p < end; ++p) {
-        if (*p == '\r' || *p == '\n') {
+        if (p >= rawFrom && p < rawTo) {
+            piece += *p;
+        } else if (*p == '\r' || *p == '\n') {
             piece += "\r\n";
             if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
         } else {
@@ -169,9 +232,14 @@ bool WriteListFile(const QString& path, const QByteArray& bytes, QString* error)
 }
 
 QString SideFilePath(const QString& listPath) {
+    static const QString ending = QStringLiteral(" - records not read.txt");
     QString name = mdlFunctions::GetFileName(listPath);
     name.remove(QStringLiteral(".flst"));
-    return mdlFunctions::GetFolderPath(listPath) + name + QStringLiteral(" - records not read.txt");
+    const QString folder = mdlFunctions::GetFolderPath(listPath);
+    // A list's name may take the whole of a file name: the side file's is cut to fit beside it.
+    name = platform::fitFileName(folder.isEmpty() ? QStringLiteral(".") : folder, name,
+                                 int(QFile::encodeName(ending).size()));
+    return folder + name + ending;
 }
 
 bool AppendToSideFile(const QString& listPath, const QStringList& records, QString* error) {
@@ -186,7 +254,20 @@ bool AppendToSideFile(const QString& listPath, const QStringList& records, QStri
         bytes = existing.readAll();
         if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += "\r\n";
     }
-    for (const QString& r : records) bytes += kItemOpen.toUtf8() + r.toUtf8() + "\r\n";
+    // Each record is kept once, however often the list is opened without it being saved.
+    auto withoutLineEnds = [](QString text) {
+        while (text.endsWith(u'\n') || text.endsWith(u'\r')) text.chop(1);
+        return text;
+    };
+    QSet<QString> kept;
+    for (const Span& span : RecordSpans(bytes)) kept.insert(withoutLineEnds(PieceText(bytes, span)));
+    const qsizetype before = bytes.size();
+    for (const QString& r : records)
+        if (!kept.contains(withoutLineEnds(r))) {
+            kept.insert(withoutLineEnds(r));
+            bytes += kItemOpen.toUtf8() + r.toUtf8() + "\r\n";
+        }
+    if (bytes.size() == before) return true;
     return platform::replaceFile(path, bytes, error);
 }
 

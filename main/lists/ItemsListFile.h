@@ -5,7 +5,9 @@
 //
 // Values are written as the grid holds them, except that an element's own text ("<ITEM>",
 // "</COL_FILE>" ...) inside a value gets a blank after its "<", so that no value can cut or add
-// records; every reader of the format reads such a file as before.
+// records; every reader of the format reads such a file as before. In a "COL_FILE" path a "<"
+// followed by blanks and an element's text (without its "<") gets one blank more, and the reader
+// takes one away again, so that every path reads back as it was written, line breaks included.
 #pragma once
 
 #include <QByteArray>
@@ -47,10 +49,15 @@ QString BuildRecord(controls::gui::GridModel& grid, int32_t row);
 QString BuildRecord(const ListRecord& record);
 // The value with every element text in it neutralised.
 QString NeutraliseValue(const QString& value);
+// A path as the "COL_FILE" element holds it, and the path that such a value holds.
+QString ProtectPath(const QString& path);
+QString PathFromValue(const QString& value);
 
 // The value of element `tag` in `record`: the text between the first "<tag>" and the first
 // "</tag>", empty when either is missing or the closing text comes first.
 QString GetTagValue(const QString& tag, const QString& record);
+// Whether the record holds element `tag` whole: its opening text, then its closing text.
+bool HasElement(const QString& tag, const QString& record);
 // The whole file's text as the reader takes it: its lines joined by CR LF, without the last
 // line end once the text has three characters or more; empty for a missing or empty file.
 QString ReadListText(const QString& path);
@@ -62,7 +69,8 @@ ListRecord ParseRecord(const QString& piece);
 // The same pieces taken from the file's bytes one at a time, so that a large list is read while
 // it is split: the bytes (empty for a missing or empty file), the place of every piece after the
 // first, and a piece's text with its line ends made CR LF as the reader makes them: the pieces
-// are those that SplitRecords makes of ReadListText.
+// are those that SplitRecords makes of ReadListText, except that the "COL_FILE" value keeps its
+// bytes as they are.
 struct Span {
     qsizetype from = 0;
     qsizetype to = 0;
@@ -75,10 +83,13 @@ QString PieceText(const QByteArray& bytes, const Span& span);
 // file stays and `error` says why.
 bool WriteListFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
-// The file beside a list that keeps the records its reader could not take: the list's name
-// without ".flst", and " - records not read.txt", so that it is never taken for a list.
+// The file beside a list that keeps the records its reader could not take into the grid (those it
+// cannot read, and items whose audio file is missing or cannot be opened): the list's name
+// without ".flst" (cut where it would make the name too long for the folder), and
+// " - records not read.txt", so that it is never taken for a list.
 QString SideFilePath(const QString& listPath);
-// Appends the records' texts, each on a line of its own, to the side file of the list.
+// Appends the records' texts, each on a line of its own, to the side file of the list; a record
+// that the side file holds already is not added again.
 bool AppendToSideFile(const QString& listPath, const QStringList& records, QString* error = nullptr);
 
 }  // namespace ItemsListFile

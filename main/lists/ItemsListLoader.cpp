@@ -68,13 +68,20 @@ bool loadRecord(converter::AudioDecoder& dec, const QString& piece, bool copyTag
     unreadable = false;
     if (piece.isEmpty()) return false;
     const ItemsListFile::ListRecord r = ItemsListFile::ParseRecord(piece);
-    if (r.file.isEmpty() || !mdlFileSystem::FileExists(r.file)) return false;
-    if (!dec.open(r.file)) return false;
     int32_t inc = 0, start = 0;
     const bool whole = r.rangeAll != QLatin1String("0");
-    if (!ItemsGrid::ToLong(r.inc, inc) || (!whole && !ItemsGrid::ToLong(r.rangeStart, start))) {
+    // A damaged path is no empty one: the record is asked whether it can be read before its file
+    // is looked for.
+    if (!ItemsListFile::HasElement(ItemsGrid::kFile, piece) || !ItemsGrid::ToLong(r.inc, inc) ||
+        (!whole && !ItemsGrid::ToLong(r.rangeStart, start))) {
         unreadable = true;
-        dec.close();
+        return false;
+    }
+    if (r.file.isEmpty()) return false;
+    // An item whose file is away (an unplugged drive, a renamed folder) is kept beside the list,
+    // as the next save leaves it out of the list.
+    if (!mdlFileSystem::FileExists(r.file) || !dec.open(r.file)) {
+        unreadable = true;
         return false;
     }
     row.inc = inc;

@@ -4,9 +4,10 @@
 // arrive, a slice at a time, so that its event loop keeps running. A load can be stopped at any
 // moment: Stop returns once the workers have ended, and nothing arrives afterwards.
 //
-// Records whose audio file is missing or cannot be opened are dropped. A record that cannot be
-// read (an "Inc" that is no number, or a range start that is no number) is skipped as well, and
-// its text is handed back so that it can be kept beside the list.
+// Records whose audio file is missing or cannot be opened are dropped, and so is a record that
+// cannot be read (a damaged "COL_FILE", an "Inc" that is no number, or a range start that is no
+// number); the text of each of them is handed back so that it can be kept beside the list. A
+// record with an empty "COL_FILE" is skipped.
 #pragma once
 
 #include "controls/converter/AudioEncoder.h"
@@ -62,8 +63,8 @@ public:
     void Stop();
     bool IsLoading() const { return m_loading; }
 
-    // The work of one record, as a worker does it: false when the record is dropped (its file
-    // missing or unreadable); `unreadable` set when the record itself cannot be read.
+    // The work of one record, as a worker does it: false when the record is dropped; `unreadable`
+    // set when its text is to be kept beside the list (all but an empty piece or path).
     static bool LoadRecord(const QString& piece, bool copyTags, LoadedItemRow& row, bool& unreadable);
     // Writes a row's cells into row `row` of the grid (the row after the last appends it).
     static void WriteRow(controls::gui::GridModel& grid, int32_t row, const LoadedItemRow& item);
@@ -71,7 +72,7 @@ public:
     // Called by the loading thread while the load runs and when it ends.
     std::function<void(int32_t records)> RecordsCounted;  // the number of records in the file
     std::function<void(int32_t rows)> RowsAdded;          // rows loaded so far
-    // The load has ended by itself: the texts of the records that could not be read.
+    // The load has ended by itself: the texts of the records to keep beside the list.
     std::function<void(const QStringList& unreadable)> Finished;
 
 private:

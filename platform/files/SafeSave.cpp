@@ -24,17 +24,16 @@ QString withoutLinks(const QString& path) {
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
-// The target's name cut so that the temporary name made of it fits in the folder.
-QString tempBase(const QString& folder, const QString& name) {
+}  // namespace
+
+QString fitFileName(const QString& folder, const QString& name, int reserved) {
     long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
     if (limit <= 0) limit = NAME_MAX;
     QString base = name;
-    while (!base.isEmpty() && QFile::encodeName(base).size() > limit - kTempNameOverhead)
+    while (!base.isEmpty() && QFile::encodeName(base).size() > limit - reserved)
         base.chop(base.size() >= 2 && base.back().isLowSurrogate() ? 2 : 1);
     return base;
 }
-
-}  // namespace
 
 SafeSave::~SafeSave() { abort(); }
 
@@ -67,7 +66,7 @@ bool SafeSave::open(const QString& target) {
 
     const QFileInfo info(m_target);
     const QString folder = info.absolutePath();
-    const QString base = tempBase(folder, info.fileName());
+    const QString base = fitFileName(folder, info.fileName(), kTempNameOverhead);
     // A new file gets 0666 under the umask, as any file the user makes (reading the umask by
     // setting it would race with other threads). One that replaces a file is the owner's alone
     // until commit() gives it the old file's mode.

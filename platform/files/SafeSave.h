@@ -57,6 +57,10 @@ private:
     QString m_error;
 };
 
+// `name` cut, a whole character at a time, so that it and `reserved` more bytes fit in a file
+// name of `folder`.
+QString fitFileName(const QString& folder, const QString& name, int reserved);
+
 // Replaces the file at `path` with `bytes` through a SafeSave; on failure the old file is left
 // and `error` (when given) says why.
 bool replaceFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);

@@ -157,18 +157,10 @@ FileSystemImage::~FileSystemImage() {
     if (m_image) iso_image_unref(isoImage(m_image));
 }
 
-Status FileSystemImage::refuse(Status status, const std::string& item) {
-    m_refusedItem = item;
-    return status;
-}
-
 Status FileSystemImage::setFileSystemsToCreate(int32_t fileSystems) {
-    m_refusedItem.clear();
     if (fileSystems & FileSystemUDF) return kUdfNotSupported;
     if (fileSystems & ~(FileSystemISO9660 | FileSystemJoliet)) return kInvalidArg;
     if (fileSystems == FileSystemNone) return kNoFileSystem;
-    if ((fileSystems & FileSystemJoliet) && !m_firstNotInJoliet.empty())
-        return refuse(kNotInJoliet, m_firstNotInJoliet);
     m_fileSystems = fileSystems | FileSystemISO9660;
     return kOk;
 }
@@ -204,7 +196,6 @@ Status FileSystemImage::setPublisherId(const std::string& id) {
 }
 
 Status DirectoryItem::addFile(const std::string& name, const FileStream& source) {
-    m_image.m_refusedItem.clear();
     if (!m_dir || m_image.m_resultTaken) return kFail;
     if (name.empty() || name.find('/') != std::string::npos) return kBadItemName;
     // The stream was opened through any links; the image takes the file they lead to.
@@ -219,7 +210,6 @@ Status DirectoryItem::addFile(const std::string& name, const FileStream& source)
 }
 
 Status DirectoryItem::addTree(const std::string& path, bool includeBaseDirectory) {
-    m_image.m_refusedItem.clear();
     if (!m_dir || m_image.m_resultTaken) return kFail;
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) return statusFromErrno(errno);
@@ -274,13 +264,13 @@ Status FileSystemImage::addTreeContent(void* parent, const std::string& path) {
             const int fd = ::open(child.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             if (fd < 0) return statusFromErrno(errno);
             ::close(fd);
-        } else if (!S_ISDIR(st.st_mode)) {
-            if (m_fileSystems & FileSystemJoliet) return refuse(kNotInJoliet, child);
-            if (m_firstNotInJoliet.empty()) m_firstNotInJoliet = child;
         }
         IsoNode* node = nullptr;
         const int result = iso_tree_add_new_node(isoImage(m_image), isoDir(parent), name.c_str(), child.c_str(), &node);
         if (result < 0) return statusFromIso(result);
+        // Joliet cannot hold links and special files: they are kept in the Rock Ridge tree
+        // only, as the files and folders they stand beside stay in both.
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) iso_node_set_hidden(node, LIBISO_HIDE_ON_JOLIET);
         if (S_ISDIR(st.st_mode)) {
             ++m_directories;
             const Status status = addTreeContent(node, child);

@@ -1,7 +1,7 @@
 // A file-system image (ISO 9660 with Rock Ridge, optionally Joliet) built from files and
 // folders on disk, and the stream of its sectors. The image is produced while the stream is
-// read; it is never held whole. Every item added is in every tree the image has: an item
-// that one of them cannot hold is refused when it is added.
+// read; it is never held whole. Every file and folder added is in every tree the image has;
+// links and special files, which Joliet cannot hold, are in the Rock Ridge tree only.
 #pragma once
 
 #include "platform/mastering/ImageStream.h"
@@ -30,8 +30,8 @@ public:
     // Adds the folder at `path` (a relative path starts from the current folder) with
     // everything in it; with includeBaseDirectory the folder itself becomes a folder of this
     // one, named as the path names it, else its content goes here directly.
-    // Symbolic links and special files inside are kept as they are, never followed; Joliet
-    // cannot hold them, so an image with Joliet refuses them (kNotInJoliet).
+    // Symbolic links and special files inside are kept as they are, never followed, in the
+    // Rock Ridge tree only: Joliet cannot hold them.
     Status addTree(const std::string& path, bool includeBaseDirectory);
 
 private:
@@ -48,8 +48,7 @@ public:
     FileSystemImage(const FileSystemImage&) = delete;
     FileSystemImage& operator=(const FileSystemImage&) = delete;
 
-    // A set of FileSystems flags. UDF cannot be created, nor Joliet once an item that
-    // Joliet cannot hold is in the image.
+    // A set of FileSystems flags. UDF cannot be created.
     Status setFileSystemsToCreate(int32_t fileSystems);
     int32_t fileSystemsToCreate() const { return m_fileSystems; }
     DirectoryItem& root() { return *m_root; }
@@ -65,9 +64,6 @@ public:
     // the size of their fields.
     Status setApplicationId(const std::string& id);
     Status setPublisherId(const std::string& id);
-    // After a refused add or file-system change: the source path of the item that could not
-    // be placed; empty when the failure was of another kind.
-    const std::string& refusedItem() const { return m_refusedItem; }
 
     // The stream of the finished image's sectors. Items can no longer be added.
     Status createResultImage(std::unique_ptr<ImageStream>& out);
@@ -75,7 +71,6 @@ public:
 private:
     friend class DirectoryItem;
     Status addTreeContent(void* dir, const std::string& path);
-    Status refuse(Status status, const std::string& item);
     void* m_image = nullptr;
     std::unique_ptr<DirectoryItem> m_root;
     int32_t m_fileSystems = FileSystemISO9660 | FileSystemJoliet;
@@ -84,9 +79,6 @@ private:
     int32_t m_directories = 1;
     bool m_resultTaken = false;
     std::string m_volumeName;
-    std::string m_refusedItem;
-    // The first link or special file added, which only Rock Ridge can hold.
-    std::string m_firstNotInJoliet;
 };
 
 }  // namespace platform::mastering

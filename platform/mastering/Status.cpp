@@ -47,7 +47,6 @@ constexpr Message kMessages[] = {
     {kImageTooLarge, "The image is larger than the free space on the medium.\n"},
     {kImageBuildFailed, "The file-system image could not be built.\n"},
     {kResultAlreadyTaken, "The image's result stream was already taken.\n"},
-    {kNotInJoliet, "Links and special files cannot be placed in the Joliet file system.\n"},
 };
 
 }  // namespace

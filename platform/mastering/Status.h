@@ -32,7 +32,6 @@ constexpr Status kBadItemName = static_cast<Status>(0xC0AA0304);
 constexpr Status kImageTooLarge = static_cast<Status>(0xC0AA0305);
 constexpr Status kImageBuildFailed = static_cast<Status>(0xC0AA0306);
 constexpr Status kResultAlreadyTaken = static_cast<Status>(0xC0AA0307);
-constexpr Status kNotInJoliet = static_cast<Status>(0xC0AA0308);
 
 inline bool succeeded(Status s) { return s >= 0; }
 inline bool failed(Status s) { return s < 0; }

@@ -10,12 +10,15 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -52,7 +55,44 @@ int32_t numberForErrno(int err) {
 struct VoiceEntry {
     QString id;
     QString name;
+    // The languages the voice speaks, in lower case, with the engine's priority for each
+    // (a lower number is a better fit).
+    std::vector<std::pair<QString, int>> languages;
 };
+
+// The engine's language list: a priority byte, then the name up to its zero; a zero priority
+// ends the list.
+std::vector<std::pair<QString, int>> voiceLanguages(const char* list) {
+    std::vector<std::pair<QString, int>> languages;
+    while (list && *list) {
+        const int priority = static_cast<unsigned char>(*list++);
+        const QString name = QString::fromUtf8(list).toLower();
+        list += std::strlen(list) + 1;
+        languages.emplace_back(name, priority);
+    }
+    return languages;
+}
+
+// Moves the voice that best speaks the user's language to the front, the others keeping the
+// engine's order: the user's languages are tried in their order of preference (a tag with
+// its country before the language alone), English when none of them has a voice.
+void putUserLanguageFirst(std::vector<VoiceEntry>& voices, const QStringList& userLanguages) {
+    for (const QString& tag : userLanguages + QStringList{QStringLiteral("en")}) {
+        const QString wanted = tag.toLower();
+        auto best = voices.end();
+        int bestPriority = 0;
+        for (auto it = voices.begin(); it != voices.end(); ++it)
+            for (const auto& [language, priority] : it->languages)
+                if (language == wanted && (best == voices.end() || priority < bestPriority)) {
+                    best = it;
+                    bestPriority = priority;
+                }
+        if (best != voices.end()) {
+            std::rotate(voices.begin(), best, best + 1);
+            return;
+        }
+    }
+}
 
 }  // namespace
 
@@ -214,8 +254,9 @@ void Engine::run() {
             for (int i = 0; list[i]; ++i) {
                 const QString id = QString::fromUtf8(list[i]->identifier);
                 if (id.startsWith(QStringLiteral("mb/")) && !mbrolaDataPresent(id)) continue;
-                voices.push_back({id, QString::fromUtf8(list[i]->name)});
+                voices.push_back({id, QString::fromUtf8(list[i]->name), voiceLanguages(list[i]->languages)});
             }
+            putUserLanguageFirst(voices, QLocale::system().uiLanguages());
         }
     }
     std::unique_lock lock(m_mutex);
@@ -382,12 +423,8 @@ Voice::Voice(QObject* parent) : QObject(parent), m_formatType(kDefaultFormatType
     m_state = std::make_shared<VoiceState>();
     m_state->owner = this;
     const auto voices = Engine::instance().voices();
-    if (!voices.empty()) {
-        // The engine's default voice when it has one, else the first.
-        m_voiceId = voices.front().id;
-        for (const auto& v : voices)
-            if (v.id == QStringLiteral("gmw/en")) m_voiceId = v.id;
-    }
+    // The first voice speaks the user's language.
+    if (!voices.empty()) m_voiceId = voices.front().id;
 }
 
 Voice::~Voice() {

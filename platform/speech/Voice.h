@@ -49,7 +49,8 @@ public:
     // Drops this voice's speech, queued and under way.
     ~Voice() override;
 
-    // Descriptions of the voices that can speak here, in the engine's order.
+    // Descriptions of the voices that can speak here, in the engine's order but for the
+    // voice of the user's language (English when none matches), which comes first.
     QStringList voiceNames() const;
     // Names of the audio outputs (playback devices).
     QStringList audioOutputNames() const;

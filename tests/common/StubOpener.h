@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace qvtest {
 
@@ -34,7 +35,7 @@ public:
     }
     // Waits until it has been asked `count` times; what it was asked.
     QStringList waitFor(int count, int ms = 10000) const {
-        QTest::qWaitFor([&] { return opened().size() >= count; }, ms);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opened().size() >= count; }, ms)) << "asked " << count << " times";
         return opened();
     }
 

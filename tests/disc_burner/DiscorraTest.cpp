@@ -9,12 +9,15 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <vector>
 #include <unistd.h>
 
@@ -47,7 +50,8 @@ QByteArray readFile(const QString& path) {
 }
 
 // What a folder holds, by path relative to it: 'd' for a folder, 'f' for a file with its
-// size, 'l' for a link with its target, 's' for anything else. Links are not followed.
+// size, 'l' for a link with its target, 'p' for a FIFO, 's' for a socket or anything else.
+// Links are not followed.
 struct Entry {
     char kind = 's';
     qint64 size = 0;
@@ -74,6 +78,8 @@ QMap<QString, Entry> entriesOf(const QString& root) {
         } else if (S_ISREG(st.st_mode)) {
             entry.kind = 'f';
             entry.size = st.st_size;
+        } else if (S_ISFIFO(st.st_mode)) {
+            entry.kind = 'p';
         }
         entries[QDir(root).relativeFilePath(path)] = entry;
     }
@@ -121,6 +127,8 @@ QStringList treeDifferences(const QString& expected, const QString& actual) {
     const QMap<QString, Entry> have = entriesOf(actual);
     QStringList differences;
     for (auto it = want.begin(); it != want.end(); ++it) {
+        // xorriso cannot make a socket: the Rock Ridge listing shows where it is.
+        if (it->kind == 's') continue;
         if (!have.contains(it.key()))
             differences << "missing: " + it.key();
         else if (!(have[it.key()] == it.value()))
@@ -190,6 +198,32 @@ protected:
             if (it->kind == 'd') tree << it.key() + "/";
             if (it->kind == 'f') tree << it.key() + " " + QString::number(it->size);
         }
+        tree.sort();
+        return tree;
+    }
+    // The Rock Ridge tree of an image as xorriso lists it, a line an entry: its path and kind
+    // ('f' with the file's size, 'l' with the link's target).
+    QStringList rockRidgeTree(const QString& image) {
+        static const QRegularExpression line(
+            R"(^(.)\S*\s+\d+\s+\d+\s+\d+\s+(\d+)\s+\S+\s+\S+\s+\S+\s+'/(.+?)'(?: -> '(.*)')?$)");
+        QStringList tree;
+        const QString listing = xorrisoOut({"-indev", image, "-find", "/", "-exec", "lsdl"});
+        for (const QString& text : listing.split('\n')) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (!m.hasMatch()) continue;
+            const QString kind = m.captured(1) == "-" ? "f" : m.captured(1);
+            tree << m.captured(3) + " " + kind + (kind == "f" ? " " + m.captured(2) : "") +
+                        (kind == "l" ? " -> " + m.captured(4) : "");
+        }
+        tree.sort();
+        return tree;
+    }
+    // The Rock Ridge tree that a folder should give: everything in it.
+    static QStringList rockRidgeTreeOf(const QMap<QString, Entry>& entries) {
+        QStringList tree;
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+            tree << it.key() + " " + it->kind + (it->kind == 'f' ? " " + QString::number(it->size) : "") +
+                        (it->kind == 'l' ? " -> " + QString::fromUtf8(it->target) : "");
         tree.sort();
         return tree;
     }
@@ -336,10 +370,26 @@ TEST_F(Discorra, HardDataDiscsHoldEveryFileInEveryTree) {
     writeFile(relative + "/album/cover/front.jpg", randomBytes(500));
     writeFile(relative + "/etc/hostname", "our own host name\n");
 
-    // Links have no place in Joliet: refused there, kept as links without it.
+    // Links, a FIFO and a socket, which Joliet cannot hold: they are in the Rock Ridge tree
+    // only, and the files and folders beside them in both trees.
     const QString links = m_src + "/links";
     writeFile(links + "/Lyrics/song.txt", "la la\n");
+    writeFile(links + "/Lyrics/Live/encore.txt", "once more\n");
     ASSERT_EQ(::symlink("song.txt", QFile::encodeName(links + "/Lyrics/same song.txt").constData()), 0);
+    ASSERT_EQ(::symlink("..", QFile::encodeName(links + "/Lyrics/Live/up").constData()), 0);
+    ASSERT_EQ(::symlink("gone.txt", QFile::encodeName(links + "/Lyrics/dangling").constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(links + "/Lyrics/pipe").constData(), 0600), 0);
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(links + "/Lyrics/Live/socket");
+        ASSERT_LT(static_cast<size_t>(path.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
 
     // A file over 4 GiB, mostly holes.
     const QString big = m_src + "/big";
@@ -359,12 +409,6 @@ TEST_F(Discorra, HardDataDiscsHoldEveryFileInEveryTree) {
 
     const QByteArray volumeRefused = "ERROR setting Volume Name\n" + kDescInvalidArg + "BurnerCompleted\n";
     const QByteArray linksList = "TREE:" + QFile::encodeName(links + "/Lyrics") + "\n";
-    const QByteArray linkRefused =
-        "Adding Tree:" + QFile::encodeName(links + "/Lyrics") + "\nERROR to place " +
-        QFile::encodeName(links + "/Lyrics/same song.txt") + " in the Joliet file system\n\nERROR to add " +
-        QFile::encodeName(links + "/Lyrics") + " to root dir using AddTree\n" +
-        "  Returned c0aa0308: Links and special files cannot be placed in the Joliet file system.\n\n"
-        "ERROR BurnDisc FAILED for drive index 0\n";
 
     struct Disc {
         const char* what = "";
@@ -385,8 +429,10 @@ TEST_F(Discorra, HardDataDiscsHoldEveryFileInEveryTree) {
          .args = {"-BurnDisc", "x"}, .reference = longPaths},
         {.what = "relative trees", .list = "TREE:album\nTREE:etc/\n", .args = {"-BurnDisc", "-fsjoliet", "x"},
          .reference = relative, .workingDir = relative},
-        {.what = "a link with Joliet", .list = linksList, .args = {"-BurnDisc", "x"}, .failure = linkRefused},
-        {.what = "a link without Joliet", .list = linksList, .args = {"-BurnDisc", "-fsiso", "x"}, .reference = links},
+        {.what = "links, a FIFO and a socket with Joliet", .list = linksList, .args = {"-BurnDisc", "x"},
+         .reference = links},
+        {.what = "links, a FIFO and a socket without Joliet", .list = linksList, .args = {"-BurnDisc", "-fsiso", "x"},
+         .reference = links},
         {.what = "a sparse file of 4.5 GiB", .list = "TREE:" + QFile::encodeName(big + "/Video"),
          .args = {"-BurnDisc", "x"}, .reference = big},
         {.what = "18 Cyrillic characters", .list = smallList, .args = {"-BurnDisc", "-VolName", "Фотографии отпуска", "x"},
@@ -432,6 +478,10 @@ TEST_F(Discorra, HardDataDiscsHoldEveryFileInEveryTree) {
 
         const QString out = extract(m_rec0);
         EXPECT_EQ(treeDifferences(disc.reference, out).mid(0, 10), QStringList());
+        const QStringList rockRidge = rockRidgeTree(m_rec0), rockRidgeWanted = rockRidgeTreeOf(entries);
+        const QSet<QString> have(rockRidge.begin(), rockRidge.end()), want(rockRidgeWanted.begin(), rockRidgeWanted.end());
+        EXPECT_EQ(QStringList((want - have).values()).mid(0, 10), QStringList()) << "missing from Rock Ridge";
+        EXPECT_EQ(QStringList((have - want).values()).mid(0, 10), QStringList()) << "more in Rock Ridge";
         if (!disc.args.contains("-fsiso")) {
             EXPECT_EQ(jolietTree(m_rec0), jolietTreeOf(entries));
         }

@@ -296,6 +296,70 @@ TEST_F(SayoraTest, VoicesAndOutputsAreListedAndChosen) {
     EXPECT_EQ(host.get(M::Voice_Volume).longValue(), 100);
 }
 
+// The voice list as a process started in a locale sees it: the run below starts this test again
+// in each locale, and it writes the names it lists, one a line, where QV_VOICES_OUT says.
+TEST_F(SayoraTest, VoicesAsListedInThisLocale) {
+    const QString out = qEnvironmentVariable("QV_VOICES_OUT");
+    if (out.isEmpty()) GTEST_SKIP() << "run by VoiceOfTheUsersLanguageComesFirst";
+    init();
+    QStringList names;
+    const int voices = host.call(M::GetVoicesX).longValue();
+    for (int i = 1; i <= voices; ++i) names << host.call(M::GetVoiceXVal, {Variant(i)}).result.stringValue();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(names.join(QLatin1Char('\n')).toUtf8());
+}
+
+// The first voice listed speaks the user's language, as the messages' locale names it (a
+// language with its country before the language alone); English when no voice speaks it.
+// The other voices keep the engine's order.
+TEST(SayoraVoiceOrder, VoiceOfTheUsersLanguageComesFirst) {
+    struct Row {
+        QStringList env;
+        QString first;
+    };
+    const std::vector<Row> rows = {
+        {{"LANG=C.UTF-8"}, "English (Great Britain)"},
+        {{}, "English (Great Britain)"},
+        {{"LANG=xx_YY.UTF-8"}, "English (Great Britain)"},
+        {{"LANG=de_DE.UTF-8"}, "German"},
+        {{"LANG=en_US.UTF-8"}, "English (America)"},
+        {{"LANG=en_GB.UTF-8"}, "English (Great Britain)"},
+        {{"LANG=pt_BR.UTF-8"}, "Portuguese (Brazil)"},
+        {{"LANG=pt_PT.UTF-8"}, "Portuguese (Portugal)"},
+        {{"LANG=nb_NO.UTF-8"}, "Norwegian Bokmål"},
+        {{"LANG=de_DE.UTF-8", "LC_MESSAGES=es_ES.UTF-8"}, "Spanish (Spain)"},
+        {{"LANG=de_DE.UTF-8", "LC_MESSAGES=es_ES.UTF-8", "LC_ALL=fr_FR.UTF-8"}, "French (France)"},
+    };
+    QList<QStringList> lists;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.env.join(' ').toStdString());
+        const QString out = QDir(qvtest::scratchDir()).filePath(QStringLiteral("voices%1.txt").arg(lists.size()));
+        const QStringList args = QStringList{"-u", "LANG", "-u", "LC_ALL", "-u", "LC_MESSAGES", "-u", "LANGUAGE",
+                                             "QV_VOICES_OUT=" + out} +
+                                 row.env +
+                                 QStringList{QCoreApplication::applicationFilePath(),
+                                             "--gtest_filter=SayoraTest.VoicesAsListedInThisLocale"};
+        const qvtest::RunResult r = qvtest::run(QStringLiteral("env"), args);
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        QFile file(out);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QStringList names = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        ASSERT_GT(names.size(), 100);
+        EXPECT_EQ(names.front(), row.first);
+        lists << names;
+    }
+    // Without the two voices that any two locales put first, their lists are the same.
+    for (const QStringList& list : lists) {
+        QStringList a = list, b = lists.front();
+        for (QStringList* l : {&a, &b}) {
+            l->removeOne(list.front());
+            l->removeOne(lists.front().front());
+        }
+        EXPECT_EQ(a, b) << list.front().toStdString();
+    }
+}
+
 // A host that knows only the ProgID speaks into a wave file of each format.
 TEST_F(SayoraTest, SpeakToWaveFileWritesEveryFormat) {
     init();

@@ -13,7 +13,10 @@ void cCommandMenu::fill(QMenu* menu, int32_t parent) {
             menu->addSeparator();
             continue;
         }
-        const QIcon icon = m_imageList && it.image >= 0 ? m_imageList->ItemPicture(it.image) : QIcon();
+        // A checked item shows the style's check in place of its picture: beside a picture the
+        // style only sinks the picture's frame, which reads as no check at all.
+        const QIcon icon =
+            m_imageList && it.image >= 0 && !it.checked ? m_imageList->ItemPicture(it.image) : QIcon();
         if (!ChildrenOf(i).isEmpty()) {
             QMenu* sub = menu->addMenu(icon, it.caption);
             sub->setEnabled(it.enabled);

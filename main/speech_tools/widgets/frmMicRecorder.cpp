@@ -28,13 +28,12 @@ platform::ui::Form<frmMicRecorder> g_frmMicRecorder;
 
 namespace {
 
-// A button with a picture of the theme's and a tool tip instead of a caption.
-QPushButton* pictureButton(QWidget* form, const char* name, const char* themeIcon, QStyle::StandardPixmap fallback,
-                           const QString& tip, double left, double top) {
+// A button with a picture and a tool tip instead of a caption.
+QPushButton* pictureButton(QWidget* form, const char* name, platform::ui::MediaButton picture, const QString& tip,
+                           double left, double top) {
     QPushButton* b = MakeButton(form, QString(), left, top, 555, 435);
     b->setObjectName(QLatin1String(name));
-    platform::ui::InitIconTheme();
-    b->setIcon(QIcon::fromTheme(QLatin1String(themeIcon), QApplication::style()->standardIcon(fallback)));
+    b->setIcon(platform::ui::MediaIcon(picture));
     b->setIconSize(QSize(16, 16));
     b->setToolTip(tip);
     return b;
@@ -94,11 +93,11 @@ frmMicRecorder::frmMicRecorder() {
     MakeLabel(this, QStringLiteral("Channels:"), 240, 3405);
     formpieces::list(this, l.cboChannels, "cboChannels", 1920, 3360, 1215);
 
-    QPushButton* cmdRecord = pictureButton(this, "cmdRecord", "media-record", QStyle::SP_DialogYesButton,
+    QPushButton* cmdRecord = pictureButton(this, "cmdRecord", platform::ui::MediaButton::Record,
                                            QStringLiteral("Record"), 3600, 2520);
     l.cmdRecord.setToolTipText(QStringLiteral("Record"));
     bind(cmdRecord, l.cmdRecord);
-    QPushButton* cmdStopRec = pictureButton(this, "cmdStopRec", "media-playback-stop", QStyle::SP_MediaStop,
+    QPushButton* cmdStopRec = pictureButton(this, "cmdStopRec", platform::ui::MediaButton::Stop,
                                             QStringLiteral("Stop"), 4245, 2520);
     QLabel* recTime = MakeLabel(this, QString(), 5040, 2640);
     recTime->setObjectName(QStringLiteral("lblRecTime"));
@@ -116,9 +115,9 @@ frmMicRecorder::frmMicRecorder() {
 
     // The player: its buttons, the position slider and the two times under it.
     section(this, QStringLiteral("Player:"), 240, 4080);
-    QPushButton* cmdPlay = pictureButton(this, "cmdPlay", "media-playback-start", QStyle::SP_MediaPlay,
+    QPushButton* cmdPlay = pictureButton(this, "cmdPlay", platform::ui::MediaButton::Play,
                                          QStringLiteral("Play"), 240, 4440);
-    QPushButton* cmdStop = pictureButton(this, "cmdStop", "media-playback-stop", QStyle::SP_MediaStop,
+    QPushButton* cmdStop = pictureButton(this, "cmdStop", platform::ui::MediaButton::Stop,
                                          QStringLiteral("Stop"), 885, 4440);
     QPushButton* cmdPauseOut = MakeButton(this, QStringLiteral("Pause Play"), 1680, 4470, 1455, 375);
     QPushButton* cmdUnPauseOut = MakeButton(this, QStringLiteral("Unpause Play"), 3240, 4470, 1455, 375);

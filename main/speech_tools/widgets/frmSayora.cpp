@@ -55,7 +55,7 @@ QToolButton* iconButton(QWidget* parent, const QIcon& picture, double left, doub
 
 frmSayora::frmSayora() {
     // The title strip inside the window names it; the title bar carries no text.
-    setWindowTitle(QString());
+    SetCaption(this, QString());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
     SetFormSize(this, 7305, 8865, FormBorder::FixedSingle);
@@ -129,11 +129,13 @@ frmSayora::frmSayora() {
     QPushButton* cmdEdit = formpieces::button(this, "cmdEditTargetFormat", QStringLiteral("Edit"), 5880, 7440, 1095, 320,
                                   QStringLiteral("Edit Target Audio Formats"), true);
 
-    iconButton(this, icons.value(3), 360, 7920, QStringLiteral("Add to items list."));
+    // Beside Add and Save As the pictures of "Add Files" and "Save As": the numbers 3 and 47 are
+    // "Remove Item" and the status line's "Ready." elsewhere, and a picture says one thing.
+    iconButton(this, icons.value(2), 360, 7920, QStringLiteral("Add to items list."));
     QPushButton* cmdAdd = formpieces::button(this, "cmdAdd", QStringLiteral("Add to Items List"), 840, 7920, 2415, 375,
                                  QStringLiteral("Add to items list."));
     separator(this, false, 3360, 7920, 375);
-    iconButton(this, icons.value(47), 3480, 7920, QStringLiteral("Save 'Text To Speech' as a wav file."));
+    iconButton(this, icons.value(5), 3480, 7920, QStringLiteral("Save 'Text To Speech' as a wav file."));
     QPushButton* cmdSaveAs = formpieces::button(this, "cmdSaveAs", QStringLiteral("Save As..."), 3960, 7920, 1815, 375,
                                     QStringLiteral("Save 'Text To Speech' as..."));
 

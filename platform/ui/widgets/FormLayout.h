@@ -21,6 +21,10 @@ enum class FormBorder { None, FixedSingle, Sizable };
 // the design places its controls. A fixed or absent border also fixes the size.
 void SetFormSize(QWidget* form, double widthTwips, double heightTwips, FormBorder border);
 
+// Gives a window its caption. An empty caption leaves the title bar empty: the X11 platform
+// would show the program's name there.
+void SetCaption(QWidget* window, const QString& caption);
+
 // Places a control: left, top, width and height in twips.
 void Place(QWidget* w, double left, double top, double width, double height);
 // Places a control at left, top with the size its contents need (an auto-sized label).

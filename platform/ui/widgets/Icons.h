@@ -1,5 +1,6 @@
-// The program's pictures, taken from the installed icon theme (Adwaita, then hicolor), with
-// Qt's standard icons where the theme has none: named window icons and numbered image lists.
+// The program's pictures: from the installed icon theme (Adwaita, then hicolor), drawn here where
+// the theme has none that says the command (or only a pale outline), with Qt's standard icons as
+// the last resort: named window icons, player buttons and numbered image lists.
 #pragma once
 
 #include <QIcon>
@@ -15,6 +16,11 @@ void InitIconTheme();
 // "DOCUMENT_MUSIC", "DOCUMENT_PULSE", "REPLACE2", "TEXT_ALIGN_LEFT"), matched without regard to letter case.
 // An unknown name gives an empty icon.
 QIcon NamedIcon(const QString& resourceName);
+
+// The pictures of the player and recorder buttons, drawn solid so that an enabled button never
+// looks disabled.
+enum class MediaButton { Play, Pause, Stop, Record };
+QIcon MediaIcon(MediaButton button);
 
 // The pictures of a numbered image list of the program: "imgMenu" (0 to 84), "imgGrid" (0 to 4:
 // not marked, marked, unused, audio item, data track) or "imgGeneral" (the player toolbar's,

@@ -1,3 +1,4 @@
+#include "main/app/AppSetup.h"
 #include "main/app/mdlMain.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/MainWindowServices.h"
@@ -5,6 +6,7 @@
 #include "main/core/widgets/frmSplash.h"
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
+#include "platform/files/SafeSave.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ScriptedMsgBox.h"
 #include "platform/ui/widgets/Forms.h"
@@ -13,11 +15,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform::ui;
 
@@ -176,4 +186,39 @@ TEST_F(Startup, TheFadeRaisesTheOpacityInStepsOfTenHeldOverFiveMilliseconds) {
     EXPECT_EQ(splash->logic().lblVersion.Caption(), QStringLiteral("Version 1.2.0"));
     EXPECT_EQ(splash->logic().lblAppTitle.Caption(), QStringLiteral("Quillvox 1.2"));
     g_frmSplash.Unload();
+}
+
+TEST(ProcessSetUp, ASavePastTheFileSizeLimitFailsInsteadOfEndingTheProgram) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("list.flst"));
+    ASSERT_TRUE(platform::replaceFile(path, "<ITEM>old</ITEM>\r\n"));
+    // A process of its own, started as the program starts, saves under a file-size limit: 0 when
+    // the save failed with an error.
+    auto saveUnderLimit = [&](bool setUp) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::signal(SIGXFSZ, SIG_DFL);
+            if (setUp) mdlMain::SetUpProcess();
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 64;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            QString error;
+            const bool saved = platform::replaceFile(path, QByteArray(4096, 'x'), &error);
+            ::_exit(!saved && !error.isEmpty() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return status;
+    };
+    const int setUp = saveUnderLimit(true);
+    EXPECT_TRUE(WIFEXITED(setUp) && WEXITSTATUS(setUp) == 0) << setUp;
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "<ITEM>old</ITEM>\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("list.flst")});
+    // Without it the signal ends the process in the middle of the save.
+    const int bare = saveUnderLimit(false);
+    EXPECT_TRUE(WIFSIGNALED(bare) && WTERMSIG(bare) == SIGXFSZ) << bare;
 }

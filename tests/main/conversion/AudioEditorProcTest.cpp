@@ -1,6 +1,8 @@
 // The one-file conversion window's logic over the real conversion control: what it hands the
 // control for each destination format, its tag placeholders, and how it follows the control's
 // events.
+#include "controls/converter/cAudioConverter.h"
+#include "controls/joiner/cAudioJoin.h"
 #include "main/conversion/AudioEditorProcWindow.h"
 #include "main/conversion/DestinationFormat.h"
 #include "main/core/EditionProfile.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <cstring>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -309,5 +312,45 @@ TEST(DestinationFormatMapping, ToolWindowsCountAnyOtherTextAsWaveAndLogTheFormat
     Recorder r;
     EXPECT_EQ(DestinationFormat::SetDestination(r, QStringLiteral("FLAC")), 0);
     EXPECT_TRUE(r.calls.isEmpty());
+    TargetAudioFormat = tTargetAudioFormat{};
+}
+
+TEST(DestinationFormatMapping, TheConverterAndTheJoinerAreFilledAlike) {
+    TargetAudioFormat = tTargetAudioFormat{};
+    TargetAudioFormat.g_lSamplesWAV = 22050;
+    TargetAudioFormat.g_lChannelsWAV = 0;
+    TargetAudioFormat.g_lBitrateWAV = 8;
+    TargetAudioFormat.g_lMP3Bitrate = 192;
+    TargetAudioFormat.g_sACMTag = QStringLiteral("IMA ADPCM");
+    TargetAudioFormat.g_sACMFormat = QStringLiteral("22.050 kHz, 4 Bit, Mono");
+    TargetAudioFormat.g_lOGGQuality = 70;
+    TargetAudioFormat.g_lAPELevel = 3;
+    for (const char* text : {"WAV", "ACM", "MP3", "WMA", "OGG", "APE", "other"}) {
+        SCOPED_TRACE(text);
+        cAudioConverter converter;
+        cAudioJoin joiner;
+        const auto noLog = [](const QString&) {};
+        const int32_t format = DestinationFormat::SetToolDestination(converter, QLatin1String(text), noLog);
+        EXPECT_EQ(DestinationFormat::SetToolDestination(joiner, QLatin1String(text), noLog), format);
+        const converter::EncoderSettings& a = converter.encoderSettings();
+        const converter::EncoderSettings& b = joiner.encoderSettings();
+        EXPECT_EQ(a.destFormat, format);
+        EXPECT_EQ(b.destFormat, format);
+        EXPECT_EQ(std::memcmp(&a.wav, &b.wav, sizeof a.wav), 0);
+        EXPECT_EQ(std::memcmp(&a.mp3, &b.mp3, sizeof a.mp3), 0);
+        EXPECT_EQ(std::memcmp(&a.wma, &b.wma, sizeof a.wma), 0);
+        EXPECT_EQ(std::memcmp(&a.ogg, &b.ogg, sizeof a.ogg), 0);
+        EXPECT_EQ(a.acmTag, b.acmTag);
+        EXPECT_EQ(a.acmFormat, b.acmFormat);
+        EXPECT_EQ(a.apeLevel, b.apeLevel);
+    }
+    cAudioJoin joiner;
+    DestinationFormat::SetToolDestination(joiner, QStringLiteral("WAV - Waveform Audio Format (*.wav)"), {});
+    EXPECT_EQ(joiner.WAVOptions().lSampleRate, 22050);
+    EXPECT_EQ(joiner.WAVOptions().iChannels, 1);
+    EXPECT_EQ(joiner.WAVOptions().iBits, 8);
+    DestinationFormat::SetToolDestination(joiner, QStringLiteral("ACM"), {});
+    EXPECT_EQ(joiner.ACMTag(), QStringLiteral("IMA ADPCM"));
+    EXPECT_EQ(joiner.DestFormat(), 2);
     TargetAudioFormat = tTargetAudioFormat{};
 }

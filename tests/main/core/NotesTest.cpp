@@ -104,7 +104,9 @@ TEST_F(Notes, AFailedLoadLeavesTheFileAlone) {
     w.Load();
     EXPECT_EQ(w.Text1.Text(), QString());
     w.Unload();
-    if (asRoot) ASSERT_EQ(::seteuid(0), 0);
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
     ::chmod(QFile::encodeName(path).constData(), 0600);
     EXPECT_EQ(notesBytes(), old);
     EXPECT_TRUE(boxes.requests().isEmpty());

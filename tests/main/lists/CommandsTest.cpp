@@ -550,5 +550,7 @@ TEST(ListCommands, SaveAsCopiesTheSelectedItemsFile) {
     ASSERT_EQ(dialogs.requests().size(), 2);
     EXPECT_EQ(dialogs.requests()[1].filter, QString("Audio Files (*.)") + QChar(0) + "*.");
     EXPECT_EQ(dialogs.requests()[1].defaultExtension, "");
-    EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files).size(), 4);
+    // No copy; the item that cannot be opened is kept beside the list.
+    EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files),
+              (QStringList{"copy.wav", "noext", "save - records not read.txt", "save.flst", "take.one.wav"}));
 }

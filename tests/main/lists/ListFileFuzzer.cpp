@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as an items list file: nothing may crash, the records found in the bytes
-// must be those of the file's text, every record read must write back as exactly one record, and
-// that record must read back to the same values (element texts inside them neutralised) and write
-// to the same text again.
+// must be those of the file's text (their paths' line ends as they are), every record read must
+// write back as exactly one record, and that record must read back to the same values (element
+// texts inside them neutralised, the path exactly) and write to the same text again.
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsListFile.h"
 
@@ -17,6 +17,20 @@ using ItemsListFile::ListRecord;
 std::array<QString, 14> fields(const ListRecord& r) {
     return {r.inc, r.type, r.itemName, r.file, r.rangeAll, r.rangeStart, r.rangeLength,
             r.tags[0], r.tags[1], r.tags[2], r.tags[3], r.tags[4], r.tags[5], r.tags[6]};
+}
+
+// Every line end made CR LF, as reading the file by lines makes it.
+QString crLf(const QString& text) {
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            out += QStringLiteral("\r\n");
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 QString listFile(const uint8_t* data, size_t size) {
@@ -36,8 +50,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = ItemsListFile::ReadListBytes(path);
     const QVector<ItemsListFile::Span> spans = ItemsListFile::RecordSpans(bytes);
     if (spans.size() != pieces.size() - 1) abort();
-    for (qsizetype i = 0; i < spans.size(); ++i)
-        if (ItemsListFile::PieceText(bytes, spans[i]) != pieces[i + 1]) abort();
+    for (qsizetype i = 0; i < spans.size(); ++i) {
+        const QString piece = ItemsListFile::PieceText(bytes, spans[i]);
+        if (crLf(piece) != pieces[i + 1]) abort();
+        // The values are those of the text but for the line ends of the path (and of any value
+        // that overlaps it in a damaged record).
+        const auto a = fields(ItemsListFile::ParseRecord(piece)), b = fields(ItemsListFile::ParseRecord(pieces[i + 1]));
+        for (size_t f = 0; f < a.size(); ++f)
+            if (crLf(a[f]) != b[f]) abort();
+    }
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         const ListRecord r = ItemsListFile::ParseRecord(pieces[i]);
         int32_t inc = 0;
@@ -51,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ListRecord back = ItemsListFile::ParseRecord(again[1]);
         const auto before = fields(r), after = fields(back);
         for (size_t f = 0; f < before.size(); ++f)
-            if (after[f] != ItemsListFile::NeutraliseValue(before[f])) abort();
+            if (after[f] != (f == 3 ? before[f] : ItemsListFile::NeutraliseValue(before[f]))) abort();
         if (ItemsListFile::BuildRecord(back) != written) abort();
     }
     return 0;

@@ -103,7 +103,8 @@ TEST(ListFile, WriterTableByteForByteAndParsedBack) {
             EXPECT_EQ(r.inc, QString::number(w.inc));
             EXPECT_EQ(r.type, "Audio");
             EXPECT_EQ(r.itemName, c.nameReadBack.isEmpty() ? w.name : c.nameReadBack);
-            EXPECT_EQ(r.file, ItemsListFile::NeutraliseValue(w.file));
+            // A path comes back as it was, whatever it holds.
+            EXPECT_EQ(r.file, w.file);
             EXPECT_EQ(r.rangeAll, w.rangeAll);
             EXPECT_EQ(r.rangeStart, w.start);
             EXPECT_EQ(r.rangeLength, w.length);
@@ -163,10 +164,120 @@ TEST(ListFile, GetTagValueTakesTheFirstOccurrences) {
         EXPECT_EQ(ItemsListFile::GetTagValue(c.tag, c.record), c.value) << c.record;
 }
 
+TEST(ListFile, PathsReadBackAsTheyWereAndOldFilesAsTheyMeant) {
+    struct Case {
+        const char* what;
+        QString path;
+        QString written;  // the "COL_FILE" value
+    } cases[] = {
+        {"a plain path", "/a/b c.wav", "/a/b c.wav"},
+        {"< and > that make no element text", "/a/<b> <ITEMS>.wav", "/a/<b> <ITEMS>.wav"},
+        {"a record's texts", "/a/<ITEM>x</ITEM>.wav", "/a/< ITEM>x< /ITEM>.wav"},
+        {"a folder x< holding COL_FILE>y.wav", "/a/x</COL_FILE>y.wav", "/a/x< /COL_FILE>y.wav"},
+        {"an element of another key", "/a/<Inc>.wav", "/a/< Inc>.wav"},
+        {"a blank that the writer would add", "/a/< ITEM>.wav", "/a/<  ITEM>.wav"},
+        {"several blanks", "/a/<   /COL_FILE>", "/a/<    /COL_FILE>"},
+        {"a path ending in <", "/a/b<", "/a/b<"},
+        {"line breaks", "/a/line\nbreak\r.wav", "/a/line\nbreak\r.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ItemsListFile::ProtectPath(c.path), c.written);
+        EXPECT_EQ(ItemsListFile::PathFromValue(c.written), c.path);
+        ItemsListFile::ListRecord r;
+        r.file = c.path;
+        r.itemName = c.path;
+        const QString record = ItemsListFile::BuildRecord(r);
+        EXPECT_EQ(ItemsListFile::SplitRecords(record).size(), 2);
+        EXPECT_EQ(ItemsListFile::ParseRecord(ItemsListFile::SplitRecords(record)[1]).file, c.path);
+
+        // Through the file's bytes, as the loader reads them.
+        const QString path = scratch("paths.flst");
+        ASSERT_TRUE(qvtest::writeFile(path, record.toUtf8() + "\r\n"));
+        const QByteArray bytes = ItemsListFile::ReadListBytes(path);
+        const auto spans = ItemsListFile::RecordSpans(bytes);
+        ASSERT_EQ(spans.size(), 1);
+        EXPECT_EQ(ItemsListFile::ParseRecord(ItemsListFile::PieceText(bytes, spans[0])).file, c.path);
+    }
+    // The writer used to put a blank after the "<" of an element text in a path: such a path is
+    // read as it was before it was written.
+    EXPECT_EQ(ItemsListFile::PathFromValue(ItemsListFile::NeutraliseValue("/a/<ITEM></COL_FILE>.wav")),
+              "/a/<ITEM></COL_FILE>.wav");
+}
+
+TEST(ListFile, LineEndsOfThePathAreKeptAndTheOthersMadeCrLf) {
+    const QByteArray file = "<ITEM><Item Name>a\nb</Item Name><COL_FILE>/x/a\nb\r\nc\rd\n\n</COL_FILE>"
+                            "<COL_TAG_COMMENT>e\rf</COL_TAG_COMMENT></ITEM>"
+                            "<ITEM><COL_FILE>/x/cut\ninside\r\n";
+    const QString path = scratch("ends.flst");
+    ASSERT_TRUE(qvtest::writeFile(path, file));
+    const QByteArray bytes = ItemsListFile::ReadListBytes(path);
+    const auto spans = ItemsListFile::RecordSpans(bytes);
+    ASSERT_EQ(spans.size(), 2);
+    const QString first = ItemsListFile::PieceText(bytes, spans[0]);
+    EXPECT_EQ(first, "<Item Name>a\r\nb</Item Name><COL_FILE>/x/a\nb\r\nc\rd\n\n</COL_FILE>"
+                     "<COL_TAG_COMMENT>e\r\nf</COL_TAG_COMMENT></ITEM>");
+    EXPECT_EQ(ItemsListFile::ParseRecord(first).file, "/x/a\nb\r\nc\rd\n\n");
+    EXPECT_TRUE(ItemsListFile::HasElement("COL_FILE", first));
+    // A path cut by the end of the file is no whole element.
+    const QString second = ItemsListFile::PieceText(bytes, spans[1]);
+    EXPECT_EQ(second, "<COL_FILE>/x/cut\r\ninside");
+    EXPECT_FALSE(ItemsListFile::HasElement("COL_FILE", second));
+    EXPECT_FALSE(ItemsListFile::HasElement("COL_FILE", "</COL_FILE><COL_FILE>"));
+    EXPECT_FALSE(ItemsListFile::HasElement("COL_FILE", "<Inc>1</Inc>"));
+    EXPECT_TRUE(ItemsListFile::HasElement("COL_FILE", "<COL_FILE></COL_FILE>"));
+}
+
 TEST(ListFile, SideFileNameNeverHoldsTheListExtension) {
     EXPECT_EQ(ItemsListFile::SideFilePath("/l/My List.flst"), "/l/My List - records not read.txt");
     EXPECT_EQ(ItemsListFile::SideFilePath("/l/a.flst.bak"), "/l/a.bak - records not read.txt");
     EXPECT_FALSE(ItemsListFile::SideFilePath("/l/x.flst.flst").contains(".flst"));
+}
+
+TEST(ListFile, ALongListNameIsCutForTheSideFileAtAWholeCharacter) {
+    const QString ending = " - records not read.txt";
+    const QString folder = qvtest::scratchDir() + u'/';
+    const QString note = QString::fromUtf8("\xf0\x9f\x8e\xb5");  // four bytes, two UTF-16 units
+    struct Case {
+        QString name;  // 250 bytes: the list's file name takes the whole 255
+        int kept;      // bytes of it in the side file's name
+    } cases[] = {
+        {QString(250, u'a'), 232},
+        {QString(125, QChar(0xe9)), 232},
+        {QString(231, u'b') + QString(8, QChar(0xe9)) + "ccc", 231},
+        {"a" + note.repeated(62) + "b", 229},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept);
+        ASSERT_EQ(c.name.toUtf8().size(), 250);
+        const QString list = folder + c.name + ".flst";
+        ASSERT_TRUE(qvtest::writeFile(list, "\r\n"));
+        const QString side = ItemsListFile::SideFilePath(list);
+        ASSERT_TRUE(side.startsWith(folder) && side.endsWith(ending));
+        const QString cut = side.mid(folder.size()).chopped(ending.size());
+        EXPECT_TRUE(c.name.startsWith(cut));
+        EXPECT_EQ(cut.toUtf8().size(), c.kept);
+        EXPECT_EQ(QString::fromUtf8(cut.toUtf8()), cut);
+        QString error;
+        EXPECT_TRUE(ItemsListFile::AppendToSideFile(list, {"<Inc>1</Inc></ITEM>"}, &error)) << error.toStdString();
+        EXPECT_EQ(qvtest::readFile(side), "<ITEM><Inc>1</Inc></ITEM>\r\n");
+    }
+}
+
+TEST(ListFile, TheSideFileTakesEachRecordOnce) {
+    const QString list = scratch("once.flst");
+    const QString side = ItemsListFile::SideFilePath(list);
+    const QString a = "<COL_FILE>/x/a\nb.wav</COL_FILE><COMMENT>1\r\n2</COMMENT></ITEM>";
+    const QString b = "<Inc>x</Inc></ITEM>";
+    ASSERT_TRUE(ItemsListFile::AppendToSideFile(list, {a, b, a}));
+    EXPECT_EQ(qvtest::readFile(side), ("<ITEM>" + a + "\r\n<ITEM>" + b + "\r\n").toUtf8());
+    ASSERT_TRUE(ItemsListFile::AppendToSideFile(list, {b, a}));
+    EXPECT_EQ(qvtest::readFile(side), ("<ITEM>" + a + "\r\n<ITEM>" + b + "\r\n").toUtf8());
+    // A side file that its user ended without a line break, or with LF alone, gets the new
+    // records on lines of their own.
+    ASSERT_TRUE(qvtest::writeFile(side, ("<ITEM>" + b + "\n<ITEM>" + a).toUtf8()));
+    ASSERT_TRUE(ItemsListFile::AppendToSideFile(list, {a, b, "<Inc>2</Inc></ITEM>"}));
+    EXPECT_EQ(qvtest::readFile(side), ("<ITEM>" + b + "\n<ITEM>" + a + "\r\n<ITEM><Inc>2</Inc></ITEM>\r\n").toUtf8());
 }
 
 TEST(ListFile, AFailedSaveLeavesTheOldFile) {

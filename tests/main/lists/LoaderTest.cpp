@@ -18,6 +18,17 @@ QString writeList(const QString& name, const QStringList& records) {
     return path;
 }
 
+// The records of a list's side file, each without its "<ITEM>" and its line end.
+QStringList sideRecords(const QString& list) {
+    const QByteArray bytes = qvtest::readFile(ItemsListFile::SideFilePath(list));
+    QStringList records;
+    for (const ItemsListFile::Span& span : ItemsListFile::RecordSpans(bytes)) {
+        QString text = ItemsListFile::PieceText(bytes, span);
+        while (text.endsWith(u'\n') || text.endsWith(u'\r')) text.chop(1);
+        records << text;
+    }
+    return records;
+}
 
 }  // namespace
 
@@ -96,7 +107,7 @@ TEST(ListLoader, RowsFollowTheFileAndSaveToTheSameBytes) {
     EXPECT_EQ(cell(g, 3, "COL_TAG_COMMENT"), "");
 }
 
-TEST(ListLoader, MissingFilesAreDroppedAndGoneAfterTheNextSave) {
+TEST(ListLoader, MissingFilesAreDroppedAndKeptBesideTheList) {
     MainWindow main;
     const QString a = wav("a.wav", 1000), c = wav("c.wav", 1000);
     const QString gone = scratch("gone.wav");
@@ -107,7 +118,10 @@ TEST(ListLoader, MissingFilesAreDroppedAndGoneAfterTheNextSave) {
     EXPECT_EQ(column(main.grid, "COL_FILE"), (QStringList{a, c}));
     main.lists.SaveGridToFile();
     EXPECT_EQ(qvtest::readFile(path), (listRecord(a) + listRecord(c)).toUtf8() + "\r\n");
-    EXPECT_FALSE(QFile::exists(ItemsListFile::SideFilePath(path)));
+    // The items whose file is gone or cannot be opened are kept beside the list; the record
+    // without a path holds no item.
+    EXPECT_EQ(qvtest::readFile(ItemsListFile::SideFilePath(path)),
+              (listRecord(gone) + "\r\n" + listRecord(notAudio) + "\r\n").toUtf8());
 }
 
 TEST(ListLoader, UnreadableRecordsAreSkippedAndKeptBesideTheList) {
@@ -125,12 +139,14 @@ TEST(ListLoader, UnreadableRecordsAreSkippedAndKeptBesideTheList) {
     EXPECT_EQ(qvtest::readFile(side), (badInc + "\r\n" + badStart + "\r\n" + noInc + "\r\n").toUtf8());
 
     // The next save keeps the readable rows; the others stay in the side file, which a second
-    // load adds to.
+    // load adds to, without the records it holds already.
     main.lists.SaveGridToFile();
     EXPECT_EQ(qvtest::readFile(path), (listRecord(a) + listRecord(d, "0")).toUtf8() + "\r\n");
-    ASSERT_TRUE(qvtest::writeFile(path, (badInc + listRecord(a)).toUtf8()));
+    const QString otherBadInc = listRecord(b, "y");
+    ASSERT_TRUE(qvtest::writeFile(path, (badInc + listRecord(a) + otherBadInc + badStart).toUtf8()));
     ASSERT_TRUE(main.openList(path));
-    EXPECT_EQ(qvtest::readFile(side), (badInc + "\r\n" + badStart + "\r\n" + noInc + "\r\n" + badInc + "\r\n").toUtf8());
+    EXPECT_EQ(qvtest::readFile(side),
+              (badInc + "\r\n" + badStart + "\r\n" + noInc + "\r\n" + otherBadInc + "\r\n").toUtf8());
 }
 
 TEST(ListLoader, TagsFromTheFileOrTheRecord) {
@@ -254,4 +270,110 @@ TEST(ListLoader, AFailedSaveIsReportedAndKeepsTheOldFile) {
     ASSERT_EQ(box.requests().size(), 1);
     EXPECT_TRUE(box.requests()[0].prompt.startsWith("The Items List cannot be saved to " + path + ": "));
     EXPECT_EQ(qvtest::readFile(path), listRecord(a, "0").toUtf8() + "\r\n");
+}
+
+TEST(ListLoader, EveryItemStaysInTheListOrBesideItOnce) {
+    // An item of the list: its record, and the path its row shows, or none when the record is to
+    // be kept beside the list.
+    struct Item {
+        QString record;
+        QString file;
+    };
+    struct Case {
+        const char* what;
+        QString folder;
+        QString name;
+        QVector<Item> items;
+        QByteArray end = "\r\n";
+    };
+    auto listed = [](const QString& path) { return Item{listRecord(path), path}; };
+    auto kept = [](const QString& record) { return Item{record, {}}; };
+    auto folder = [](const QString& name) {
+        const QString path = scratch(name) + u'/';
+        EXPECT_TRUE(QDir().mkpath(path));
+        return path;
+    };
+    std::vector<Case> cases;
+
+    {
+        const QString f = folder("breaks");
+        cases.push_back({"file names with CR and LF", f, "breaks",
+                         {listed(wav(f + "line\nbreak.wav", 300)), listed(wav(f + "carriage\rreturn.wav", 300)),
+                          listed(wav(f + "both\r\nends.wav", 300)), listed(wav(f + "ends in a break\n", 300)),
+                          listed(wav(f + "\n\rleading.wav", 300))}});
+    }
+    {
+        // Written as every writer of the format wrote such paths: a blank after the "<".
+        const QString f = folder("elements");
+        for (const char* sub : {"x<", "a<", "<  "}) ASSERT_TRUE(QDir().mkpath(f + sub));
+        cases.push_back({"paths holding element texts", f, "elements",
+                         {listed(wav(f + "<ITEM>.wav", 300)), listed(wav(f + "x</COL_FILE>y.wav", 300)),
+                          listed(wav(f + "a</ITEM><ITEM>b<Inc>.wav", 300)), listed(wav(f + "< ITEM>.wav", 300)),
+                          listed(wav(f + "<  /COL_FILE>\n.wav", 300))}});
+    }
+    {
+        const QString f = folder("damaged");
+        const QString a = wav(f + "a.wav", 300);
+        const QString whole = listRecord(a);
+        const QString noClose = QString(whole).remove("</COL_FILE>");
+        QString noPath = whole;
+        noPath.remove(whole.indexOf("<COL_FILE>"), whole.indexOf("<COL_RANGE_ALL>") - whole.indexOf("<COL_FILE>"));
+        const QString closeFirst = QString(whole).replace("<COL_FILE>", "</COL_FILE>").replace(
+            "</COL_FILE><COL_RANGE_ALL>", "<COL_FILE><COL_RANGE_ALL>");
+        const QString cut = whole.left(whole.indexOf("<COL_FILE>") + 10 + f.size() / 2);
+        cases.push_back({"damaged paths, the file ending inside one", f, "damaged",
+                         {listed(a), kept(noClose), kept(noPath), kept(closeFirst), listed(a), kept(cut)}, ""});
+        cases.push_back({"damaged paths, the last line ending inside one", f, "damaged2",
+                         {kept(noClose), listed(a), kept(cut)}});
+    }
+    {
+        const QString f = folder(QString(125, QChar(0xe9)));
+        const QString name = QString(125, QChar(0xe9));  // 250 bytes
+        const QString a = wav(f + "a.wav", 300);
+        cases.push_back({"a 250-byte list name", f, name,
+                         {listed(a), kept(listRecord(f + "gone.wav")), kept(QString(listRecord(a)).remove("</COL_FILE>"))}});
+    }
+    {
+        const QString f = folder("missing");
+        const QString a = wav(f + "a.wav", 300);
+        const QString moved = wav(folder("missing/drive") + "on the drive.wav", 300);
+        ASSERT_TRUE(QDir().rename(f + "drive", f + "unplugged"));
+        const QString notAudio = f + "notes.wav";
+        ASSERT_TRUE(qvtest::writeFile(notAudio, "not a wave"));
+        cases.push_back({"missing files", f, "missing",
+                         {kept(listRecord(f + "gone.wav")), listed(a), kept(listRecord(moved, "0", "moved")),
+                          kept(listRecord(notAudio)), kept(listRecord(f + "gone.wav")), listed(a)}});
+    }
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::ui::ScriptedMsgBox box;
+        MainWindow main;
+        const QString list = c.folder + c.name + ".flst";
+        QString text;
+        QStringList rows, side;
+        for (const Item& item : c.items) {
+            text += item.record;
+            if (!item.file.isEmpty()) rows << item.file;
+            // Kept once, however often it stands in the list.
+            else if (!side.contains(item.record.mid(6))) side << item.record.mid(6);
+        }
+        ASSERT_TRUE(qvtest::writeFile(list, text.toUtf8() + c.end));
+
+        ASSERT_TRUE(main.openList(list));
+        EXPECT_EQ(column(main.grid, "COL_FILE"), rows);
+        EXPECT_EQ(sideRecords(list), side);
+        main.lists.SaveGridToFile();
+        const QByteArray saved = qvtest::readFile(list);
+        QStringList savedFiles;
+        for (const ItemsListFile::Span& span : ItemsListFile::RecordSpans(saved))
+            savedFiles << ItemsListFile::ParseRecord(ItemsListFile::PieceText(saved, span)).file;
+        EXPECT_EQ(savedFiles, rows);
+        for (int open = 0; open < 2; ++open) {
+            ASSERT_TRUE(main.openList(list));
+            EXPECT_EQ(column(main.grid, "COL_FILE"), rows);
+            EXPECT_EQ(sideRecords(list), side);
+        }
+        EXPECT_EQ(box.requests().size(), 0);
+    }
 }

@@ -13,9 +13,11 @@
 #include "main/mainwindow/MainMenus.h"
 #include "main/core/RegistryRoutines.h"
 #include "platform/ui/ScriptedMsgBox.h"
+#include "platform/ui/widgets/Icons.h"
 
 #include <QDir>
 #include <QLabel>
+#include <QMap>
 #include <QFile>
 #include <QImage>
 #include <QStandardPaths>
@@ -149,6 +151,57 @@ TEST_F(MainWindowTest, ToolbarsAndPanelsAsTheEditionBuildsThem) {
     EXPECT_FALSE(icon.isNull());
     EXPECT_EQ(f->windowTitle(), "Quillvox 1.2");
     EXPECT_EQ(f->lblTitle->text(), "Quillvox 1.2");
+}
+
+// Every picture that a menu, a toolbar, a status panel or the Options tree shows says its command:
+// none is the page picture given to numbers nothing uses, and the player's buttons are solid.
+TEST_F(MainWindowTest, EveryPictureShownIsThatOfItsCommand) {
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32); };
+    const QList<QIcon> menuIcons = ImageListIcons("imgMenu");
+    const QList<QIcon> general = ImageListIcons("imgGeneral");
+    // Number 13 of imgMenu is used nowhere: it has the page picture.
+    const QImage page = image(menuIcons.value(13));
+
+    allFlags(1);
+    CommandMenuModel menu;
+    MainMenus::BuildMenus(menu, false);
+    QMap<int32_t, QString> used;
+    for (int32_t i = 1; i <= menu.Count(); ++i)
+        if (menu.item(i).image >= 0) used.insert(menu.item(i).image, menu.ItemKey(i));
+    ToolbarModel top, lists, grid, player;
+    MainMenus::BuildMainToolbar(top);
+    MainMenus::BuildListsToolbar(lists);
+    MainMenus::BuildGridToolbar(grid);
+    for (const ToolbarModel* bar : {&top, &lists, &grid})
+        for (int32_t i = 0; i < bar->ButtonCount(); ++i)
+            if (bar->button(i).image >= 0) used.insert(bar->button(i).image, bar->button(i).key);
+    // The status panels, the Options tree, the lists tree and the Text To Speech buttons.
+    for (const int32_t n : {47, 8, 79, 9, 10, 11, 6, 59, 17, 42, 43, 71, 25, 38, 84, 41, 2, 5}) used.insert(n, used.value(n, "other"));
+    ASSERT_GT(used.size(), 40);
+    for (auto it = used.cbegin(); it != used.cend(); ++it) {
+        EXPECT_NE(image(menuIcons.value(it.key())), page) << it.key() << " " << qPrintable(it.value());
+    }
+
+    MainMenus::BuildPlayerToolbar(player);
+    for (int32_t i = 0; i < player.ButtonCount(); ++i) {
+        if (player.button(i).image < 0) continue;
+        EXPECT_NE(image(general.value(player.button(i).image)), page) << qPrintable(player.button(i).key);
+    }
+    // Play, Pause and Stop, on the player and on the recorder: solid colour at the picture's
+    // heart, not a pale outline; three different pictures.
+    QList<QImage> media;
+    for (const QIcon& icon : {general.value(13), general.value(16), general.value(14), MediaIcon(MediaButton::Play),
+                              MediaIcon(MediaButton::Stop), MediaIcon(MediaButton::Record)}) {
+        const QImage shown = image(icon);
+        const QColor heart = shown.pixelColor(shown.width() / 2 - 3, shown.height() / 2);
+        EXPECT_EQ(heart.alpha(), 255);
+        EXPECT_GT(heart.hsvSaturation(), 100);
+        media << shown;
+    }
+    EXPECT_NE(media[0], media[1]);
+    EXPECT_NE(media[1], media[2]);
+    EXPECT_EQ(media[0], media[3]);
+    EXPECT_EQ(media[2], media[4]);
 }
 
 TEST_F(MainWindowTest, WithoutItemsListsThereIsNoAddButton) {

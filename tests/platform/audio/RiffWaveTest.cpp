@@ -35,7 +35,9 @@ bool read(const QByteArray& file, WaveFileFormat* f) {
     b.setData(file);
     b.open(QIODevice::ReadOnly);
     const bool ok = platform::audio::readWaveFileFormat(b, f);
-    if (ok) EXPECT_EQ(b.pos(), f->dataOffset) << "the reader is left at the samples";
+    if (ok) {
+        EXPECT_EQ(b.pos(), f->dataOffset) << "the reader is left at the samples";
+    }
     return ok;
 }
 

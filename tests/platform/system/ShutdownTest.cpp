@@ -39,10 +39,10 @@ protected:
     // The calls the service saw, once it has printed `count` of them.
     QStringList calls(int count) {
         QStringList lines;
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             while (m_service.canReadLine()) lines << QString::fromUtf8(m_service.readLine()).trimmed();
             return lines.size() >= count;
-        }, 5000);
+        }, 5000));
         QTest::qWait(50);
         while (m_service.canReadLine()) lines << QString::fromUtf8(m_service.readLine()).trimmed();
         return lines;

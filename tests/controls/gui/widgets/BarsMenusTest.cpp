@@ -1,3 +1,4 @@
+#include "controls/gui/cImageList.h"
 #include "controls/gui/widgets/cCommandMenu.h"
 #include "controls/gui/widgets/cStatusBar.h"
 #include "controls/gui/widgets/cSysTray.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QStyle>
 #include <QProgressBar>
@@ -70,6 +72,44 @@ TEST_F(Offscreen, cCommandMenu_PopupShowsTheGroupOfAnItemAndRaisesClick) {
     });
     EXPECT_EQ(menu.ShowPopupAtCursor(10, 10, conv), 0);
     EXPECT_EQ(click.count(), 1);
+}
+
+// A checked item shows a check, not its picture; an unchecked one shows its picture.
+TEST_F(Offscreen, cCommandMenu_CheckedItemShowsTheCheckInPlaceOfItsPicture) {
+    QWidget owner;
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    cImageList images;
+    QPixmap red(16, 16), blue(16, 16);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    images.Add(QIcon(red));
+    images.Add(QIcon(blue));
+    cCommandMenu menu;
+    menu.sethWndOwner(&owner);
+    menu.setImageList(&images);
+    const int32_t mode = menu.AddItem("Mode", "", 0, 0, -1, false, true, "Mode");
+    const int32_t transparent = menu.AddItem("Transparent", "", 0, mode, 0, false, true, "Transparent");
+    menu.AddItem("Minimize", "", 0, mode, 1, false, true, "Minimize");
+    menu.setChecked(transparent, true);
+
+    struct Shown {
+        bool checked;
+        bool hasPicture;
+    };
+    QMap<QString, Shown> shown;
+    QTimer::singleShot(0, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr);
+        for (QAction* a : popup->actions()) shown[a->text()] = {a->isCheckable() && a->isChecked(), !a->icon().isNull()};
+        popup->close();
+    });
+    menu.ShowPopupAtCursor(10, 10, transparent);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown["Transparent"].checked);
+    EXPECT_FALSE(shown["Transparent"].hasPicture);
+    EXPECT_FALSE(shown["Minimize"].checked);
+    EXPECT_TRUE(shown["Minimize"].hasPicture);
 }
 
 TEST_F(Offscreen, cToolbar_ButtonsByKeyCheckedAndEnabled) {

@@ -586,7 +586,10 @@ TEST(OpenDestFolder, OpensAnExistingFolderOrAsksToCreateIt) {
             EXPECT_EQ(box.requests()[1].prompt, "The path: " + withSlash + " cannot be created.");
             EXPECT_EQ(box.requests()[1].buttons, platform::ui::vbOKOnly);
         }
-        if (c.opened) EXPECT_EQ(opener.waitFor(++opened).value(opened - 1), withSlash);
+        if (c.opened) {
+            ++opened;
+            EXPECT_EQ(opener.waitFor(opened).value(opened - 1), withSlash);
+        }
     }
     // Only the refused creation opened nothing.
     QTest::qWait(200);
@@ -611,7 +614,8 @@ TEST(OpenDestFolder, TheCommandAndTheLinkOpenTheListsFolderNeverANodeKey) {
     for (const auto& [node, folder] : cases) {
         node->setSelected(true);
         EXPECT_TRUE(commands::Find("Open Destination Folder")());
-        EXPECT_EQ(opener.waitFor(++n).value(n - 1), folder);
+        ++n;
+        EXPECT_EQ(opener.waitFor(n).value(n - 1), folder);
     }
     EXPECT_TRUE(list.box.requests().isEmpty());
 
@@ -624,6 +628,7 @@ TEST(OpenDestFolder, TheCommandAndTheLinkOpenTheListsFolderNeverANodeKey) {
     ASSERT_EQ(list.box.requests().size(), 1);
     EXPECT_TRUE(list.box.requests()[0].prompt.startsWith("The folder " + elsewhere + " does not exist."));
     EXPECT_TRUE(QDir(elsewhere).exists());
-    EXPECT_EQ(opener.waitFor(++n).value(n - 1), elsewhere);
+    ++n;
+    EXPECT_EQ(opener.waitFor(n).value(n - 1), elsewhere);
     EXPECT_EQ(qvtest::findControl<QPlainTextEdit>(f, "txtPath")->toPlainText(), elsewhere + "Away.flst");
 }

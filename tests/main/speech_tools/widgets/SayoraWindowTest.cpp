@@ -288,6 +288,8 @@ TEST_F(TextToSpeech, TheFirstOpeningThenTheSavedFormatAndVoice) {
     EXPECT_EQ(l.cboFormats.Text(), QStringLiteral("SAFT22kHz16BitMono"));
     EXPECT_EQ(l.FormatItemData(l.cboFormats.ListIndex()), 22);
     EXPECT_EQ(l.cboVoices.ListIndex(), 0);
+    // The test runs in the C locale: the first voice speaks English.
+    EXPECT_EQ(l.cboVoices.Text(), QStringLiteral("English (Great Britain)"));
     EXPECT_EQ(l.cboAudioOutputs.ListIndex(), 0);
     EXPECT_EQ(w->sldVolume()->Value(), 50);
     EXPECT_EQ(w->sldRate()->Value(), 0);
