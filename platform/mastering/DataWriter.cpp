@@ -96,6 +96,12 @@ Status DataWriter::setForceMediaToBeClosed(bool close) {
     return kOk;
 }
 
+Status DataWriter::setWriteSpeed(int32_t kbPerSecond) {
+    if (kbPerSecond < 0) return kInvalidArg;
+    m_speed = kbPerSecond >= kHighestSpeed ? 0 : kbPerSecond;
+    return kOk;
+}
+
 Status DataWriter::connect(WriteProgressSink* sink, uint32_t& cookie) {
     cookie = 0;
     if (!sink) return kInvalidArg;
@@ -188,6 +194,8 @@ Status DataWriter::write(ImageStream* stream) {
         burn::burn_write_opts_set_multi(opts, keepOpen);
         burn::burn_write_opts_set_underrun_proof(opts, 1);
         burn::burn_write_opts_set_simulate(opts, 0);
+        // 0 asks libburn for the highest speed; the read speed is left at the drive's best.
+        if (!m_recorder->isImageRecorder()) burn::burn_drive_set_speed(drive, 0, m_speed);
         // An image file is written like any other file: the system flushes it in its own time.
         if (m_recorder->isImageRecorder()) burn::burn_write_opts_set_stdio_fsync(opts, -1);
         char reasons[BURN_REASONS_LEN] = {};

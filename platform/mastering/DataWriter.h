@@ -49,6 +49,10 @@ public:
     Status supportedMediaTypes(std::vector<int32_t>& profiles) const;
     // Close the medium after writing, so that nothing can be added to it.
     Status setForceMediaToBeClosed(bool close);
+    // The speed to write at, in kB/s as Recorder::writeSpeeds() gives them; 0 or
+    // kHighestSpeed and above mean the highest the drive can.
+    static constexpr int32_t kHighestSpeed = 0xFFFF;
+    Status setWriteSpeed(int32_t kbPerSecond);
 
     // One sink at a time; the cookie is what disconnect() takes.
     Status connect(WriteProgressSink* sink, uint32_t& cookie);
@@ -62,6 +66,7 @@ private:
     std::shared_ptr<Recorder> m_recorder;
     std::string m_clientName;
     bool m_forceClose = false;
+    int32_t m_speed = 0;
     WriteProgressSink* m_sink = nullptr;
     uint32_t m_cookie = 0;
 };

@@ -181,6 +181,20 @@ Status FileSystemImage::setVolumeName(const std::string& name) {
     return kOk;
 }
 
+Status FileSystemImage::setApplicationId(const std::string& id) {
+    if (!m_image) return kOutOfMemory;
+    if (id.size() > 128) return kInvalidArg;
+    iso_image_set_application_id(isoImage(m_image), id.c_str());
+    return kOk;
+}
+
+Status FileSystemImage::setPublisherId(const std::string& id) {
+    if (!m_image) return kOutOfMemory;
+    if (id.size() > 128) return kInvalidArg;
+    iso_image_set_publisher_id(isoImage(m_image), id.c_str());
+    return kOk;
+}
+
 Status DirectoryItem::addFile(const std::string& name, const FileStream& source) {
     if (!m_dir || m_image.m_resultTaken) return kFail;
     if (name.empty() || name.find('/') != std::string::npos) return kBadItemName;

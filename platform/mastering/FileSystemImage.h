@@ -60,6 +60,10 @@ public:
     // At most 32 characters (UTF-8). Each label of the disc takes the longest start of the
     // name that fits its field, cut between characters.
     Status setVolumeName(const std::string& name);
+    // The application and publisher that the disc names: at most 128 bytes (UTF-8) each,
+    // the size of their fields.
+    Status setApplicationId(const std::string& id);
+    Status setPublisherId(const std::string& id);
 
     // The stream of the finished image's sectors. Items can no longer be added.
     Status createResultImage(std::unique_ptr<ImageStream>& out);

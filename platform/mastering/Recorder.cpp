@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,14 +42,46 @@ bool fileHasContent(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
+// The folder an image recorder writes its file into.
+std::string imageFolder(const std::string& imagePath) {
+    const size_t slash = imagePath.rfind('/');
+    return slash == std::string::npos ? "." : imagePath.substr(0, slash + 1);
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A fixed-width field of the drive's inquiry data, without its padding.
+std::string trimmed(const char* field, size_t size) {
+    std::string text(field, strnlen(field, size));
+    const size_t end = text.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+std::mutex g_startMutex;
+int g_startCount = 0;
+
 }  // namespace
 
+bool isInitialized() {
+    const std::lock_guard<std::mutex> lock(g_startMutex);
+    return g_startCount > 0;
+}
+
 Status initialize() {
+    const std::lock_guard<std::mutex> lock(g_startMutex);
+    if (g_startCount > 0) {
+        ++g_startCount;
+        return kOk;
+    }
     if (iso_init() < 0) return kFail;
     if (burn::burn_initialize() == 0) {
         iso_finish();
         return kFail;
     }
+    g_startCount = 1;
     // The layer reports through status codes only; the libraries print nothing.
     burn::burn_msgs_set_severities(const_cast<char*>("NEVER"), const_cast<char*>("NEVER"), const_cast<char*>(""));
     iso_set_msgs_severities(const_cast<char*>("NEVER"), const_cast<char*>("NEVER"), const_cast<char*>(""));
@@ -57,6 +91,8 @@ Status initialize() {
 }
 
 void shutdown() {
+    const std::lock_guard<std::mutex> lock(g_startMutex);
+    if (g_startCount == 0 || --g_startCount > 0) return;
     burn::burn_finish();
     iso_finish();
 }
@@ -105,10 +141,7 @@ Status Recorder::initialize(const std::string& uniqueId) {
     if (adr.rfind(kImagePrefix, 0) == 0) {
         imagePath = adr.substr(sizeof(kImagePrefix) - 1);
         // An image recorder must name a place where a file can be written.
-        const size_t slash = imagePath.rfind('/');
-        const std::string folder = slash == std::string::npos ? "." : imagePath.substr(0, slash + 1);
-        struct stat st{};
-        if (imagePath.empty() || ::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kRecorderUnavailable;
+        if (imagePath.empty() || !isFolder(imageFolder(imagePath))) return kRecorderUnavailable;
     }
     if (adr.size() >= BURN_DRIVE_ADR_LEN) return kInvalidArg;
     if (burn::burn_drive_scan_and_grab(&d->infos, adr.data(), 1) <= 0 || !d->infos) {
@@ -176,6 +209,70 @@ Status Recorder::writeProtectStatus(int32_t& flags) const {
         flags = 1;
     return kOk;
 }
+
+Status Recorder::mediumPresent(bool& present) const {
+    present = false;
+    if (!d->drive) return kNoRecorder;
+    if (isImageRecorder()) {
+        // The folder may have gone since the recorder was taken.
+        present = isFolder(imageFolder(m_imagePath));
+        return kOk;
+    }
+    const burn::burn_disc_status status = burn::burn_disc_get_status(d->drive);
+    present = status != burn::BURN_DISC_EMPTY && status != burn::BURN_DISC_UNREADY;
+    return kOk;
+}
+
+Status Recorder::writeSpeeds(std::vector<int32_t>& kbPerSecond) const {
+    kbPerSecond.clear();
+    if (!d->drive) return kNoRecorder;
+    // libburn makes up speeds for an image file; it has none.
+    if (isImageRecorder()) return kOk;
+    burn::burn_speed_descriptor* list = nullptr;
+    if (burn::burn_drive_get_speedlist(d->drive, &list) <= 0 || !list) return kOk;
+    std::set<int32_t> speeds;
+    for (const burn::burn_speed_descriptor* item = list; item; item = item->next)
+        if (item->write_speed > 0) speeds.insert(item->write_speed);
+    burn::burn_drive_free_speedlist(&list);
+    kbPerSecond.assign(speeds.begin(), speeds.end());
+    return kOk;
+}
+
+Status Recorder::vendor(std::string& text) const {
+    text.clear();
+    if (!d->drive) return kNoRecorder;
+    // libburn gives an image file a made-up maker.
+    if (!isImageRecorder()) text = trimmed(d->infos[0].vendor, sizeof(d->infos[0].vendor));
+    return kOk;
+}
+
+Status Recorder::model(std::string& text) const {
+    text.clear();
+    if (!d->drive) return kNoRecorder;
+    if (!isImageRecorder()) text = trimmed(d->infos[0].product, sizeof(d->infos[0].product));
+    return kOk;
+}
+
+// libburn opens the tray only as it lets a drive go, and closes it only as it takes one.
+Status Recorder::retake(bool eject, bool load) {
+    if (!d->drive) return kNoRecorder;
+    if (isImageRecorder()) return kNoTray;
+    std::string adr = m_uniqueId;
+    burn::burn_drive_release(d->drive, eject ? 1 : 0);
+    burn::burn_drive_info_free(d->infos);
+    d->infos = nullptr;
+    d->drive = nullptr;
+    if (burn::burn_drive_scan_and_grab(&d->infos, adr.data(), load ? 1 : 0) <= 0 || !d->infos) {
+        d->infos = nullptr;
+        return kRecorderUnavailable;
+    }
+    d->drive = d->infos[0].drive;
+    return kOk;
+}
+
+Status Recorder::ejectMedia() { return retake(true, false); }
+
+Status Recorder::loadMedia() { return retake(false, true); }
 
 void Recorder::finishImage(int64_t writtenBytes) const {
     if (!isImageRecorder()) return;

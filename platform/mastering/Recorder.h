@@ -12,9 +12,14 @@
 namespace platform::mastering {
 
 // Starts and ends the libraries under the layer. Call setlocale() before initialize():
-// file names are converted to Joliet through the locale.
+// file names are converted to Joliet through the locale. The calls are counted: the
+// libraries start at the first initialize() and end at the shutdown() that matches it; a
+// shutdown() without an initialize() does nothing. Release every Recorder before the last
+// shutdown().
 Status initialize();
 void shutdown();
+// Whether initialize() has succeeded more often than shutdown() has been called.
+bool isInitialized();
 
 class DiscMaster {
 public:
@@ -44,6 +49,18 @@ public:
     Status mediaHeuristicallyBlank(bool& blank) const;
     Status freeSectorsOnMedia(int32_t& sectors) const;
     Status writeProtectStatus(int32_t& flags) const;
+    // A medium is in the drive; for an image recorder, the folder of its file exists.
+    Status mediumPresent(bool& present) const;
+    // The write speeds the drive offers for its medium, in kB/s (1000 bytes a second),
+    // lowest first, each once. An image recorder has none: the list is empty.
+    Status writeSpeeds(std::vector<int32_t>& kbPerSecond) const;
+    // The maker and model the drive reports, without padding; empty for an image recorder.
+    Status vendor(std::string& text) const;
+    Status model(std::string& text) const;
+    // Open and close the tray. An image recorder has no tray: nothing is done and the
+    // answer is kNoTray. The recorder stays held across both.
+    Status ejectMedia();
+    Status loadMedia();
 
     // For the data writer.
     void* drive() const;
@@ -51,6 +68,7 @@ public:
     void finishImage(int64_t writtenBytes) const;
 
 private:
+    Status retake(bool eject, bool load);
     struct Private;
     std::unique_ptr<Private> d;
     std::string m_uniqueId;

@@ -39,6 +39,7 @@ constexpr Message kMessages[] = {
     {kNoStream, "There is no stream to write.\n"},
     {kWriteFailed, "Writing to the medium failed.\n"},
     {kStreamReadFailed, "The stream to write could not be read.\n"},
+    {kNoTray, "The recorder has no tray.\n"},
     {kUdfNotSupported, "UDF is not supported: only ISO 9660 and Joliet file systems can be created.\n"},
     {kNoFileSystem, "No file system to create was chosen.\n"},
     {kItemExists, "An item of this name is already in the folder.\n"},

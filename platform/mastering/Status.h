@@ -24,6 +24,7 @@ constexpr Status kMediumNotWritable = static_cast<Status>(0xC0AA0205);
 constexpr Status kNoStream = static_cast<Status>(0xC0AA0206);
 constexpr Status kWriteFailed = static_cast<Status>(0xC0AA0207);
 constexpr Status kStreamReadFailed = static_cast<Status>(0xC0AA0208);
+constexpr Status kNoTray = static_cast<Status>(0xC0AA0209);
 constexpr Status kUdfNotSupported = static_cast<Status>(0xC0AA0301);
 constexpr Status kNoFileSystem = static_cast<Status>(0xC0AA0302);
 constexpr Status kItemExists = static_cast<Status>(0xC0AA0303);
