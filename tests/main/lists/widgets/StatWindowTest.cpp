@@ -20,6 +20,21 @@ struct Installed {
     ~Installed() { setStatWindowView(nullptr); }
 };
 
+// Every text the window's status label takes, as it takes it: the files are read on workers, so
+// the last file's text may be followed at once by the close, with no timer tick in between.
+struct LabelTexts : QObject {
+    QStringList seen;
+    LabelTexts() { qApp->installEventFilter(this); }
+    ~LabelTexts() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::ToolTipChange && o->objectName() == QLatin1String("lblStat")) {
+            const QString text = static_cast<QWidget*>(o)->toolTip();
+            if (seen.isEmpty() || seen.last() != text) seen << text;
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 TEST(StatWindowView, ShowsEachFileAndClosesAtTheEnd) {
@@ -31,7 +46,7 @@ TEST(StatWindowView, ShowsEachFileAndClosesAtTheEnd) {
     QStringList files;
     for (int i = 0; i < 3; ++i) files << wav(QStringLiteral("w%1.wav").arg(i), 200);
 
-    QStringList seen;
+    LabelTexts labels;
     bool modal = false;
     QSize size;
     QTimer watch;
@@ -41,8 +56,6 @@ TEST(StatWindowView, ShowsEachFileAndClosesAtTheEnd) {
         if (!f || !f->isVisible()) return;
         modal = f->windowModality() == Qt::ApplicationModal;
         size = f->size();
-        const QString text = f->findChild<QLabel*>("lblStat")->toolTip();
-        if (seen.isEmpty() || seen.last() != text) seen << text;
     });
     watch.start();
     StatWindow stat(&main.lists);
@@ -54,7 +67,7 @@ TEST(StatWindowView, ShowsEachFileAndClosesAtTheEnd) {
     // 7125 by 1305 twips.
     EXPECT_EQ(size, QSize(475, 87));
     // Before the first file the window shows its design caption.
-    EXPECT_EQ(seen, (QStringList{"Adding", "Adding " + files[0], "Adding " + files[1], "Adding " + files[2]}));
+    EXPECT_EQ(labels.seen, (QStringList{"Adding", "Adding " + files[0], "Adding " + files[1], "Adding " + files[2]}));
     QApplication::processEvents();
     EXPECT_FALSE(g_frmStat.IsLoaded());
 }
