@@ -13,7 +13,6 @@
 #include <QLoggingCategory>
 #include <QString>
 #include <cstdint>
-#include <source_location>
 #include <type_traits>
 #include <utility>
 
@@ -25,6 +24,20 @@ inline const QLoggingCategory& stepsLog() {
     return category;
 }
 
+// Where a step was written: the caller's file, line and function. (SourcePlace is not
+// available to every compiler the tree is built with.)
+struct SourcePlace {
+    const char* file = "";
+    int line = 0;
+    const char* function = "";
+    static constexpr SourcePlace current(const char* file = __builtin_FILE(), int line = __builtin_LINE(),
+                                         const char* function = __builtin_FUNCTION()) {
+        return {file, line, function};
+    }
+    const char* file_name() const { return file; }
+    const char* function_name() const { return function; }
+};
+
 namespace detail {
 // "ItemsLists" for ".../main/lists/ItemsLists.cpp".
 inline QString sourceName(const char* file) {
@@ -34,9 +47,9 @@ inline QString sourceName(const char* file) {
     return dot > 0 ? name.left(dot) : name;
 }
 
-inline void logSkipped(const QString& window, const std::source_location& at, int32_t number,
+inline void logSkipped(const QString& window, const SourcePlace& at, int32_t number,
                        const QString& description) {
-    const QString step = QString::fromUtf8(at.function_name()) + QStringLiteral(", line ") + QString::number(at.line());
+    const QString step = QString::fromUtf8(at.function_name()) + QStringLiteral(", line ") + QString::number(at.line);
     const QString error = number != 0 ? QStringLiteral("%1 (error %2)").arg(description).arg(number) : description;
     qCInfo(stepsLog).noquote() << window + QStringLiteral(": step skipped in ") + step + QStringLiteral(": ") + error;
 }
@@ -52,12 +65,12 @@ struct StepFailure {
 class Steps {
 public:
     // `window` names the sequence in the log; by default the source file that made it.
-    explicit Steps(QString window = QString(), std::source_location where = std::source_location::current())
+    explicit Steps(QString window = QString(), SourcePlace where = SourcePlace::current())
         : m_window(window.isEmpty() ? detail::sourceName(where.file_name()) : std::move(window)) {}
 
     // Runs one step (void or bool); true when it ran to its end and did not return false.
     template <class F>
-    bool operator()(F&& step, std::source_location at = std::source_location::current()) {
+    bool operator()(F&& step, SourcePlace at = SourcePlace::current()) {
         using R = std::invoke_result_t<F>;
         static_assert(std::is_void_v<R> || std::is_same_v<R, bool>, "a step returns nothing or a bool");
         try {
@@ -78,7 +91,7 @@ public:
     // Runs a step that gives a value and stores it in `target` only when the step succeeds, as
     // an assignment under statement-level resumption leaves its target alone.
     template <class T, class F>
-    bool assign(T& target, F&& step, std::source_location at = std::source_location::current()) {
+    bool assign(T& target, F&& step, SourcePlace at = SourcePlace::current()) {
         return (*this)([&] { target = std::forward<F>(step)(); }, at);
     }
 
@@ -93,7 +106,7 @@ public:
     }
 
 private:
-    bool failed(StepFailure f, const std::source_location& at) {
+    bool failed(StepFailure f, const SourcePlace& at) {
         detail::logSkipped(m_window, at, f.number, f.description);
         ++m_failures;
         m_last = std::move(f);
@@ -109,7 +122,7 @@ private:
 // (A class, so that the caller's place can follow the steps into the log.)
 template <class... F>
 struct RunSteps {
-    explicit RunSteps(F&&... steps, std::source_location at = std::source_location::current()) {
+    explicit RunSteps(F&&... steps, SourcePlace at = SourcePlace::current()) {
         Steps s(detail::sourceName(at.file_name()));
         (s(std::forward<F>(steps), at), ...);
         m_failures = s.failures();

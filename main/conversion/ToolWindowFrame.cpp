@@ -384,7 +384,7 @@ void ToolWindowFrame::SetID3Tags(int32_t row) {
         {ItemsGrid::kTagYear, &ConversionControl::setTagYear},
     };
     platform::Steps step;
-    for (const auto& [key, set] : tags) step([&] { (c.*set)(CreateID3TagsString(Cell(row, key))); });
+    for (const auto& tag : tags) step([&] { (c.*tag.second)(CreateID3TagsString(Cell(row, tag.first))); });
 }
 
 void ToolWindowFrame::SetDestination() {
