@@ -5,11 +5,13 @@
 #include "controls/gui/widgets/cStatusBar.h"
 #include "controls/gui/widgets/cTabControl.h"
 #include "controls/gui/widgets/cValueControls.h"
+#include "main/core/MainWindowServices.h"
 #include "main/core/widgets/FormPieces.h"
 #include "main/core/widgets/mdlSetFormIcon32.h"
 #include "platform/ui/widgets/FormLayout.h"
 #include "platform/ui/widgets/Icons.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -67,6 +69,11 @@ void etchedLine(QWidget* parent, double left, double top, double length) {
 }
 
 }  // namespace
+
+QWidget* ToolWindowOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return mainWindowServices().Window();
+}
 
 frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) : m_timer(new QTimer(this)) {
     setWindowTitle(config.caption);

@@ -5,7 +5,9 @@
 #pragma once
 
 #include "main/conversion/ToolWindowFrame.h"
+#include "main/core/CommandRegistry.h"
 #include "main/core/ToolJob.h"
+#include "platform/ui/widgets/Forms.h"
 
 #include <QDialog>
 #include <functional>
@@ -59,3 +61,25 @@ private:
     QWidget* m_pages[3] = {};
     std::unique_ptr<ToolWindowFrame> m_logic;
 };
+
+// The owner of a job window: the modal window that opened it, else the main window.
+QWidget* ToolWindowOwner();
+
+// Registers a job window under its command: its open loads the window, hands the job to its
+// logic, shows it modally over ToolWindowOwner() and returns how its last job ended (Aborted when
+// none ran). W has the frame's `closed` and a logic() with Open(job).
+template <class W>
+void RegisterToolWindow(const QString& key, platform::ui::Form<W>& form) {
+    commands::ToolWindow window;
+    window.open = [&form](const commands::ToolJob& job) {
+        commands::ToolOutcome outcome = commands::ToolOutcome::aborted();
+        W* f = form.Load();
+        f->closed = [&outcome](const commands::ToolOutcome& o) { outcome = o; };
+        f->logic().Open(job);
+        form.Show(platform::ui::vbModal, ToolWindowOwner());
+        // The window is gone or going: nothing of it is read afterwards.
+        if (W* still = form.get()) still->closed = nullptr;
+        return outcome;
+    };
+    commands::RegisterTool(key, std::move(window));
+}
