@@ -6,6 +6,7 @@
 #include "main/app/mdlMain.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/cd/widgets/frmAudioCDDuplicator.h"
 #include "main/cd/widgets/frmCDBurner.h"
 #include "controls/gui/TabModel.h"
 #include "main/core/EditionProfile.h"
@@ -322,6 +323,17 @@ ProgramWindow cdBurner() {
     return w;
 }
 
+// The duplicator as the main window opens it, over an image recorder in the temporary folder.
+ProgramWindow cdDuplicator() {
+    ProgramWindow w = tool<frmAudioCDDuplicator>("frmAudioCDDuplicator", g_frmAudioCDDuplicator);
+    w.open = [open = w.open] {
+        if (qEnvironmentVariableIsEmpty("QUILLVOX_RECORDERS"))
+            qputenv("QUILLVOX_RECORDERS", QDir(QDir::tempPath()).filePath(QStringLiteral("Audio CD.iso")).toUtf8());
+        return open();
+    };
+    return w;
+}
+
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
@@ -406,6 +418,7 @@ const QList<ProgramWindow>& ProgramWindows() {
         overSampleList<frmDirProperties>("frmDirProperties", g_frmDirProperties,
                                          [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
         cdBurner(),
+        cdDuplicator(),
     };
     return windows;
 }

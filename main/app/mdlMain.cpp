@@ -7,6 +7,7 @@
 #include "main/core/widgets/frmSplash.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/cd/widgets/frmAudioCDDuplicator.h"
 #include "main/cd/widgets/frmCDBurner.h"
 #include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/widgets/PropertiesWindows.h"
@@ -43,6 +44,7 @@ void prepareWindows() {
     RegisterAudioEditorProc();
     RegisterConverter();
     RegisterCDBurner();
+    RegisterAudioCDDuplicator();
 }
 
 }  // namespace
