@@ -43,6 +43,14 @@ public:
     std::function<void()> WritingTrack;
     std::function<void()> Finished;
     std::function<void(int32_t code, const QString& text)> Error;
+
+    // Drops every handler, so that no event reaches a window that is going.
+    void clearEvents() {
+        Progress = nullptr;
+        BufferProgress = nullptr;
+        ClosingSession = ClosingTrack = CachingTrack = WritingTrack = Finished = nullptr;
+        Error = nullptr;
+    }
 };
 
 // The real control behind the interface; it owns its cAudioBurner.

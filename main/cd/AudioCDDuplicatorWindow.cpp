@@ -86,13 +86,7 @@ AudioCDDuplicatorWindow::AudioCDDuplicatorWindow(ToolFrameConfig config, control
     };
 }
 
-AudioCDDuplicatorWindow::~AudioCDDuplicatorWindow() {
-    AudioBurnerControl& b = *m_burner;
-    b.Progress = nullptr;
-    b.BufferProgress = nullptr;
-    b.ClosingSession = b.ClosingTrack = b.CachingTrack = b.WritingTrack = b.Finished = nullptr;
-    b.Error = nullptr;
-}
+AudioCDDuplicatorWindow::~AudioCDDuplicatorWindow() { m_burner->clearEvents(); }
 
 void AudioCDDuplicatorWindow::stepText(const QString& text) {
     AddLog(text);

@@ -63,13 +63,7 @@ CDBurnerWindow::CDBurnerWindow(ToolFrameConfig config, controls::gui::TabModel& 
     };
 }
 
-CDBurnerWindow::~CDBurnerWindow() {
-    AudioBurnerControl& b = *m_burner;
-    b.Progress = nullptr;
-    b.BufferProgress = nullptr;
-    b.ClosingSession = b.ClosingTrack = b.CachingTrack = b.WritingTrack = b.Finished = nullptr;
-    b.Error = nullptr;
-}
+CDBurnerWindow::~CDBurnerWindow() { m_burner->clearEvents(); }
 
 void CDBurnerWindow::stepText(const QString& text) {
     AddLog(text);

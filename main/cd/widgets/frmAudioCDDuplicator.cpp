@@ -1,6 +1,7 @@
 #include "main/cd/widgets/frmAudioCDDuplicator.h"
 
 #include "controls/gui/widgets/FormControlViews.h"
+#include "main/cd/widgets/CDPagePieces.h"
 #include "main/cd/RipperControl.h"
 #include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
@@ -12,7 +13,8 @@
 
 using namespace platform::ui;
 using controls::gui::bind;
-using controls::gui::bindAutoSize;
+using cdpage::modelText;
+using cdpage::text;
 
 platform::ui::Form<frmAudioCDDuplicator> g_frmAudioCDDuplicator;
 
@@ -31,19 +33,7 @@ frmToolFrame::LogicFactory duplicatorFactory(std::function<std::unique_ptr<Audio
     };
 }
 
-QLabel* text(QWidget* page, const char* name, const QString& caption, double left, double top, bool bold = false) {
-    QLabel* l = MakeLabel(page, caption, left, top);
-    l->setObjectName(QLatin1String(name));
-    if (bold) l->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
-    return l;
-}
 
-QLabel* modelText(QWidget* page, const char* name, controls::gui::LabelModel& model, double left, double top) {
-    QLabel* l = MakeLabel(page, model.Caption(), left, top);
-    l->setObjectName(QLatin1String(name));
-    bindAutoSize(l, model);
-    return l;
-}
 
 }  // namespace
 

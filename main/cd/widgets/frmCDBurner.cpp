@@ -1,6 +1,7 @@
 #include "main/cd/widgets/frmCDBurner.h"
 
 #include "controls/gui/widgets/FormControlViews.h"
+#include "main/cd/widgets/CDPagePieces.h"
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/widgets/FormPieces.h"
 #include "platform/ui/Twips.h"
@@ -14,7 +15,9 @@
 
 using namespace platform::ui;
 using controls::gui::bind;
-using controls::gui::bindAutoSize;
+using cdpage::modelText;
+using cdpage::setBold;
+using cdpage::text;
 
 platform::ui::Form<frmCDBurner> g_frmCDBurner;
 
@@ -28,26 +31,8 @@ frmToolFrame::LogicFactory burnerFactory(frmToolFrame::LogicFactory factory) {
     };
 }
 
-QLabel* text(QWidget* page, const char* name, const QString& caption, double left, double top, bool bold = false) {
-    QLabel* l = MakeLabel(page, caption, left, top);
-    l->setObjectName(QLatin1String(name));
-    if (bold) l->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
-    return l;
-}
 
-QLabel* modelText(QWidget* page, const char* name, controls::gui::LabelModel& model, double left, double top) {
-    QLabel* l = MakeLabel(page, model.Caption(), left, top);
-    l->setObjectName(QLatin1String(name));
-    bindAutoSize(l, model);
-    return l;
-}
 
-void setBold(QWidget* w, bool bold) {
-    QFont f = w->font();
-    f.setBold(bold);
-    w->setFont(f);
-    w->adjustSize();
-}
 
 }  // namespace
 

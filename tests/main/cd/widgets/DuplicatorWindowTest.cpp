@@ -134,9 +134,6 @@ TEST_F(DuplicatorWindowTest, CopiesTheDiscByteForByteAndClosesAfterDone) {
     EXPECT_EQ(logic().cGrid1.Rows(), 3);
     EXPECT_TRUE(logic().StateTimerOn());
     EXPECT_EQ(logic().cboDrv.Text().left(1), recorderLetter);
-    // A stale rip of an earlier stopped run is not burned.
-    QDir().mkpath(work);
-    ASSERT_TRUE(qvtest::writeFile(work + QStringLiteral("/4.wav"), QByteArray(44 + 2352 * 10, '\1')));
     button("cmdConvert")->click();
     EXPECT_FALSE(button("cmdExit")->isEnabled());
     ASSERT_TRUE(runEnded());
@@ -173,6 +170,9 @@ TEST_F(DuplicatorWindowTest, RunsThatStopShortSaySoAndKeepTheWindowOpen) {
          {"1.wav", "2.wav", "3.wav"}},
         {"abort while ripping",
          [&] {
+             // A rip left by an earlier stopped run goes when the run starts: it is no track of this disc.
+             QDir().mkpath(work);
+             ASSERT_TRUE(qvtest::writeFile(work + QStringLiteral("/3.wav"), QByteArray(44 + 2352 * 10, '\1')));
              // Right after the first rip's Done has started the second one.
              QObject::connect(&logic().ripper(), &cAudioCDRipper::Done, window, [&] {
                  if (++ripsDone != 1) return;
@@ -245,6 +245,10 @@ TEST_F(DuplicatorWindowTest, TheSourceCheckFollowsTheDisc) {
     EXPECT_EQ(logic().cGrid1.Rows(), 3);
     EXPECT_EQ(logic().cGrid1.Cell(1, logic().cGrid1.ColumnIndex(QStringLiteral("COL_FILE"))).Text(),
               logic().cboDevices.Text().left(2) + QStringLiteral("\\Track01.cda"));
+    // "Close CD" closes the recorder's tray, "Open CD" opens it.
+    button("cmdClose")->click();
+    button("cmdOpenDestCD")->click();
+    EXPECT_EQ(trays, (QStringList{"close " + recorderLetter, "eject " + recorderLetter}));
     // Exit with no run going closes the window.
     button("cmdExit")->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
