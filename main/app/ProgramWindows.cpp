@@ -6,6 +6,7 @@
 #include "main/app/mdlMain.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/cd/widgets/frmCDRipper.h"
 #include "controls/gui/TabModel.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
@@ -294,6 +295,37 @@ ProgramWindow converterOn(const char* name, const QString& pageKey) {
     });
 }
 
+// The ripper as the main window hands it a disc of eight tracks with two marked, on the page with
+// this key. Its drive list is what the machine has.
+ProgramWindow ripperOn(const char* name, const QString& pageKey) {
+    return tool<frmCDRipper>(name, g_frmCDRipper, [pageKey](frmCDRipper* w) {
+        commands::ToolJob job;
+        job.key = QStringLiteral("Audio CD Ripper");
+        job.handOverText = QStringLiteral("2 items to convert.");
+        job.totalTimeText = QStringLiteral("Total Time: 0:07:12");
+        job.totalSizeText = QStringLiteral("Total Size: 72.7 MB");
+        job.subFolder = QStringLiteral("Audio CD (D-)");
+        job.drive = QStringLiteral("D:");
+        for (int i = 1; i <= 8; ++i) {
+            commands::ItemRecord r;
+            const QString track = QStringLiteral("Track%1.cda").arg(i, 2, 10, QLatin1Char('0'));
+            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
+            r.values = {track, QStringLiteral("D:/") + track, QStringLiteral("1")};
+            r.marked = i == 2 || i == 5;
+            job.rows << r;
+        }
+        CDRipperWindow& l = w->ripperLogic();
+        l.Open(job);
+        l.cTabControl1.SelectTab(pageKey);
+        l.TabClick();
+        if (pageKey == QLatin1String("Log")) {
+            l.AddLog(QStringLiteral("Preparing to rip: 8 tracks."));
+            l.AddLog(QStringLiteral("Destination format: MP3"));
+            l.AddLog(QStringLiteral("Start to rip: Track02.cda..."));
+        }
+    });
+}
+
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
@@ -365,6 +397,9 @@ const QList<ProgramWindow>& ProgramWindows() {
         converterOn("frmConverter", QStringLiteral("Settings")),
         converterOn("frmConverter-events", QStringLiteral("Events")),
         converterOn("frmConverter-log", QStringLiteral("Log")),
+        ripperOn("frmCDRipper", QStringLiteral("Settings")),
+        ripperOn("frmCDRipper-events", QStringLiteral("Events")),
+        ripperOn("frmCDRipper-log", QStringLiteral("Log")),
         form<frmNotes>("frmNotes", g_frmNotes),
         form<frmAbout>("frmAbout", g_frmAbout),
         // The countdown as it first shows, without a timer running: a picture never shuts anything down.
