@@ -4,6 +4,8 @@
 #include "main/core/WindowSkin.h"
 #include "platform/Steps.h"
 
+#include <QMetaObject>
+
 namespace {
 
 FileCopyWindowView* g_view = nullptr;
@@ -34,7 +36,9 @@ FileCopyWindow::FileCopyWindow() {
     });
 }
 
-FileCopyWindow::~FileCopyWindow() = default;
+FileCopyWindow::~FileCopyWindow() {
+    if (m_worker.joinable()) m_worker.join();
+}
 
 void FileCopyWindow::Form_Load() { platform::RunSteps([&] { WindowSkin::Apply(picTitle, lblTitle, {&Form}); }); }
 
@@ -43,7 +47,6 @@ void FileCopyWindow::changed() {
 }
 
 void FileCopyWindow::FileCopyEx(const QString& source, const QString& dest) {
-    // OK pressed while the copy lets the event loop run starts no second copy.
     if (m_copy) return;
     cmdOkEnabled = false;
     cmdExitEnabled = false;
@@ -51,20 +54,30 @@ void FileCopyWindow::FileCopyEx(const QString& source, const QString& dest) {
     ProgressVisible = true;
     lblState = QStringLiteral("Copying");
     changed();
-    FileCopyClass copy;
-    copy.CacheSize = 8000;
-    m_copy = &copy;
+    m_copy = std::make_unique<FileCopyClass>();
+    m_copy->CacheSize = 8000;
     Timer1.start();
-    platform::RunSteps([&] { copy.Copy(source, dest); });
+    FileCopyClass* copy = m_copy.get();
+    m_worker = std::thread([this, copy, source, dest] {
+        platform::RunSteps([&] { copy->Copy(source, dest); });
+        QMetaObject::invokeMethod(&m_events, [this] { copyEnded(); }, Qt::QueuedConnection);
+    });
+}
+
+void FileCopyWindow::WaitForCopy() { copyEnded(); }
+
+void FileCopyWindow::copyEnded() {
+    if (!m_copy) return;
+    m_worker.join();
     Timer1.stop();
-    m_copy = nullptr;
+    const std::unique_ptr<FileCopyClass> copy = std::move(m_copy);
     // Only a copy that succeeded says so; a failed one keeps the window open with its reason.
-    m_copied = copy.Sucessfull;
+    m_copied = copy->Sucessfull;
     if (m_copied) {
         ProgressValue = 100;
         lblState = QStringLiteral("Ready");
     } else {
-        lblState = QStringLiteral("Failed: ") + copy.ErrorText;
+        lblState = QStringLiteral("Failed: ") + copy->ErrorText;
     }
     cmdOkEnabled = true;
     cmdExitEnabled = true;
@@ -84,6 +97,7 @@ void ShowFileCopy(const QString& source, const QString& dest, QWidget* owner) {
         w.g_sSourceFile = source;
         w.g_sDestFile = dest;
         w.FileCopyEx(source, dest);
+        w.WaitForCopy();
         return;
     }
     FileCopyWindow& w = g_view->Load();

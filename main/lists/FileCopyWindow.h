@@ -9,10 +9,13 @@
 
 #include "controls/gui/FormControls.h"
 
+#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <thread>
 
 class FileCopyClass;
 class QWidget;
@@ -54,9 +57,11 @@ public:
     // A moment after a copy that succeeded: unloads the window.
     QTimer tmrEnd;
 
-    // Copies `source` to `dest` (an existing destination is replaced); returns when the copy
-    // has ended, having let the event loop run between chunks.
+    // Copies `source` to `dest` (an existing destination is replaced) on a worker thread; the
+    // window's state follows on the UI thread, and the end comes back queued.
     void FileCopyEx(const QString& source, const QString& dest);
+    // Waits for the copy that runs, and ends it as the window would.
+    void WaitForCopy();
     // OK copies again; Exit unloads.
     void cmdOk_Click();
     void cmdExit_Click();
@@ -68,8 +73,11 @@ public:
 
 private:
     void changed();
+    void copyEnded();
 
-    FileCopyClass* m_copy = nullptr;
+    std::unique_ptr<FileCopyClass> m_copy;
+    std::thread m_worker;
+    QObject m_events;  // the queued end of a copy is delivered to it
     bool m_copied = false;
 };
 
