@@ -267,6 +267,15 @@ ProgramWindow tool(const char* name, platform::ui::Form<T>& f, std::function<voi
     return w;
 }
 
+// A job window opened on its job, on the page with this key; its log page shows a run's first lines.
+void showJob(ToolWindowFrame& l, const commands::ToolJob& job, const QString& pageKey, const QStringList& logLines) {
+    l.Open(job);
+    l.cTabControl1.SelectTab(pageKey);
+    l.TabClick();
+    if (pageKey == QLatin1String("Log"))
+        for (const QString& line : logLines) l.AddLog(line);
+}
+
 // The converter as the main window hands it three marked items, on the page with this key.
 ProgramWindow converterOn(const char* name, const QString& pageKey) {
     return tool<frmConverter>(name, g_frmConverter, [pageKey](frmConverter* w) {
@@ -283,15 +292,9 @@ ProgramWindow converterOn(const char* name, const QString& pageKey) {
             r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n), QStringLiteral("1")};
             job.rows << r;
         }
-        ToolWindowFrame& l = w->logic();
-        l.Open(job);
-        l.cTabControl1.SelectTab(pageKey);
-        l.TabClick();
-        if (pageKey == QLatin1String("Log")) {
-            l.AddLog(QStringLiteral("Preparing to convert: 3 tracks."));
-            l.AddLog(QStringLiteral("Destination format: MP3"));
-            l.AddLog(QStringLiteral("Start to convert: Interview, part one.mp3..."));
-        }
+        showJob(w->logic(), job, pageKey,
+                {QStringLiteral("Preparing to convert: 3 tracks."), QStringLiteral("Destination format: MP3"),
+                 QStringLiteral("Start to convert: Interview, part one.mp3...")});
     });
 }
 
@@ -314,15 +317,9 @@ ProgramWindow ripperOn(const char* name, const QString& pageKey) {
             r.marked = i == 2 || i == 5;
             job.rows << r;
         }
-        CDRipperWindow& l = w->ripperLogic();
-        l.Open(job);
-        l.cTabControl1.SelectTab(pageKey);
-        l.TabClick();
-        if (pageKey == QLatin1String("Log")) {
-            l.AddLog(QStringLiteral("Preparing to rip: 8 tracks."));
-            l.AddLog(QStringLiteral("Destination format: MP3"));
-            l.AddLog(QStringLiteral("Start to rip: Track02.cda..."));
-        }
+        showJob(w->logic(), job, pageKey,
+                {QStringLiteral("Preparing to rip: 8 tracks."), QStringLiteral("Destination format: MP3"),
+                 QStringLiteral("Start to rip: Track02.cda...")});
     });
 }
 
