@@ -17,6 +17,8 @@ FileCopyWindowView* fileCopyWindowView() { return g_view; }
 
 FileCopyWindow::FileCopyWindow() {
     lblTitle.setCaption(QStringLiteral("File Copy"));
+    lblState.setCaption(QStringLiteral("State"));
+    picProgress.setVisible(false);
     tmrStart.setInterval(100);
     Timer1.setInterval(1000);
     tmrEnd.setInterval(100);
@@ -27,8 +29,7 @@ FileCopyWindow::FileCopyWindow() {
     });
     QObject::connect(&Timer1, &QTimer::timeout, [this] {
         if (!m_copy) return;
-        ProgressValue = m_copy->PercentREady;
-        changed();
+        setProgress(m_copy->PercentREady);
     });
     QObject::connect(&tmrEnd, &QTimer::timeout, [this] {
         tmrEnd.stop();
@@ -42,18 +43,17 @@ FileCopyWindow::~FileCopyWindow() {
 
 void FileCopyWindow::Form_Load() { platform::RunSteps([&] { WindowSkin::Apply(picTitle, lblTitle, {&Form}); }); }
 
-void FileCopyWindow::changed() {
-    if (Changed) Changed();
+void FileCopyWindow::setProgress(int32_t percent) {
+    if (ProgressBar1) ProgressBar1->setValue(percent);
 }
 
 void FileCopyWindow::FileCopyEx(const QString& source, const QString& dest) {
     if (m_copy) return;
-    cmdOkEnabled = false;
-    cmdExitEnabled = false;
-    ProgressValue = 0;
-    ProgressVisible = true;
-    lblState = QStringLiteral("Copying");
-    changed();
+    cmdOk.setEnabled(false);
+    cmdExit.setEnabled(false);
+    setProgress(0);
+    picProgress.setVisible(true);
+    lblState.setCaption(QStringLiteral("Copying"));
     m_copy = std::make_unique<FileCopyClass>();
     m_copy->CacheSize = 8000;
     Timer1.start();
@@ -74,14 +74,13 @@ void FileCopyWindow::copyEnded() {
     // Only a copy that succeeded says so; a failed one keeps the window open with its reason.
     m_copied = copy->Sucessfull;
     if (m_copied) {
-        ProgressValue = 100;
-        lblState = QStringLiteral("Ready");
+        setProgress(100);
+        lblState.setCaption(QStringLiteral("Ready"));
     } else {
-        lblState = QStringLiteral("Failed: ") + copy->ErrorText;
+        lblState.setCaption(QStringLiteral("Failed: ") + copy->ErrorText);
     }
-    cmdOkEnabled = true;
-    cmdExitEnabled = true;
-    changed();
+    cmdOk.setEnabled(true);
+    cmdExit.setEnabled(true);
     if (m_copied) tmrEnd.start();
 }
 
@@ -103,9 +102,8 @@ void ShowFileCopy(const QString& source, const QString& dest, QWidget* owner) {
     FileCopyWindow& w = g_view->Load();
     w.g_sSourceFile = source;
     w.g_sDestFile = dest;
-    w.lblFrom = source;
-    w.lblTo = dest;
-    if (w.Changed) w.Changed();
+    w.lblFrom.setCaption(source);
+    w.lblTo.setCaption(dest);
     w.tmrStart.start();
     g_view->ShowModal(owner);
 }
