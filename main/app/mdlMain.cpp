@@ -9,6 +9,7 @@
 #include "main/conversion/widgets/frmConverter.h"
 #include "main/cd/widgets/frmAudioCDDuplicator.h"
 #include "main/cd/widgets/frmCDBurner.h"
+#include "main/cd/widgets/frmCDRipper.h"
 #include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/mainwindow/widgets/frmMain.h"
@@ -45,6 +46,7 @@ void prepareWindows() {
     RegisterConverter();
     RegisterCDBurner();
     RegisterAudioCDDuplicator();
+    RegisterCDRipper();
 }
 
 }  // namespace
