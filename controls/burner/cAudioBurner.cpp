@@ -291,6 +291,9 @@ int32_t cAudioBurner::Burn(QString& drive, int32_t speed) {
     }
     worker.join();
     m_writer = nullptr;
+    // The drive is let go before the last event, whose handler may open its tray.
+    writer.setRecorder(nullptr);
+    recorder.reset();
 
     if (succeeded(status)) {
         emit Finished();
