@@ -7,6 +7,7 @@
 #include "main/core/widgets/frmSplash.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/conversion/widgets/frmAudioEditor.h"
 #include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/mainwindow/widgets/frmMain.h"
@@ -41,6 +42,7 @@ void prepareWindows() {
     RegisterSayoraWindow();
     RegisterAudioEditorProc();
     RegisterConverter();
+    RegisterAudioEditor();
 }
 
 }  // namespace
