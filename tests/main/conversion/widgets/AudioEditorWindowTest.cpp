@@ -9,12 +9,11 @@
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
 #include "main/lists/ItemsGrid.h"
-#include "main/lists/StatWindow.h"
 #include "platform/ui/ScriptedFileDialogs.h"
 #include "platform/ui/ScriptedMsgBox.h"
 #include "tests/common/DialogDriver.h"
 #include "tests/common/Offscreen.h"
-#include "tests/common/RecordingMainWindow.h"
+#include "tests/common/AddingMainWindow.h"
 #include "tests/controls/converter/ConverterTestUtil.h"
 #include "tests/controls/player/PlayerFixtures.h"
 
@@ -95,15 +94,7 @@ protected:
     }
     static QStringList filesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
-    // The main window double, whose add runs the add routine on its grid as the lists do.
-    class Main : public qvtest::RecordingMainWindow {
-    public:
-        void AddFilesToCurrentList(const QStringList& files, bool save) override {
-            RecordingMainWindow::AddFilesToCurrentList(files, save);
-            StatWindow().AddFilesToList(files, grid, nullptr);
-        }
-    };
-    Main main;
+    qvtest::AddingMainWindow main;
     ScriptedMsgBox boxes;
     ScriptedFileDialogs dialogs;
     const commands::ToolWindow* tool = nullptr;
