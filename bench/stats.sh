@@ -24,9 +24,9 @@ sides() {
     for side in ours theirs; do
       [ $((round % 2)) = 0 ] && side=$([ "$side" = ours ] && echo theirs || echo ours)
       if [ "$side" = ours ]; then
-        read -r t m < <(measure "${ours[@]}"); echo "$t" >> "$work/o.t"; [ "$m" -gt "$om" ] && om=$m
+        read -r t m < <(measure "${ours[@]}"); echo "$t" >> "$work/o.t"; if [ "$m" -gt "$om" ]; then om=$m; fi
       else
-        read -r t m < <(measure "${theirs[@]}"); echo "$t" >> "$work/t.t"; [ "$m" -gt "$tm" ] && tm=$m
+        read -r t m < <(measure "${theirs[@]}"); echo "$t" >> "$work/t.t"; if [ "$m" -gt "$tm" ]; then tm=$m; fi
       fi
     done
   done

@@ -2,7 +2,7 @@
 //   qv_bench_editor overview WAVE            opens the wave and waits for its finished overview
 //   qv_bench_editor paint WAVE               prints the milliseconds per paint of the whole view
 //                                            and of a 1-second zoom (537 x 174 pixels)
-//   qv_bench_editor save WAVE DEST MS LENGTH saves LENGTH ms from MS
+//   qv_bench_editor save WAVE DEST MS LENGTH saves LENGTH ms from MS (no view: the cut alone)
 #include "controls/editor/cAudioEditor.h"
 #include "controls/editor/widgets/cAudioEditorView.h"
 
@@ -44,6 +44,14 @@ int main(int argc, char** argv) {
     }
     const QByteArray mode = argv[1];
     cAudioEditor e;
+    // A save needs only its source: the view and its overview are not built for it.
+    if (mode == "save" && argc >= 6) {
+        e.OpenSource(QString::fromLocal8Bit(argv[2]));
+        e.setDestFile(QString::fromLocal8Bit(argv[3]));
+        e.setSelStart(QByteArray(argv[4]).toInt());
+        e.setSelLength(QByteArray(argv[5]).toInt());
+        return e.SaveSelection() == 0 ? 0 : 1;
+    }
     if (e.OpenFile(QString::fromLocal8Bit(argv[2])) != 0) return 1;
     if (mode == "overview") {
         if (!waitForOverview(app, e)) return 1;
@@ -60,13 +68,6 @@ int main(int argc, char** argv) {
         const double second = paintTime(view, 20);
         std::printf("%.2f %.2f\n", whole, second);
         return 0;
-    }
-    if (mode == "save" && argc >= 6) {
-        e.OpenSource(QString::fromLocal8Bit(argv[2]));
-        e.setDestFile(QString::fromLocal8Bit(argv[3]));
-        e.setSelStart(QByteArray(argv[4]).toInt());
-        e.setSelLength(QByteArray(argv[5]).toInt());
-        return e.SaveSelection() == 0 ? 0 : 1;
     }
     return 2;
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using converter::AudioDecoder;
@@ -35,6 +36,11 @@ QString nativePath(const QString& path) { return QDir::toNativeSeparators(path);
 struct StatedFormat {
     int bits = 0;
     bool pcm = false;
+    // Plain PCM frames packed as the output writes them: a selection is a byte range of the data
+    // chunk, copied as it is.
+    bool packed = false;
+    qint64 dataOffset = 0, dataBytes = 0;
+    int frameBytes = 0;
 };
 StatedFormat statedFormat(const QString& path) {
     QFile f(path);
@@ -44,7 +50,36 @@ StatedFormat statedFormat(const QString& path) {
     const int bits = w.format.wFormatTag == platform::audio::kWaveFormatExtensible && w.validBitsPerSample
                          ? w.validBitsPerSample
                          : w.format.wBitsPerSample;
-    return {bits, tag == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)};
+    StatedFormat s{bits, tag == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)};
+    s.frameBytes = w.format.nChannels * bits / 8;
+    s.packed = s.pcm && w.format.wFormatTag == 1 && w.format.nChannels > 0 && w.format.nBlockAlign == s.frameBytes;
+    s.dataOffset = w.dataOffset;
+    s.dataBytes = w.dataBytes;
+    return s;
+}
+
+// Copies `frames` frames from `first` on out of a packed PCM data chunk, a few megabytes at a
+// time so that an abort acts; false with the cause (empty when `abort` stopped it, and when
+// the writer failed: its own error tells).
+bool copyFrames(const QString& path, const StatedFormat& s, int64_t first, int64_t frames, platform::audio::WaveWriter& w,
+                const std::atomic<bool>& abort, const std::function<void(int64_t)>& progress, QString* why, bool* writeFailed) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        *why = in.errorString();
+        return false;
+    }
+    const int64_t blockFrames = std::max<int64_t>(1, (int64_t(8) << 20) / s.frameBytes);
+    for (int64_t done = 0; done < frames;) {
+        if (abort.load(std::memory_order_relaxed)) return false;
+        const int64_t n = std::min(blockFrames, frames - done);
+        if (!w.writeFromFile(in.handle(), s.dataOffset + (first + done) * s.frameBytes, size_t(n * s.frameBytes))) {
+            *writeFailed = true;
+            return false;
+        }
+        done += n;
+        progress(done);
+    }
+    return true;
 }
 
 int32_t msOf(int64_t frame, int rate) { return rate > 0 ? int32_t(frame * 1000 / rate) : 0; }
@@ -323,7 +358,22 @@ int32_t cAudioEditor::SaveSelection() {
             if (!w.open(dest, out)) return writeError(w.errorString());
             bool writeFailed = false;
             int lastPercent = -1;
-            if (count > 0) {
+            auto progress = [&](int64_t done) {
+                const int percent = int(std::min<int64_t>(99, done * 100 / count));
+                if (percent != lastPercent) {
+                    lastPercent = percent;
+                    post([this, percent] { emit Progress(percent); });
+                }
+            };
+            if (count > 0 && stated.packed && total == stated.dataBytes / stated.frameBytes) {
+                // The frames as they lie in the file, without decoding them.
+                QString why;
+                const bool copied = copyFrames(source, stated, first, count, w, abort, progress, &why, &writeFailed);
+                if (abort.load()) return {ConversionResult::Aborted, 0, {}};
+                if (writeFailed) return writeError(w.errorString());
+                if (!copied)
+                    return failed(converter::ErrorSource, QStringLiteral("Cannot read \"%1\": %2").arg(nativePath(source), why));
+            } else if (count > 0) {
                 const bool decoded = d.decode(
                     out, first, count,
                     [&](const uint8_t* data, int64_t frames) {
@@ -334,13 +384,7 @@ int32_t cAudioEditor::SaveSelection() {
                         }
                         return true;
                     },
-                    [&](int64_t done) {
-                        const int percent = int(std::min<int64_t>(99, done * 100 / count));
-                        if (percent != lastPercent) {
-                            lastPercent = percent;
-                            post([this, percent] { emit Progress(percent); });
-                        }
-                    });
+                    progress);
                 if (abort.load()) return {ConversionResult::Aborted, 0, {}};
                 if (writeFailed) return writeError(w.errorString());
                 if (!decoded)

@@ -9,6 +9,7 @@
 #include "main/cd/widgets/frmAudioCDDuplicator.h"
 #include "main/cd/widgets/frmCDBurner.h"
 #include "main/cd/widgets/frmCDRipper.h"
+#include "main/conversion/widgets/frmAudioEditor.h"
 #include "controls/gui/TabModel.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
@@ -89,14 +90,16 @@ void runFor(int ms) {
 // A three-second chord written for the picture of the player at work, and the folder it lies in.
 std::unique_ptr<QTemporaryDir> g_toneFolder;
 
-QString writeChord() {
+// `beats`: the chord swells and fades that many times a second (0: steady).
+QString writeChord(int seconds = 3, double beats = 0) {
     g_toneFolder = std::make_unique<QTemporaryDir>();
     const QString path = QDir(g_toneFolder->path()).filePath(QStringLiteral("Chord.wav"));
     const int rate = 44100;
     QByteArray pcm;
-    for (int i = 0; i < 3 * rate; ++i) {
+    for (int i = 0; i < seconds * rate; ++i) {
         double v = 0;
         for (const double hz : {220.0, 277.18, 329.63, 1318.5}) v += 0.18 * std::sin(2 * M_PI * hz * i / rate);
+        if (beats > 0) v *= 0.55 - 0.45 * std::cos(2 * M_PI * beats * i / rate);
         platform::audio::appendLe16(pcm, uint16_t(int16_t(std::lround(32767 * v))));
     }
     QFile f(path);
@@ -428,6 +431,25 @@ const QList<ProgramWindow>& ProgramWindows() {
                 g_toneFolder.reset();
             };
             w.picture = converting;
+            return w;
+        }(),
+        // The analyser on ten seconds of a swelling chord, its overview finished and a stretch
+        // of it selected.
+        [] {
+            ProgramWindow w = tool<frmAudioEditor>("frmAudioEditor", g_frmAudioEditor, [](frmAudioEditor* f) {
+                commands::ToolJob job;
+                job.key = QStringLiteral("Audio Analyser");
+                job.waveFile = writeChord(10, 0.4);
+                job.title = QStringLiteral("Chord.wav");
+                AudioEditorWindow& l = f->logic();
+                l.Open(job);
+                for (int i = 0; i < 100 && !l.cAudioEditor1.peaksFinished(); ++i) runFor(50);
+                l.cAudioEditor1.setSelection(2 * 44100, 4 * 44100 + 22050);
+            });
+            w.close = [close = w.close] {
+                close();
+                g_toneFolder.reset();
+            };
             return w;
         }(),
         converterOn("frmConverter", QStringLiteral("Settings")),

@@ -10,6 +10,7 @@
 #include "main/cd/widgets/frmAudioCDDuplicator.h"
 #include "main/cd/widgets/frmCDBurner.h"
 #include "main/cd/widgets/frmCDRipper.h"
+#include "main/conversion/widgets/frmAudioEditor.h"
 #include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/mainwindow/widgets/frmMain.h"
@@ -47,6 +48,7 @@ void prepareWindows() {
     RegisterCDBurner();
     RegisterAudioCDDuplicator();
     RegisterCDRipper();
+    RegisterAudioEditor();
 }
 
 }  // namespace

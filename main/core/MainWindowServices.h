@@ -86,3 +86,8 @@ MainWindowServices& mainWindowServices();
 void setMainWindowServices(MainWindowServices* services);
 // The installed services, null when none is installed.
 MainWindowServices* installedMainWindowServices();
+
+// Adds a file that a window has just written to the open items list as one new row, leaving the
+// list file as it is. False, after an information message naming the path, when there is no
+// such file or it holds no more than a wave header (64 bytes).
+bool AddSavedFileToCurrentList(const QString& path);

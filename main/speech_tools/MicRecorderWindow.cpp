@@ -22,8 +22,6 @@ namespace {
 const QString kNoticeTip =
     QStringLiteral("Record sound without any limitation to: MP3, WMA, ACM, PCM, OGG and APE audio files. Full featured!");
 constexpr int32_t kRecordLimitSeconds = 30;
-// A file this short holds no sound.
-constexpr qint64 kEmptyFileBytes = 64;
 
 }  // namespace
 
@@ -235,18 +233,7 @@ void MicRecorderWindow::ResumePlaying() {
 }
 
 void MicRecorderWindow::Add() {
-    const QString path = txtAudioFile.Text();
-    if (path.isEmpty() || !mdlFileSystem::FileExists(path)) {
-        MsgBox(QStringLiteral("The file:") + path + QStringLiteral(" was not found."), vbInformation);
-        return;
-    }
-    if (QFileInfo(path).size() <= kEmptyFileBytes) {
-        MsgBox(QStringLiteral("The file:") + path + QStringLiteral(" is empty."), vbInformation);
-        return;
-    }
-    // The list file is not saved here: the list keeps the item until it is next written.
-    platform::RunSteps([&] { mainWindowServices().AddFilesToCurrentList({path}, false); });
-    if (unloadWindow) unloadWindow();
+    if (AddSavedFileToCurrentList(txtAudioFile.Text()) && unloadWindow) unloadWindow();
 }
 
 void MicRecorderWindow::OpenNotice() { mdlFunctions::ShellOpen(0, lblNoticParameters.Caption()); }

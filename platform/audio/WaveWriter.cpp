@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <unistd.h>
 
@@ -68,9 +69,51 @@ bool WaveWriter::flushBuffer() {
 bool WaveWriter::write(const void* data, size_t bytes) {
     if (!m_save.isOpen()) return false;
     if (m_dataBytes + bytes > kMaxDataBytes) return fail(EFBIG, QStringLiteral("Cannot write \"%1\"").arg(m_fileName));
-    m_buffer.append(static_cast<const char*>(data), qsizetype(bytes));
     m_dataBytes += bytes;
+    // A block as large as the buffer goes to the file as it is, after what the buffer holds.
+    if (bytes >= size_t(kBufferBytes)) {
+        if (!flushBuffer()) return false;
+        if (!writeAll(m_save.handle(), static_cast<const char*>(data), qsizetype(bytes)))
+            return fail(errno, QStringLiteral("Cannot write \"%1\"").arg(m_fileName));
+        return true;
+    }
+    m_buffer.append(static_cast<const char*>(data), qsizetype(bytes));
     return m_buffer.size() < kBufferBytes || flushBuffer();
+}
+
+bool WaveWriter::writeFromFile(int fd, int64_t offset, size_t bytes) {
+    if (!m_save.isOpen()) return false;
+    const QString what = QStringLiteral("Cannot copy into \"%1\"").arg(m_fileName);
+    if (m_dataBytes + bytes > kMaxDataBytes) return fail(EFBIG, what);
+    if (!flushBuffer()) return false;
+    m_dataBytes += bytes;
+    off_t in = off_t(offset);
+    size_t left = bytes;
+    bool kernelCopy = true;
+    QByteArray block;
+    while (left > 0) {
+        if (kernelCopy) {
+            const ssize_t n = ::copy_file_range(fd, &in, m_save.handle(), nullptr, left, 0);
+            if (n > 0) {
+                left -= size_t(n);
+                continue;
+            }
+            if (n == 0) return fail(EIO, what, QStringLiteral("the source ends early"));
+            if (errno == EINTR) continue;
+            // Not between these two files or file systems: through a buffer instead.
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP && errno != EBADF)
+                return fail(errno, what);
+            kernelCopy = false;
+            block.resize(1 << 20);
+        }
+        const ssize_t n = ::pread(fd, block.data(), std::min(left, size_t(block.size())), in);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? errno : EIO, what, n < 0 ? QString() : QStringLiteral("the source ends early"));
+        if (!writeAll(m_save.handle(), block.constData(), n)) return fail(errno, what);
+        in += n;
+        left -= size_t(n);
+    }
+    return true;
 }
 
 bool WaveWriter::commit() {

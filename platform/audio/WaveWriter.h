@@ -23,6 +23,9 @@ public:
     // On failure returns false with errno-style `errorCode` and a description.
     bool open(const QString& fileName, const PcmFormat& format);
     bool write(const void* data, size_t bytes);
+    // Appends `bytes` bytes of the open file `fd` from `offset` on (its own position is left
+    // alone), copied inside the kernel where it can: the samples need not pass through here.
+    bool writeFromFile(int fd, int64_t offset, size_t bytes);
     // Completes the header, closes and renames; false when any step failed.
     bool commit();
     void discard();

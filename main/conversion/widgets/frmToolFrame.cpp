@@ -60,14 +60,6 @@ QCheckBox* check(QWidget* parent, const char* name, const QString& caption, cont
     return c;
 }
 
-// The etched upright line between the run button and "Abort".
-void etchedLine(QWidget* parent, double left, double top, double length) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    Place(line, left, top, 30, length);
-}
-
 }  // namespace
 
 QWidget* ToolWindowOwner() {
@@ -105,15 +97,8 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
     ToolWindowFrame& l = *m_logic;
     l.window = this;
 
-    auto* picTitle = new QWidget(this);
-    picTitle->setObjectName(QStringLiteral("picTitle"));
-    Place(picTitle, 360, 120, config.barWidth + 60, 375);
-    QLabel* lblTitle = MakeLabel(picTitle, l.lblTitle.Caption(), 120, 60);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(FormFont(QStringLiteral("Tahoma"), 9.75, true));
+    formpieces::titleStrip(this, l.picTitle, l.lblTitle, 360, 120, config.barWidth + 60, 375, 120, 60);
     bind(static_cast<QWidget*>(this), l.Form);
-    bind(picTitle, l.picTitle);
-    bindAutoSize(lblTitle, l.lblTitle);
     l.lblTitle.setForeColor(0xFFFFFF);
 
     QLabel* files = modelLabel(this, "lblFilesToConvert", l.lblFilesToConvert, 360, 720);
@@ -124,7 +109,7 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
     const double buttonsTop = config.buttonsTop;
     QPushButton* run = button(this, "cmdConvert", config.runCaption, 360, buttonsTop, 1695, 375, l.cmdConvert, true);
     run->setDefault(true);
-    etchedLine(this, 2160, buttonsTop, 375);
+    formpieces::etchedLine(this, 2160, buttonsTop, 375);
     QPushButton* abort = button(this, "cmdAbort", QStringLiteral("Abort"), 2280, buttonsTop, 1695, 375, l.cmdAbort);
     QPushButton* exit = button(this, "cmdExit", QStringLiteral("Exit"), config.exitLeft, buttonsTop, 1215, 375, l.cmdExit);
     connect(run, &QPushButton::clicked, this, [this] { m_logic->cmdConvert_Click(); });

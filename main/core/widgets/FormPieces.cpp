@@ -4,6 +4,7 @@
 #include "platform/ui/widgets/FormLayout.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,10 +15,15 @@ using namespace platform::ui;
 namespace formpieces {
 
 QLabel* titleStrip(QWidget* form, controls::gui::PictureBoxModel& strip, controls::gui::LabelModel& caption, double width) {
+    return titleStrip(form, strip, caption, 0, 0, width, 495, 120, 120);
+}
+
+QLabel* titleStrip(QWidget* form, controls::gui::PictureBoxModel& strip, controls::gui::LabelModel& caption, double left,
+                   double top, double width, double height, double captionLeft, double captionTop) {
     auto* picTitle = new QWidget(form);
     picTitle->setObjectName(QStringLiteral("picTitle"));
-    Place(picTitle, 0, 0, width, 495);
-    QLabel* title = MakeLabel(picTitle, caption.Caption(), 120, 120);
+    Place(picTitle, left, top, width, height);
+    QLabel* title = MakeLabel(picTitle, caption.Caption(), captionLeft, captionTop);
     title->setObjectName(QStringLiteral("lblTitle"));
     title->setFont(FormFont(QStringLiteral("Tahoma"), 9.75, true));
     controls::gui::bind(picTitle, strip);
@@ -75,6 +81,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, d
     if (bold) b->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
     b->setAutoDefault(false);
     return b;
+}
+
+void etchedLine(QWidget* parent, double left, double top, double length) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    Place(line, left, top, 30, length);
 }
 
 }  // namespace formpieces

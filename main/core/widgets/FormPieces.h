@@ -17,6 +17,10 @@ namespace formpieces {
 // The strip across the window's top with its title (Tahoma 9.75 bold); the label's text and
 // colour follow `caption`.
 QLabel* titleStrip(QWidget* form, controls::gui::PictureBoxModel& strip, controls::gui::LabelModel& caption, double width);
+// The same strip placed where a window's design puts it, its title at captionLeft, captionTop
+// inside it.
+QLabel* titleStrip(QWidget* form, controls::gui::PictureBoxModel& strip, controls::gui::LabelModel& caption, double left,
+                   double top, double width, double height, double captionLeft, double captionTop);
 // A caption and below it a one-line box, named `name`, `width` twips wide.
 QLineEdit* textBox(QWidget* parent, controls::gui::TextBoxModel& model, const char* name, const QString& caption,
                    double left, double top, double width);
@@ -33,5 +37,8 @@ QLabel* link(QWidget* parent, controls::gui::LabelModel& model, const char* name
 // press it unless it has the focus.
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
                     double height, const QString& tip, bool bold = false);
+
+// The etched upright line (a grey and a white line) that parts a window's buttons.
+void etchedLine(QWidget* parent, double left, double top, double length);
 
 }  // namespace formpieces

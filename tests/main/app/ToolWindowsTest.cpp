@@ -6,6 +6,7 @@
 #include "main/core/MainWindowServices.h"
 #include "main/core/ProgramSettings.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/conversion/widgets/frmAudioEditor.h"
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsListFile.h"
 #include "main/lists/ItemsListLoader.h"
@@ -15,6 +16,7 @@
 #include "platform/com/Registration.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/System.h"
+#include "platform/ui/ScriptedFileDialogs.h"
 #include "platform/ui/ScriptedMsgBox.h"
 #include "platform/ui/widgets/Forms.h"
 #include "tests/common/DialogDriver.h"
@@ -183,4 +185,53 @@ TEST_F(ToolWindows, TheConverterMakesMp3sOfTheMarkedItems) {
         EXPECT_EQ(shown, (QStringList{"TAG:artist=Quillvox", QStringLiteral("TAG:title=take%1.wav").arg(i),
                                       "bit_rate=128000", "codec_name=mp3"}));
     }
+}
+
+// "Audio Analyser" on an MP3 item: the item is converted into the temporary wave at the WAV
+// settings, the window shows that wave, and a selection added from it joins the list.
+TEST_F(ToolWindows, TheAnalyserShowsAnMp3ItemAsAWaveAndAddsASelection) {
+    ScriptedMsgBox boxes;
+    ScriptedFileDialogs dialogs;
+    controls::gui::GridModel* grid = mainWindowServices().ItemsGrid();
+    ASSERT_TRUE(grid);
+    grid->Clear();
+    const QString mp3 = QDir(qvtest::scratchDir()).filePath(QStringLiteral("take.mp3"));
+    const auto made = qvtest::run(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "sine=f=440:d=3:r=44100", mp3});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    ItemsListFile::ListRecord record;
+    record.inc = QString::number(ItemsGrid::kMarked);
+    record.type = QStringLiteral("Audio");
+    record.itemName = QStringLiteral("take.mp3");
+    record.file = mp3;
+    record.rangeAll = QStringLiteral("1");
+    LoadedItemRow row;
+    bool unreadable = false;
+    ASSERT_TRUE(ItemsListLoader::LoadRecord(ItemsListFile::BuildRecord(record), false, row, unreadable));
+    ItemsListLoader::WriteRow(*grid, 1, row);
+    grid->setSelectedRow(1);
+    TargetAudioFormat.g_lSamplesWAV = 22050;
+    TargetAudioFormat.g_lBitrateWAV = 16;
+    TargetAudioFormat.g_lChannelsWAV = 1;
+    const QString part = QDir(qvtest::scratchDir()).filePath(QStringLiteral("part.wav"));
+    dialogs.choose(part);
+    QStringList shown;
+    auto answered = qvtest::whenModal<frmAudioEditor>([&](frmAudioEditor* f) {
+        AudioEditorWindow& l = f->logic();
+        shown << f->windowTitle() << l.txtWavFile.Text() << l.lblInfoSamples.Caption() << l.lblInfoBits.Caption()
+              << l.lblInfoChannels.Caption() << l.lblLength.Caption();
+        l.cAudioEditor1.setSelection(22050, 44100);
+        qvtest::clickButton(f, QStringLiteral("Add Selection"));
+    }, 30000);
+    mainWindowServices().RunCommand(QStringLiteral("Audio Analyser"));
+    ASSERT_TRUE(answered->answered);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(shown, (QStringList{"take.mp3", platform::system::programFolder() + "/tmpeditor.wav", "22050", "16", "2",
+                                  "0:00:03"}));
+    EXPECT_FALSE(g_frmAudioEditor.IsLoaded());
+    EXPECT_TRUE(boxes.requests().isEmpty());
+    ASSERT_EQ(grid->Rows(), 2);
+    EXPECT_EQ(grid->Cell(2, grid->ColumnIndex(QStringLiteral("COL_FILE"))).Text(), part);
+    const auto probed = qvtest::run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "stream=sample_rate,duration_ts",
+                                                               "-of", "default=nw=1", part});
+    EXPECT_EQ(QString::fromUtf8(probed.out).split(u'\n', Qt::SkipEmptyParts), (QStringList{"sample_rate=22050", "duration_ts=22050"}));
 }

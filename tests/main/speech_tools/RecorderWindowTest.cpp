@@ -13,7 +13,7 @@
 #include "platform/ui/ScriptedMsgBox.h"
 #include "tests/common/DialogDriver.h"
 #include "tests/common/Offscreen.h"
-#include "tests/common/RecordingMainWindow.h"
+#include "tests/common/AddingMainWindow.h"
 #include "tests/common/StubOpener.h"
 #include "tests/controls/recorder/MeterWait.h"
 
@@ -108,15 +108,7 @@ protected:
         return out;
     }
 
-    // The main window double, whose add runs the add routine on its grid as the lists do.
-    class Main : public qvtest::RecordingMainWindow {
-    public:
-        void AddFilesToCurrentList(const QStringList& files, bool save) override {
-            RecordingMainWindow::AddFilesToCurrentList(files, save);
-            StatWindow().AddFilesToList(files, grid, nullptr);
-        }
-    };
-    Main main;
+    qvtest::AddingMainWindow main;
     ScriptedMsgBox boxes;
     ScriptedFileDialogs dialogs;
 };

@@ -47,3 +47,34 @@ TEST(WaveWriter, FileTakesTheUmaskWithoutChangingIt) {
     EXPECT_EQ(st.st_size, 44 + static_cast<off_t>(sizeof samples));
     EXPECT_EQ(QDir(qvtest::scratchDir()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("out.wav")});
 }
+
+// Bytes copied from another file land between what was written before and after them, in
+// order, and a source shorter than asked fails and leaves no file.
+TEST(WaveWriter, BytesCopiedFromAFileKeepTheirPlace) {
+    const QDir dir(qvtest::scratchDir());
+    QByteArray source(3 << 20, Qt::Uninitialized);
+    for (qsizetype i = 0; i < source.size(); ++i) source[i] = char((i * 7 + i / 251) & 0xFF);
+    const QString sourcePath = dir.filePath(QStringLiteral("source.raw"));
+    ASSERT_TRUE(qvtest::writeFile(sourcePath, source));
+    QFile in(sourcePath);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+
+    const QString out = dir.filePath(QStringLiteral("out.wav"));
+    platform::audio::WaveWriter w;
+    ASSERT_TRUE(w.open(out, platform::audio::PcmFormat::integer(44100, 2, 16)));
+    ASSERT_TRUE(w.write("abcd", 4));
+    ASSERT_TRUE(w.writeFromFile(in.handle(), 1000, size_t(source.size() - 2000)));
+    ASSERT_TRUE(w.write("wxyz", 4));
+    ASSERT_TRUE(w.commit());
+    const QByteArray file = qvtest::readFile(out);
+    ASSERT_EQ(file.size(), 44 + 8 + source.size() - 2000);
+    EXPECT_EQ(file.mid(44), "abcd" + source.mid(1000, source.size() - 2000) + "wxyz");
+    EXPECT_EQ(in.pos(), 0) << "the source's own position moved";
+
+    platform::audio::WaveWriter shortSource;
+    const QString failed = dir.filePath(QStringLiteral("short.wav"));
+    ASSERT_TRUE(shortSource.open(failed, platform::audio::PcmFormat::integer(44100, 2, 16)));
+    EXPECT_FALSE(shortSource.writeFromFile(in.handle(), source.size() - 100, 200));
+    EXPECT_FALSE(shortSource.errorString().isEmpty());
+    EXPECT_FALSE(QFile::exists(failed));
+}
