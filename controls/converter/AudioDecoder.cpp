@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <vector>
 
@@ -80,10 +81,53 @@ QString tagValue(AVDictionary* primary, AVDictionary* secondary, std::initialize
     return {};
 }
 
+std::atomic<PcmSourceResolver> g_pcmSources{nullptr};
+
+struct AvioFree {
+    void operator()(AVIOContext* p) const {
+        av_freep(&p->buffer);
+        avio_context_free(&p);
+    }
+};
+
+// FFmpeg's reads of a PcmSource.
+struct SourceReader {
+    std::unique_ptr<PcmSource> source;
+    int64_t position = 0;
+
+    static int read(void* opaque, uint8_t* data, int size) {
+        auto* r = static_cast<SourceReader*>(opaque);
+        const int64_t n = r->source->read(r->position, data, size);
+        if (n < 0) return AVERROR(EIO);
+        if (n == 0) return AVERROR_EOF;
+        r->position += n;
+        return int(n);
+    }
+    static int64_t seek(void* opaque, int64_t offset, int whence) {
+        auto* r = static_cast<SourceReader*>(opaque);
+        const int64_t size = r->source->size();
+        switch (whence & ~AVSEEK_FORCE) {
+        case AVSEEK_SIZE: return size;
+        case SEEK_SET: break;
+        case SEEK_CUR: offset += r->position; break;
+        case SEEK_END: offset += size; break;
+        default: return -1;
+        }
+        if (offset < 0) return -1;
+        r->position = offset;
+        return offset;
+    }
+};
+
 }  // namespace
+
+void setPcmSourceResolver(PcmSourceResolver resolver) { g_pcmSources.store(resolver); }
 
 struct AudioDecoder::Impl {
     QString* error = nullptr;  // the owner's error text
+    // A source without a file, and FFmpeg's reader of it: both outlive the input.
+    SourceReader reader;
+    std::unique_ptr<AVIOContext, AvioFree> avio;
     InputPtr input;
     CodecPtr codec;
     AVStream* stream = nullptr;
@@ -322,18 +366,44 @@ bool AudioDecoder::open(const QString& path) {
     initFfmpegLogging();
     close();
     m_error.clear();
-    const QFileInfo fi(path);
     if (path.isEmpty()) return fail(QStringLiteral("no file was given."));
-    if (!fi.exists()) return fail(QStringLiteral("the file does not exist."));
-    if (fi.isDir()) return fail(QStringLiteral("it is a folder, not a file."));
-    if (!fi.isReadable()) return fail(QStringLiteral("the file cannot be read (permission denied)."));
-    if (fi.size() == 0) return fail(QStringLiteral("the file is empty."));
+    const PcmSourceResolver resolve = g_pcmSources.load();
+    std::unique_ptr<PcmSource> source = resolve ? resolve(path) : nullptr;
+    if (!source) {
+        const QFileInfo fi(path);
+        if (!fi.exists()) return fail(QStringLiteral("the file does not exist."));
+        if (fi.isDir()) return fail(QStringLiteral("it is a folder, not a file."));
+        if (!fi.isReadable()) return fail(QStringLiteral("the file cannot be read (permission denied)."));
+        if (fi.size() == 0) return fail(QStringLiteral("the file is empty."));
+    }
     auto impl = std::make_unique<Impl>();
     impl->error = &m_error;
     impl->path = path;
     if (!impl->packet || !impl->frame) return fail(QStringLiteral("there is not enough memory to decode it."));
     AVFormatContext* input = nullptr;
-    int r = avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr);
+    int r = 0;
+    if (source) {
+        constexpr int kBufferBytes = 64 * 1024;
+        impl->reader.source = std::move(source);
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+        if (buffer) impl->avio.reset(avio_alloc_context(buffer, kBufferBytes, 0, &impl->reader, &SourceReader::read, nullptr,
+                                                        &SourceReader::seek));
+        if (!impl->avio) {
+            av_free(buffer);
+            return fail(QStringLiteral("there is not enough memory to decode it."));
+        }
+        input = avformat_alloc_context();
+        if (!input) return fail(QStringLiteral("there is not enough memory to decode it."));
+        input->pb = impl->avio.get();
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "sample_rate", "44100", 0);
+        av_dict_set(&options, "ch_layout", "stereo", 0);
+        // On failure FFmpeg frees the context it was given.
+        r = avformat_open_input(&input, nullptr, av_find_input_format("s16le"), &options);
+        av_dict_free(&options);
+    } else {
+        r = avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr);
+    }
     if (r < 0)
         return fail(QStringLiteral("the file is not in an audio format that can be read (%1).").arg(avErrorText(r)));
     impl->input.reset(input);

@@ -4,6 +4,7 @@
 #include "controls/gui/widgets/cGrid.h"
 #include "controls/gui/widgets/cToolbar.h"
 #include "main/app/mdlMain.h"
+#include "main/cd/widgets/frmFreeDB.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
 #include "controls/gui/TabModel.h"
@@ -377,6 +378,10 @@ const QList<ProgramWindow>& ProgramWindows() {
         overSampleList<frmItem>("frmItem", g_frmItem, {}),
         overSampleList<frmDirProperties>("frmDirProperties", g_frmDirProperties,
                                          [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
+        // The lookup as it shows while it connects, without connecting anywhere.
+        form<frmFreeDB>("frmFreeDB", g_frmFreeDB, [](frmFreeDB* w) {
+            w->logic().lblCurrentTrack.setCaption(QStringLiteral("Connecting to gnudb.gnudb.org..."));
+        }),
     };
     return windows;
 }
