@@ -7,6 +7,7 @@
 #include "main/cd/widgets/frmFreeDB.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/cd/widgets/frmCDRipper.h"
 #include "controls/gui/TabModel.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
@@ -267,6 +268,15 @@ ProgramWindow tool(const char* name, platform::ui::Form<T>& f, std::function<voi
     return w;
 }
 
+// A job window opened on its job, on the page with this key; its log page shows a run's first lines.
+void showJob(ToolWindowFrame& l, const commands::ToolJob& job, const QString& pageKey, const QStringList& logLines) {
+    l.Open(job);
+    l.cTabControl1.SelectTab(pageKey);
+    l.TabClick();
+    if (pageKey == QLatin1String("Log"))
+        for (const QString& line : logLines) l.AddLog(line);
+}
+
 // The converter as the main window hands it three marked items, on the page with this key.
 ProgramWindow converterOn(const char* name, const QString& pageKey) {
     return tool<frmConverter>(name, g_frmConverter, [pageKey](frmConverter* w) {
@@ -283,15 +293,34 @@ ProgramWindow converterOn(const char* name, const QString& pageKey) {
             r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n), QStringLiteral("1")};
             job.rows << r;
         }
-        ToolWindowFrame& l = w->logic();
-        l.Open(job);
-        l.cTabControl1.SelectTab(pageKey);
-        l.TabClick();
-        if (pageKey == QLatin1String("Log")) {
-            l.AddLog(QStringLiteral("Preparing to convert: 3 tracks."));
-            l.AddLog(QStringLiteral("Destination format: MP3"));
-            l.AddLog(QStringLiteral("Start to convert: Interview, part one.mp3..."));
+        showJob(w->logic(), job, pageKey,
+                {QStringLiteral("Preparing to convert: 3 tracks."), QStringLiteral("Destination format: MP3"),
+                 QStringLiteral("Start to convert: Interview, part one.mp3...")});
+    });
+}
+
+// The ripper as the main window hands it a disc of eight tracks with two marked, on the page with
+// this key. Its drive list is what the machine has.
+ProgramWindow ripperOn(const char* name, const QString& pageKey) {
+    return tool<frmCDRipper>(name, g_frmCDRipper, [pageKey](frmCDRipper* w) {
+        commands::ToolJob job;
+        job.key = QStringLiteral("Audio CD Ripper");
+        job.handOverText = QStringLiteral("2 items to convert.");
+        job.totalTimeText = QStringLiteral("Total Time: 0:07:12");
+        job.totalSizeText = QStringLiteral("Total Size: 72.7 MB");
+        job.subFolder = QStringLiteral("Audio CD (D-)");
+        job.drive = QStringLiteral("D:");
+        for (int i = 1; i <= 8; ++i) {
+            commands::ItemRecord r;
+            const QString track = QStringLiteral("Track%1.cda").arg(i, 2, 10, QLatin1Char('0'));
+            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
+            r.values = {track, QStringLiteral("D:/") + track, QStringLiteral("1")};
+            r.marked = i == 2 || i == 5;
+            job.rows << r;
         }
+        showJob(w->logic(), job, pageKey,
+                {QStringLiteral("Preparing to rip: 8 tracks."), QStringLiteral("Destination format: MP3"),
+                 QStringLiteral("Start to rip: Track02.cda...")});
     });
 }
 
@@ -365,6 +394,9 @@ const QList<ProgramWindow>& ProgramWindows() {
         converterOn("frmConverter", QStringLiteral("Settings")),
         converterOn("frmConverter-events", QStringLiteral("Events")),
         converterOn("frmConverter-log", QStringLiteral("Log")),
+        ripperOn("frmCDRipper", QStringLiteral("Settings")),
+        ripperOn("frmCDRipper-events", QStringLiteral("Events")),
+        ripperOn("frmCDRipper-log", QStringLiteral("Log")),
         form<frmNotes>("frmNotes", g_frmNotes),
         form<frmAbout>("frmAbout", g_frmAbout),
         // The countdown as it first shows, without a timer running: a picture never shuts anything down.
