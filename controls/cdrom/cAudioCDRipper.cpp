@@ -10,7 +10,11 @@ cAudioCDRipper::cAudioCDRipper(QObject* parent) : QObject(parent) {}
 cAudioCDRipper::~cAudioCDRipper() { m_job.stop(); }
 
 void cAudioCDRipper::loadDrives() {
-    m_drives = cdDrives();
+    std::vector<DriveEntry> drives = cdDrives();
+    bool same = drives.size() == m_drives.size();
+    for (size_t i = 0; same && i < drives.size(); ++i) same = drives[i].path == m_drives[i].path;
+    if (!same) m_discs.assign(drives.size(), KnownDisc{});
+    m_drives = std::move(drives);
     m_drivesLoaded = true;
     if (m_selected >= int32_t(m_drives.size())) m_selected = -1;
 }
@@ -30,11 +34,7 @@ QString cAudioCDRipper::DriveName(int32_t index) {
 bool cAudioCDRipper::SelectDrive(int32_t index) {
     if (!m_drivesLoaded) loadDrives();
     if (index < 0 || index >= int32_t(m_drives.size())) return false;
-    if (index != m_selected) {
-        m_selected = index;
-        m_toc = DiscToc{};
-        m_tocStamp = 0;
-    }
+    m_selected = index;
     refreshDisc();
     return true;
 }
@@ -46,16 +46,18 @@ const DriveEntry* cAudioCDRipper::selected() const {
 bool cAudioCDRipper::refreshDisc() {
     const DriveEntry* d = selected();
     const quint64 stamp = d ? mediaStamp(*d) : 0;
+    m_toc = DiscToc{};
     if (stamp == 0) {
-        m_toc = DiscToc{};
-        m_tocStamp = 0;
+        if (d) m_discs[size_t(m_selected)] = KnownDisc{};
         return false;
     }
-    if (stamp != m_tocStamp) {
+    KnownDisc& known = m_discs[size_t(m_selected)];
+    if (stamp != known.stamp) {
         QString error;
-        if (!readToc(*d, &m_toc, &error)) m_toc = DiscToc{};
-        m_tocStamp = stamp;
+        if (!readToc(*d, &known.toc, &error)) known.toc = DiscToc{};
+        known.stamp = stamp;
     }
+    m_toc = known.toc;
     return true;
 }
 
@@ -145,5 +147,5 @@ void cAudioCDRipper::AbortRip() { m_job.abort(); }
 void cAudioCDRipper::DeInit() {
     m_job.stop();
     m_toc = DiscToc{};
-    m_tocStamp = 0;
+    m_discs.assign(m_drives.size(), KnownDisc{});
 }

@@ -83,8 +83,14 @@ private:
     std::vector<cdrom::DriveEntry> m_drives;
     bool m_drivesLoaded = false;
     int32_t m_selected = -1;
-    cdrom::DiscToc m_toc;
-    quint64 m_tocStamp = 0;
+    // Each drive's table of contents as last read, with the media stamp it was read at: going
+    // from drive to drive (as the poll does) reads none again while its disc stays.
+    struct KnownDisc {
+        cdrom::DiscToc toc;
+        quint64 stamp = 0;
+    };
+    std::vector<KnownDisc> m_discs;
+    cdrom::DiscToc m_toc;  // the selected drive's
 
     int32_t m_driveIndex = -1;
     int32_t m_track = 0;

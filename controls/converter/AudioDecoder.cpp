@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <vector>
 
@@ -95,11 +96,52 @@ const AVInputFormat* demuxerByName(const QString& path) {
     return av_find_input_format("mp3");
 }
 
+std::atomic<PcmSourceResolver> g_pcmSources{nullptr};
+
+struct AvioFree {
+    void operator()(AVIOContext* p) const {
+        av_freep(&p->buffer);
+        avio_context_free(&p);
+    }
+};
+
+// FFmpeg's reads of a PcmSource.
+struct SourceReader {
+    std::unique_ptr<PcmSource> source;
+    int64_t position = 0;
+
+    static int read(void* opaque, uint8_t* data, int size) {
+        auto* r = static_cast<SourceReader*>(opaque);
+        const int64_t n = r->source->read(r->position, data, size);
+        if (n < 0) return AVERROR(EIO);
+        if (n == 0) return AVERROR_EOF;
+        r->position += n;
+        return int(n);
+    }
+    static int64_t seek(void* opaque, int64_t offset, int whence) {
+        auto* r = static_cast<SourceReader*>(opaque);
+        const int64_t size = r->source->size();
+        switch (whence & ~AVSEEK_FORCE) {
+        case AVSEEK_SIZE: return size;
+        case SEEK_SET: break;
+        case SEEK_CUR: offset += r->position; break;
+        case SEEK_END: offset += size; break;
+        default: return -1;
+        }
+        if (offset < 0) return -1;
+        r->position = offset;
+        return offset;
+    }
+};
+
 // What reading a file and reading its facts share: the checks, the file opened by its demuxer
 // and its audio stream found, with a decoder for it. `quick` tries the demuxer that the name and
 // first bytes agree on before probing every format, and leaves out FFmpeg's stream analysis
 // where the header already gave the length.
 struct OpenedInput {
+    // A source without a file, and FFmpeg's reader of it: both outlive the input.
+    std::unique_ptr<SourceReader> reader;
+    std::unique_ptr<AVIOContext, AvioFree> avio;
     InputPtr input;
     AVStream* stream = nullptr;
     const AVCodec* decoder = nullptr;
@@ -111,18 +153,44 @@ bool openInput(const QString& path, bool quick, OpenedInput& in, QString& error)
         error = text;
         return false;
     };
-    const QFileInfo fi(path);
     if (path.isEmpty()) return fail(QStringLiteral("no file was given."));
-    if (!fi.exists()) return fail(QStringLiteral("the file does not exist."));
-    if (fi.isDir()) return fail(QStringLiteral("it is a folder, not a file."));
-    if (!fi.isReadable()) return fail(QStringLiteral("the file cannot be read (permission denied)."));
-    if (fi.size() == 0) return fail(QStringLiteral("the file is empty."));
-    const QByteArray name = QFile::encodeName(path);
+    const PcmSourceResolver resolve = g_pcmSources.load();
+    std::unique_ptr<PcmSource> source = resolve ? resolve(path) : nullptr;
     AVFormatContext* input = nullptr;
     int r = -1;
-    const AVInputFormat* named = quick ? demuxerByName(path) : nullptr;
-    if (named) r = avformat_open_input(&input, name.constData(), named, nullptr);
-    if (r < 0) r = avformat_open_input(&input, name.constData(), nullptr, nullptr);
+    const AVInputFormat* named = nullptr;
+    if (source) {
+        constexpr int kBufferBytes = 64 * 1024;
+        in.reader = std::make_unique<SourceReader>();
+        in.reader->source = std::move(source);
+        auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+        if (buffer)
+            in.avio.reset(avio_alloc_context(buffer, kBufferBytes, 0, in.reader.get(), &SourceReader::read, nullptr,
+                                             &SourceReader::seek));
+        if (!in.avio) {
+            av_free(buffer);
+            return fail(QStringLiteral("there is not enough memory to decode it."));
+        }
+        input = avformat_alloc_context();
+        if (!input) return fail(QStringLiteral("there is not enough memory to decode it."));
+        input->pb = in.avio.get();
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "sample_rate", "44100", 0);
+        av_dict_set(&options, "ch_layout", "stereo", 0);
+        // On failure FFmpeg frees the context it was given.
+        r = avformat_open_input(&input, nullptr, av_find_input_format("s16le"), &options);
+        av_dict_free(&options);
+    } else {
+        const QFileInfo fi(path);
+        if (!fi.exists()) return fail(QStringLiteral("the file does not exist."));
+        if (fi.isDir()) return fail(QStringLiteral("it is a folder, not a file."));
+        if (!fi.isReadable()) return fail(QStringLiteral("the file cannot be read (permission denied)."));
+        if (fi.size() == 0) return fail(QStringLiteral("the file is empty."));
+        const QByteArray name = QFile::encodeName(path);
+        named = quick ? demuxerByName(path) : nullptr;
+        if (named) r = avformat_open_input(&input, name.constData(), named, nullptr);
+        if (r < 0) r = avformat_open_input(&input, name.constData(), nullptr, nullptr);
+    }
     if (r < 0)
         return fail(QStringLiteral("the file is not in an audio format that can be read (%1).").arg(avErrorText(r)));
     in.input.reset(input);
@@ -183,8 +251,13 @@ AudioTags tagsOf(AVFormatContext* input, const AVStream* stream) {
 
 }  // namespace
 
+void setPcmSourceResolver(PcmSourceResolver resolver) { g_pcmSources.store(resolver); }
+
 struct AudioDecoder::Impl {
     QString* error = nullptr;  // the owner's error text
+    // A source without a file, and FFmpeg's reader of it: both outlive the input.
+    std::unique_ptr<SourceReader> reader;
+    std::unique_ptr<AVIOContext, AvioFree> avio;
     InputPtr input;
     CodecPtr codec;
     AVStream* stream = nullptr;
@@ -429,6 +502,8 @@ bool AudioDecoder::open(const QString& path) {
     if (!impl->packet || !impl->frame) return fail(QStringLiteral("there is not enough memory to decode it."));
     OpenedInput in;
     if (!openInput(path, false, in, m_error)) return false;
+    impl->reader = std::move(in.reader);
+    impl->avio = std::move(in.avio);
     impl->input = std::move(in.input);
     impl->stream = in.stream;
     const AVCodec* dec = in.decoder;

@@ -88,6 +88,20 @@ private:
     QString m_error;
 };
 
+// Audio that no file holds (a track of an audio CD): 16-bit stereo PCM at 44.1 kHz, read by
+// byte position. Sources are read on the decoder's thread only.
+class PcmSource {
+public:
+    virtual ~PcmSource() = default;
+    virtual int64_t size() const = 0;  // bytes
+    // Up to `count` bytes from byte `position`: the number read, 0 at the end, -1 on a failure.
+    virtual int64_t read(int64_t position, uint8_t* data, int64_t count) = 0;
+};
+// Gives the source of a path that names such audio ("D:/Track01.cda"), null for any other
+// path. AudioDecoder::open asks it before it looks for a file.
+using PcmSourceResolver = std::unique_ptr<PcmSource> (*)(const QString& path);
+void setPcmSourceResolver(PcmSourceResolver resolver);
+
 // Reads the tags of a file without keeping it open; empty tags when it cannot be read.
 AudioTags readTags(const QString& path, bool* ok = nullptr);
 

@@ -4,6 +4,7 @@
 #include "controls/gui/widgets/cGrid.h"
 #include "controls/gui/widgets/cToolbar.h"
 #include "main/app/mdlMain.h"
+#include "main/cd/widgets/frmFreeDB.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
 #include "main/cd/widgets/frmAudioCDDuplicator.h"
@@ -472,6 +473,10 @@ const QList<ProgramWindow>& ProgramWindows() {
                                          [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
         cdBurner(),
         cdDuplicator(),
+        // The lookup as it shows while it connects, without connecting anywhere.
+        form<frmFreeDB>("frmFreeDB", g_frmFreeDB, [](frmFreeDB* w) {
+            w->logic().lblCurrentTrack.setCaption(QStringLiteral("Connecting to gnudb.gnudb.org..."));
+        }),
     };
     return windows;
 }

@@ -5,6 +5,7 @@
 #include "main/core/ProgramSettings.h"
 #include "main/core/RegistryRoutines.h"
 #include "main/core/widgets/frmSplash.h"
+#include "main/cd/widgets/frmFreeDB.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
 #include "main/cd/widgets/frmAudioCDDuplicator.h"
@@ -49,6 +50,7 @@ void prepareWindows() {
     RegisterAudioCDDuplicator();
     RegisterCDRipper();
     RegisterAudioEditor();
+    RegisterFreeDBWindow();
 }
 
 }  // namespace

@@ -45,6 +45,9 @@ inline const QString kAnalyserConversion = QStringLiteral("Preparing Audio Analy
 // The name under which the Item Properties window (g_frmItem) registers: it opens modally on the
 // items grid's selected row. It is no command key.
 inline const QString kItemProperties = QStringLiteral("Item Properties");
+// The name under which the CD database lookup window (g_frmFreeDB) registers: the "FreeDB"
+// command opens it on the selected audio-CD node. It is no command key.
+inline const QString kFreeDBLookup = QStringLiteral("FreeDB lookup");
 
 // Registers (or replaces) the window of a tool key; a window without `open` removes it.
 void RegisterTool(const QString& key, ToolWindow window);

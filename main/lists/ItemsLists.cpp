@@ -3,6 +3,7 @@
 #include "controls/gui/GridModel.h"
 #include "controls/gui/TreeModel.h"
 #include "controls/player/cPlayer.h"
+#include "main/core/CommandRegistry.h"
 #include "main/core/ListsHost.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/VbTypes.h"
@@ -62,6 +63,14 @@ ItemsLists::ItemsLists(GridModel& items, GridModel& info, TreeModel& tree, cPlay
     tmrRemove.setInterval(50);
     tmrRemove.setSingleShot(true);
     QObject::connect(&tmrRemove, &QTimer::timeout, [this] { tmrRemove_Timer(); });
+    // The CD database lookup window, when the program has one.
+    FreeDBLookup = [] {
+        const commands::ToolWindow* window = commands::FindTool(commands::kFreeDBLookup);
+        if (!window) return;
+        commands::ToolJob job;
+        job.key = QStringLiteral("FreeDB");
+        platform::RunSteps([&] { window->open(job); });
+    };
 }
 
 ItemsLists::~ItemsLists() { Stop(); }

@@ -75,6 +75,7 @@ MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view)
         m_view.unload();
     });
     tmrCDs.setInterval(5000);
+    connect(&tmrCDs, &QTimer::timeout, this, [this] { m_itemsLists->CDTracks().tmrCDs_Timer(); });
     m_player = std::make_unique<MainWindowPlayer>(
         PlayerBarControls{cPlayer1, c.cGrid1, c.cTreeView1, c.cStatusBar1, c.tlbrRecorder, c.cSlider1, c.cAudioGraphAmp,
                           c.cAudioGraphFreq},

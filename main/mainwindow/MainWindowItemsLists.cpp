@@ -9,7 +9,7 @@ using controls::gui::TreeModel;
 
 MainWindowItemsLists::MainWindowItemsLists(GridModel& items, GridModel& info, TreeModel& tree, cPlayer& player,
                                            ListsHost& host, std::function<void()> changed)
-    : m_items(items), m_info(info), m_tree(tree), m_lists(items, info, tree, player, host) {
+    : m_items(items), m_info(info), m_tree(tree), m_lists(items, info, tree, player, host), m_cd(m_lists, items, tree, host) {
     m_lists.ViewChanged = std::move(changed);
 }
 

@@ -2,6 +2,7 @@
 // opening, emptying and saving lists, the information grid and the rows' totals.
 #pragma once
 
+#include "main/lists/AudioCDTracks.h"
 #include "main/lists/ItemsLists.h"
 #include "main/mainwindow/MainWindowLists.h"
 
@@ -19,6 +20,8 @@ public:
                          cPlayer& player, ListsHost& host, std::function<void()> changed);
 
     ItemsLists& Lists() { return m_lists; }
+    // The audio CD drives and their track lists.
+    AudioCDTracks& CDTracks() { return m_cd; }
 
     void SetupItemsGrid() override;
     void SetupInfoGrid() override;
@@ -40,4 +43,5 @@ private:
     controls::gui::GridModel& m_info;
     controls::gui::TreeModel& m_tree;
     ItemsLists m_lists;
+    AudioCDTracks m_cd;
 };

@@ -324,3 +324,40 @@ TEST_F(RipperTest, AbortAndErrorsLeaveNothingAndNameTheTrack) {
     }
     EXPECT_TRUE(folderFiles(out).isEmpty()) << folderFiles(out).join(QLatin1Char(',')).toStdString();
 }
+
+// Going from drive to drive asks each for its media state only: a table of contents is read
+// again only once the disc may have changed.
+TEST_F(RipperTest, ATableOfContentsIsReadAgainOnlyAfterAChange) {
+    const Disc one = cdtest::makeDisc(dir, QStringLiteral("one"), {{2.0, 0, false}, {2.0, 0, false}});
+    const Disc other = cdtest::makeDisc(dir, QStringLiteral("other"), {{1.0, 0, false}});
+    useImages({one.cue, other.cue});
+    cAudioCDRipper r;
+    ASSERT_EQ(r.DriveCount(), firstImage + 2);
+    ASSERT_TRUE(r.SelectDrive(firstImage));
+    ASSERT_EQ(r.TrackLength(1), 2);
+    ASSERT_TRUE(r.SelectDrive(firstImage + 1));
+    ASSERT_EQ(r.TrackCount(), 1);
+
+    // The sheet says otherwise now, but its size and time are as they were: no change is seen,
+    // so the table of contents is not read again.
+    QByteArray cue = qvtest::readFile(one.cue);
+    const qsizetype at = cue.lastIndexOf("INDEX 01 00:02:00");
+    ASSERT_GE(at, 0);
+    cue.replace(at, 17, "INDEX 01 00:03:00");
+    QFile file(one.cue);
+    const QDateTime written = QFileInfo(one.cue).lastModified();
+    ASSERT_TRUE(qvtest::writeFile(one.cue, cue));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written, QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(r.SelectDrive(firstImage));
+    EXPECT_EQ(r.TrackLength(1), 2);
+
+    // A new time: the sheet is read again.
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(written.addSecs(10), QFileDevice::FileModificationTime));
+    file.close();
+    ASSERT_TRUE(r.SelectDrive(firstImage + 1));
+    ASSERT_TRUE(r.SelectDrive(firstImage));
+    EXPECT_EQ(r.TrackLength(1), 3);
+}

@@ -1,0 +1,84 @@
+// The main window under the "full" edition with a CUE/BIN image drive: the "Audio CDs" root and
+// its drive, the disc's tracks listed by a click, the drive poll on its timer, and "FreeDB"
+// filling the rows from a fake CDDB server on 127.0.0.1.
+#include "tests/controls/cdrom/CdFixtures.h"
+#include "tests/controls/cdrom/FakeCddbServer.h"
+#include "tests/main/mainwindow/MainWindowSupport.h"
+
+#include "controls/cdrom/DriveTable.h"
+#include "controls/cdrom/cAudioCDRipper.h"
+#include "controls/gui/TreeModel.h"
+#include "main/cd/widgets/frmFreeDB.h"
+#include "main/core/RegistryRoutines.h"
+#include "main/lists/ListsTree.h"
+#include "platform/ui/ScriptedMsgBox.h"
+
+using controls::gui::cTreeViewNode;
+
+namespace {
+
+constexpr int kTracks = 4;
+
+class AudioCDWiring : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        disc = cdtest::makeDisc(qvtest::scratchDir(), QStringLiteral("disc"),
+                                std::vector<cdtest::FixtureTrack>(kTracks, cdtest::FixtureTrack{1.0, 0, false}));
+        qputenv("QUILLVOX_CD_IMAGES", disc.cue.toUtf8());
+        qputenv("QUILLVOX_RECORDERS", "");
+        mdlModes::LoadEditionProfile(mdlModes::FullEdition());
+        RegisterFreeDBWindow();
+        load();
+    }
+    void TearDown() override {
+        g_frmFreeDB.Unload();
+        MainWindowTest::TearDown();
+        qputenv("QUILLVOX_CD_IMAGES", "");
+    }
+    cdtest::Disc disc;
+};
+
+}  // namespace
+
+TEST_F(AudioCDWiring, TheImageDriveListsItsTracksFollowsTheDiscAndTakesTheLookup) {
+    platform::ui::ScriptedMsgBox boxes;
+    ASSERT_NE(g_nodAudioCDs, nullptr);
+    ASSERT_EQ(g_nodAudioCDs->childList().size(), 1);
+    cTreeViewNode* drive = g_nodAudioCDs->childList().first();
+    const QString letter = QString(QChar(char16_t('D' + cdrom::opticalDevices().size()))) + QLatin1Char(':');
+    EXPECT_EQ(drive->Text(), letter);
+
+    m->itemsLists().NodeClick(drive);
+    ASSERT_EQ(grid().Rows(), kTracks);
+    EXPECT_EQ(grid().Cell(1, grid().ColumnIndex(ItemsGrid::kFile)).Text(), letter + "/Track01.cda");
+    EXPECT_TRUE(m->CDPoll());
+
+    // The poll runs on the window's timer: a disc taken out empties the list.
+    m->tmrCDs.setInterval(20);
+    m->tmrCDs.start();
+    cAudioCDRipper other;
+    ASSERT_TRUE(other.SelectDrive(other.DriveCount() - 1));
+    ASSERT_TRUE(other.Eject());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid().Rows() == 0; }, 5000));
+    ASSERT_TRUE(other.CloseTray());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid().Rows() == kTracks; }, 5000));
+    m->tmrCDs.stop();
+
+    // "FreeDB" on the drive fills its rows.
+    cdtest::FakeCddbServer server;
+    server.setHttp(true);
+    QByteArray body = "DTITLE=Band / Record\r\n";
+    for (int t = 0; t < kTracks; ++t) body += "TTITLE" + QByteArray::number(t) + "=Piece " + QByteArray::number(t + 1) + "\r\n";
+    server.readAnswer = "210 rock 0 entry follows\r\n" + body + ".\r\n";
+    RegistryRoutines general = SettingsKey::Open(QStringLiteral("General"));
+    ASSERT_TRUE(general.SetRegistryValue(QStringLiteral("ServerHost"),
+                                         QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(server.port()), REG_SZ));
+    m->RunKey(QStringLiteral("FreeDB"));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !g_frmFreeDB.IsLoaded(); }, 25000));
+    for (int32_t r = 1; r <= kTracks; ++r)
+        EXPECT_EQ(grid().Cell(r, grid().ColumnIndex(ItemsGrid::kItemName)).Text(), QStringLiteral("Piece %1.cda").arg(r));
+    EXPECT_EQ(drive->Text(), "Band - Record");
+    EXPECT_EQ(m->lblListName.Caption(), "Band - Record");
+    EXPECT_TRUE(boxes.requests().isEmpty());
+}
