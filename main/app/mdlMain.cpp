@@ -7,6 +7,9 @@
 #include "main/core/widgets/frmSplash.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/conversion/widgets/frmSplitter.h"
+#include "main/conversion/widgets/frmJoiner.h"
+#include "main/conversion/widgets/frmACMConverter.h"
 #include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/mainwindow/widgets/frmMain.h"
@@ -41,6 +44,9 @@ void prepareWindows() {
     RegisterSayoraWindow();
     RegisterAudioEditorProc();
     RegisterConverter();
+    RegisterSplitter();
+    RegisterJoiner();
+    RegisterACMConverter();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The conversion control as a job window drives it: the members a job sets and calls, and its
-// four events as handlers. The window's run talks only to this, so a test can stand in a control
-// that records what it was given and raises the events it is told to.
+// The audio controls as the job windows drive them: the members a job sets and calls, and their
+// events as handlers. The windows talk only to these, so a test can stand in a control that
+// records what it was given and raises the events it is told to.
 #pragma once
 
 #include "controls/converter/FormatParams.h"
@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
-class cAudioConverter;
-
-class ConversionControl {
+// What every job window hands its control before a job, whatever the control does: the tag texts
+// and the destination format with its parameters; and the release as the window unloads.
+class OutputControl {
 public:
-    virtual ~ConversionControl() = default;
+    virtual ~OutputControl() = default;
 
     virtual void setTagAlbum(const QString& v) = 0;
     virtual void setTagArtist(const QString& v) = 0;
@@ -23,10 +23,6 @@ public:
     virtual void setTagTitle(const QString& v) = 0;
     virtual void setTagTrack(const QString& v) = 0;
     virtual void setTagYear(const QString& v) = 0;
-    virtual void setSourceFile(const QString& path) = 0;
-    virtual void setRangeStart(int32_t seconds) = 0;
-    virtual void setRangeLength(int32_t seconds) = 0;
-    virtual void setDestFile(const QString& path) = 0;
     virtual void setDestFormat(int32_t format) = 0;
     virtual void SetWAVOptions(const WavFormatParams& p) = 0;
     virtual void SetACMOptions(const QString& tag, const QString& format) = 0;
@@ -34,16 +30,60 @@ public:
     virtual void SetWMAOptions(const WmaFormatParams& p) = 0;
     virtual void SetOGGOptions(const OggFormatParams& p) = 0;
     virtual void SetAPEOptions(const int32_t& level) = 0;
+    virtual void DeInit() = 0;
+};
+
+// The conversion control: one file, whole or a range, per job.
+class ConversionControl : public OutputControl {
+public:
+    virtual void setSourceFile(const QString& path) = 0;
+    virtual void setRangeStart(int32_t seconds) = 0;
+    virtual void setRangeLength(int32_t seconds) = 0;
+    virtual void setDestFile(const QString& path) = 0;
     virtual int32_t StartConversion() = 0;
     virtual void AbortConversion() = 0;
-    virtual void DeInit() = 0;
+
+    // Reading a file: 0 when opened; then its length in milliseconds and its PCM layout. A control
+    // that cannot read files opens none and reports 0.
+    virtual int32_t OpenFile(const QString&) { return -1; }
+    virtual int32_t Duration() const { return 0; }
+    virtual int32_t SampleRate() const { return 0; }
+    virtual int32_t Channels() const { return 0; }
+    virtual int32_t BitsPerSample() const { return 0; }
+    // The ACM codecs and a codec's formats, each reported through ACMTagFound / ACMFormatFound
+    // before the call returns; the count found.
+    virtual int32_t EnumACMTags(int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
+    virtual int32_t EnumACMFormats(const QString&) { return 0; }
 
     // The events, raised on the window's thread; the window sets them once.
     std::function<void(int32_t percent)> Progress;
     std::function<void()> Done;
     std::function<void()> Aborted;
     std::function<void(int32_t code, const QString& text)> Error;
+    std::function<void(const QString& name)> ACMTagFound;
+    std::function<void(const QString& name)> ACMFormatFound;
 };
 
-// The real control behind the interface; it owns its cAudioConverter.
+// The joining control: a list of entries, each a file whole or a range in seconds, joined into
+// one file per job.
+class JoinControl : public OutputControl {
+public:
+    virtual int32_t FileCount() const = 0;
+    virtual void RemoveFile(int32_t item) = 0;
+    virtual void AddFile(const QString& path, const int32_t& start, const int32_t& length) = 0;
+    virtual QString GetFile(const int32_t& item, int32_t& start, int32_t& length) const = 0;
+    virtual void setDestFile(const QString& path) = 0;
+    virtual int32_t StartJoin() = 0;
+    virtual void AbortJoin() = 0;
+    virtual void ClearAfterAbort() = 0;
+
+    // The events, raised on the window's thread; the window sets them once.
+    std::function<void(int32_t item, int32_t percent)> Progress;
+    std::function<void()> Done;
+    std::function<void()> Aborted;
+    std::function<void(int32_t code, const QString& text)> Error;
+};
+
+// The real controls behind the interfaces; each owns its control.
 std::unique_ptr<ConversionControl> MakeConverterControl();
+std::unique_ptr<JoinControl> MakeJoinControl();

@@ -83,15 +83,17 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
     SetFormSize(this, config.widthTwips, config.heightTwips, FormBorder::FixedSingle);
     setFont(FormFont(QStringLiteral("Tahoma"), 8.25));
 
+    // A larger window gives its growth to the bars, the tabs and the buttons' line.
+    const double dx = config.widthTwips - 8175, dy = config.heightTwips - 7530;
     m_total = new controls::gui::XP_ProgressBar(this);
     m_total->setObjectName(QStringLiteral("prgTotal"));
-    m_total->Move(360, 960, 7335, 255);
+    m_total->Move(360, 960, 7335 + dx, 255);
     m_current = new controls::gui::XP_ProgressBar(this);
     m_current->setObjectName(QStringLiteral("prgCurrnet"));
-    m_current->Move(360, 1680, 7335, 255);
+    m_current->Move(360, 1680, 7335 + dx, 255);
     m_tabs = new controls::gui::cTabControl(this);
     m_tabs->setObjectName(QStringLiteral("cTabControl1"));
-    m_tabs->Move(360, 2160, 7335, 4335);
+    m_tabs->Move(360, 2160, 7335 + dx, 4335 + dy);
     m_images = new controls::gui::cImageList(this);
     for (const QIcon& icon : ImageListIcons(QStringLiteral("imgMenu"))) m_images->Add(icon);
     m_tabs->setImageList(m_images);
@@ -107,7 +109,7 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
 
     auto* picTitle = new QWidget(this);
     picTitle->setObjectName(QStringLiteral("picTitle"));
-    Place(picTitle, 360, 120, 7395, 375);
+    Place(picTitle, 360, 120, 7395 + dx, 375);
     QLabel* lblTitle = MakeLabel(picTitle, l.lblTitle.Caption(), 120, 60);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setFont(FormFont(QStringLiteral("Tahoma"), 9.75, true));
@@ -118,14 +120,15 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
 
     QLabel* files = modelLabel(this, "lblFilesToConvert", l.lblFilesToConvert, 360, 720);
     if (config.filesLabelBold) files->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
-    if (config.timeLeft) modelLabel(this, "lblTimeLeft", l.lblTimeLeft, 6240, 720);
+    if (config.timeLeft) modelLabel(this, "lblTimeLeft", l.lblTimeLeft, 6240 + dx, 720);
     modelLabel(this, "lblCurrentTrack", l.lblCurrentTrack, 360, 1440);
 
-    QPushButton* run = button(this, "cmdConvert", config.runCaption, 360, 6600, 1695, 375, l.cmdConvert, true);
+    const double buttonsTop = 6600 + dy;
+    QPushButton* run = button(this, "cmdConvert", config.runCaption, 360, buttonsTop, 1695, 375, l.cmdConvert, true);
     run->setDefault(true);
-    etchedLine(this, 2160, 6600, 375);
-    QPushButton* abort = button(this, "cmdAbort", QStringLiteral("Abort"), 2280, 6600, 1695, 375, l.cmdAbort);
-    QPushButton* exit = button(this, "cmdExit", QStringLiteral("Exit"), 6480, 6600, 1215, 375, l.cmdExit);
+    etchedLine(this, 2160, buttonsTop, 375);
+    QPushButton* abort = button(this, "cmdAbort", QStringLiteral("Abort"), 2280, buttonsTop, 1695, 375, l.cmdAbort);
+    QPushButton* exit = button(this, "cmdExit", QStringLiteral("Exit"), 6480 + dx, buttonsTop, 1215, 375, l.cmdExit);
     connect(run, &QPushButton::clicked, this, [this] { m_logic->cmdConvert_Click(); });
     connect(abort, &QPushButton::clicked, this, [this] { m_logic->cmdAbort_Click(); });
     connect(exit, &QPushButton::clicked, this, [this] { m_logic->cmdExit_Click(); });
@@ -174,7 +177,7 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
 void frmToolFrame::buildSettingsPage(QWidget* page) {
     ToolWindowFrame& l = *m_logic;
     const ToolFrameConfig& c = l.config();
-    double y = 120;
+    double y = c.settingsTop;
     if (c.targetFormat) {
         label(page, QStringLiteral("Audio Format:"), 120, y);
         link(page, l.lblSetAsDefaultFormat, "lblSetAsDefaultFormat", 1200, y);
@@ -198,10 +201,11 @@ void frmToolFrame::buildSettingsPage(QWidget* page) {
     check(page, "chkCreateSubFolder", QStringLiteral("Under a new directory name:"), l.chkCreateSubFolder, 120, y, 2775);
     auto* sub = new QLineEdit(page);
     sub->setObjectName(QStringLiteral("txtUndeForlder"));
-    Place(sub, 120, y + 270, 6855, 315);
+    if (c.subFolderInline) Place(sub, 2940, y - 30, 4035, 315);
+    else Place(sub, 120, y + 270, 6855, 315);
     bind(sub, l.txtUndeForlder);
     l.focusSubFolder = [sub] { sub->setFocus(); };
-    y += 720;
+    y += c.subFolderInline ? 420 : 720;
     if (c.fileNameList) {
         label(page, QStringLiteral("File Name Format:"), 120, y);
         link(page, l.lblSetAsDefaultFileName, "lblSetAsDefaultFileName", 1560, y);
@@ -212,7 +216,11 @@ void frmToolFrame::buildSettingsPage(QWidget* page) {
         list(page, l.cboFileName, "cboFileName", 120, y + 240, 6855);
         y += 720;
     }
-    if (c.overwrite) check(page, "chkOverWrite", QStringLiteral("Overwrite existing files"), l.chkOverWrite, 120, y, 3015);
+    if (c.overwrite) {
+        check(page, "chkOverWrite", QStringLiteral("Overwrite existing files"), l.chkOverWrite, 120, y, 3015);
+        y += 360;
+    }
+    m_settingsBottom = y;
 }
 
 void frmToolFrame::buildEventsPage(QWidget* page) {

@@ -39,6 +39,8 @@ public:
     controls::gui::cTabControl* cTabControl1() const { return m_tabs; }
     QTimer* Timer1() const { return m_timer; }
     QWidget* settingsPage() const { return m_pages[0]; }
+    // Where the frame's controls on the Settings page end (twips): a window adds its own below.
+    double settingsBottom() const { return m_settingsBottom; }
 
     // Runs once the window has closed, with how its work ended.
     std::function<void(const commands::ToolOutcome&)> closed;
@@ -59,6 +61,7 @@ private:
     controls::gui::cImageList* m_images;
     QTimer* m_timer;
     QWidget* m_pages[3] = {};
+    double m_settingsBottom = 0;
     std::unique_ptr<ToolWindowFrame> m_logic;
 };
 

@@ -1,0 +1,38 @@
+#include "main/conversion/widgets/frmACMConverter.h"
+
+#include "main/core/widgets/FormPieces.h"
+#include "platform/ui/widgets/FormLayout.h"
+
+#include <QFrame>
+
+using namespace platform::ui;
+
+platform::ui::Form<frmACMConverter> g_frmACMConverter;
+
+namespace {
+
+std::unique_ptr<ToolWindowFrame> makeACMConverter(const ToolFrameConfig& c, controls::gui::TabModel& t,
+                                                  controls::gui::StatusBarModel& s, controls::gui::RangeModel& a,
+                                                  controls::gui::RangeModel& b, QWidget* owner) {
+    return std::make_unique<ACMConverterWindow>(c, t, s, a, b, MakeConverterControl(), SystemFrameServices(owner));
+}
+
+}  // namespace
+
+frmACMConverter::frmACMConverter(LogicFactory factory)
+    : frmToolFrame(ACMConverterConfig(), factory ? factory : makeACMConverter) {
+    ACMConverterWindow& l = acm();
+    QWidget* page = settingsPage();
+    MakeLabel(page, QStringLiteral("Best ACM Codecs According:"), 120, 120);
+    formpieces::list(page, l.cboBestAccordItem, "cboBestAccordItem", 120, 360, 6855);
+    auto* line = new QFrame(page);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    Place(line, 120, 780, 6855, 30);
+    MakeLabel(page, QStringLiteral("Target ACM Tag:"), 120, 900);
+    formpieces::list(page, l.cboTags, "cboTags", 120, 1140, 3495);
+    MakeLabel(page, QStringLiteral("Target ACM Format:"), 3720, 900);
+    formpieces::list(page, l.cboFormats, "cboFormats", 3720, 1140, 3255);
+}
+
+void RegisterACMConverter() { RegisterToolWindow(QStringLiteral("ACM Converter"), g_frmACMConverter); }

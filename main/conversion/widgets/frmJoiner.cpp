@@ -1,0 +1,40 @@
+#include "main/conversion/widgets/frmJoiner.h"
+
+#include "controls/gui/widgets/FormControlViews.h"
+#include "main/core/widgets/FormPieces.h"
+#include "platform/ui/widgets/FormLayout.h"
+#include "platform/ui/widgets/Icons.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace platform::ui;
+
+platform::ui::Form<frmJoiner> g_frmJoiner;
+
+namespace {
+
+std::unique_ptr<ToolWindowFrame> makeJoiner(const ToolFrameConfig& c, controls::gui::TabModel& t,
+                                            controls::gui::StatusBarModel& s, controls::gui::RangeModel& a,
+                                            controls::gui::RangeModel& b, QWidget* owner) {
+    return std::make_unique<JoinerWindow>(c, t, s, a, b, MakeJoinControl(), SystemFrameServices(owner));
+}
+
+}  // namespace
+
+frmJoiner::frmJoiner(LogicFactory factory) : frmToolFrame(JoinerConfig(), factory ? factory : makeJoiner) {
+    JoinerWindow& l = joiner();
+    QWidget* page = settingsPage();
+    const double y = settingsBottom() + 60;
+    MakeLabel(page, QStringLiteral("File Name Format:"), 120, y);
+    auto* paramIcon = new QLabel(page);
+    paramIcon->setPixmap(ImageListIcons(QStringLiteral("imgMenu")).value(36).pixmap(16, 16));
+    Place(paramIcon, 5700, y - 15, 240, 240);
+    formpieces::link(page, l.lblParameters, "lblParameters", 6000, y);
+    auto* name = new QLineEdit(page);
+    name->setObjectName(QStringLiteral("txtJoinedFileName"));
+    Place(name, 120, y + 240, 6855, 315);
+    controls::gui::bind(name, l.txtJoinedFileName);
+}
+
+void RegisterJoiner() { RegisterToolWindow(QStringLiteral("Audio Joiner"), g_frmJoiner); }
