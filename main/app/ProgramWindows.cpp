@@ -397,6 +397,7 @@ const QList<ProgramWindow>& ProgramWindows() {
         }),
         tool<frmACMConverter>("frmACMConverter", g_frmACMConverter, [](frmACMConverter* w) {
             w->logic().Open(sampleToolJob("ACM Converter", 3, QStringLiteral("3 items to convert.")));
+            w->acm().cboBestAccordItem.setText(QStringLiteral("All ACM Codecs"));
         }),
         form<frmAbout>("frmAbout", g_frmAbout),
         // The countdown as it first shows, without a timer running: a picture never shuts anything down.

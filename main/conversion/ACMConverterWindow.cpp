@@ -56,7 +56,8 @@ void ACMConverterWindow::Open(const commands::ToolJob& job) {
     cboBestAccordItem.Clear();
     cboBestAccordItem.AddItem(kAllCodecs);
     for (const QString& file : job.listFiles) cboBestAccordItem.AddItem(file);
-    platform::RunSteps([&] { return cboBestAccordItem.setText(job.selectedFile); });
+    // A file that is not in the list (none selected) leaves the lists of the load.
+    cboBestAccordItem.setText(job.selectedFile);
 }
 
 // "PCM" chosen when the list has it, nothing otherwise; the formats follow either way.

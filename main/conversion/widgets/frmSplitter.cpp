@@ -26,7 +26,7 @@ void gapBox(QWidget* page, controls::gui::TextBoxModel& model, const char* name,
     auto* box = new QLineEdit(page);
     box->setObjectName(QLatin1String(name));
     box->setAlignment(Qt::AlignCenter);
-    Place(box, left, top - 30, 735, 300);
+    Place(box, left, top - 30, 645, 300);
     controls::gui::bind(box, model);
     namekeys::FilterNameKeys(box);
 }
@@ -46,8 +46,8 @@ frmSplitter::frmSplitter(LogicFactory factory) : frmToolFrame(SplitterConfig(), 
         MakeOptionButton(page, QStringLiteral("Split each") + QString(20, u' ') + QStringLiteral("seconds"), 360, 780, 3000);
     secs->setObjectName(QStringLiteral("ptnSplitBySecs"));
     controls::gui::bind(secs, l.ptnSplitBySecs);
-    gapBox(page, l.txtSplitParts, "txtSplitParts", 1170, 420);
-    gapBox(page, l.txtSplitSecs, "txtSplitSecs", 1320, 780);
+    gapBox(page, l.txtSplitParts, "txtSplitParts", 1440, 420);
+    gapBox(page, l.txtSplitSecs, "txtSplitSecs", 1485, 780);
     auto* line = new QFrame(page);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
