@@ -65,7 +65,8 @@ bool Main() { return Main(QCoreApplication::arguments().mid(1)); }
 
 bool Main(const QStringList& arguments) {
     platform::Steps step;
-    step([] { mdlModes::LoadEditionProfile(); });
+    // The edition built, or one applied before the program starts (a test's "full").
+    step([] { mdlModes::LoadEditionProfile(mdlModes::AppliedEdition()); });
 
     bool keyFound = false;
     step([&] {
