@@ -26,11 +26,12 @@ protected:
 
     void SetUp() override {
         Offscreen::SetUp();
-        mdlModes::LoadEditionProfile(mdlModes::FullEdition());
+        mdlModes::LoadEditionProfile(edition);
         ProgramOptions = tProgramOptions{};
         ProgramOptions.g_sDefaultTargetFormat = kMP3;
         TargetAudioFormat = tTargetAudioFormat{};
         setSettingsWindows(&dialogs);
+        // The settings key exists, as the install step leaves it.
         ASSERT_TRUE(platform::registry::createKey(platform::registry::Hive::LocalMachine,
                                                   QStringLiteral("SOFTWARE\\Brisklane\\Quillvox\\General")));
         out = QDir(qvtest::scratchDir()).filePath(QStringLiteral("Out"));
@@ -54,7 +55,7 @@ protected:
         };
         s.shutDownAfter = [this](int32_t n) { actions << "shutdown:" + QString::number(n); };
         s.balloon = [this](const QString& t) { balloons << t; };
-        s.browseForFolder = [](const QString&, const QString&) { return QString(); };
+        s.browseForFolder = [this](const QString&, const QString&) { return picked; };
         return s;
     }
 
@@ -105,5 +106,7 @@ protected:
     platform::ui::ScriptedMsgBox boxes;
     frmToolFrame* window = nullptr;
     QStringList actions, balloons;
-    QString out;
+    QString out, picked;
+    // The edition the window runs under.
+    mdlModes::EditionProfile edition = mdlModes::FullEdition();
 };
