@@ -9,18 +9,8 @@ using namespace platform::ui;
 
 platform::ui::Form<frmACMConverter> g_frmACMConverter;
 
-namespace {
-
-std::unique_ptr<ToolWindowFrame> makeACMConverter(const ToolFrameConfig& c, controls::gui::TabModel& t,
-                                                  controls::gui::StatusBarModel& s, controls::gui::RangeModel& a,
-                                                  controls::gui::RangeModel& b, QWidget* owner) {
-    return std::make_unique<ACMConverterWindow>(c, t, s, a, b, MakeConverterControl(), SystemFrameServices(owner));
-}
-
-}  // namespace
-
 frmACMConverter::frmACMConverter(LogicFactory factory)
-    : frmToolFrame(ACMConverterConfig(), factory ? factory : makeACMConverter) {
+    : frmToolFrame(ACMConverterConfig(), factory ? factory : RealLogic<ACMConverterWindow>(MakeConverterControl)) {
     ACMConverterWindow& l = acm();
     QWidget* page = settingsPage();
     MakeLabel(page, QStringLiteral("Best ACM Codecs According:"), 120, 120);

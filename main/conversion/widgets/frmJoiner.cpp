@@ -12,17 +12,8 @@ using namespace platform::ui;
 
 platform::ui::Form<frmJoiner> g_frmJoiner;
 
-namespace {
-
-std::unique_ptr<ToolWindowFrame> makeJoiner(const ToolFrameConfig& c, controls::gui::TabModel& t,
-                                            controls::gui::StatusBarModel& s, controls::gui::RangeModel& a,
-                                            controls::gui::RangeModel& b, QWidget* owner) {
-    return std::make_unique<JoinerWindow>(c, t, s, a, b, MakeJoinControl(), SystemFrameServices(owner));
-}
-
-}  // namespace
-
-frmJoiner::frmJoiner(LogicFactory factory) : frmToolFrame(JoinerConfig(), factory ? factory : makeJoiner) {
+frmJoiner::frmJoiner(LogicFactory factory)
+    : frmToolFrame(JoinerConfig(), factory ? factory : RealLogic<JoinerWindow>(MakeJoinControl)) {
     JoinerWindow& l = joiner();
     QWidget* page = settingsPage();
     const double y = settingsBottom() + 60;

@@ -15,12 +15,6 @@ platform::ui::Form<frmSplitter> g_frmSplitter;
 
 namespace {
 
-std::unique_ptr<ToolWindowFrame> makeSplitter(const ToolFrameConfig& c, controls::gui::TabModel& t,
-                                              controls::gui::StatusBarModel& s, controls::gui::RangeModel& a,
-                                              controls::gui::RangeModel& b, QWidget* owner) {
-    return std::make_unique<SplitterWindow>(c, t, s, a, b, MakeConverterControl(), SystemFrameServices(owner));
-}
-
 // A number box in the gap of its option's caption: centred, and the name key filter on it.
 void gapBox(QWidget* page, controls::gui::TextBoxModel& model, const char* name, double left, double top) {
     auto* box = new QLineEdit(page);
@@ -33,7 +27,8 @@ void gapBox(QWidget* page, controls::gui::TextBoxModel& model, const char* name,
 
 }  // namespace
 
-frmSplitter::frmSplitter(LogicFactory factory) : frmToolFrame(SplitterConfig(), factory ? factory : makeSplitter) {
+frmSplitter::frmSplitter(LogicFactory factory)
+    : frmToolFrame(SplitterConfig(), factory ? factory : RealLogic<SplitterWindow>(MakeConverterControl)) {
     SplitterWindow& l = splitter();
     QWidget* page = settingsPage();
     QLabel* mode = MakeLabel(page, QStringLiteral("Splitter Mode:"), 120, 120);

@@ -65,6 +65,16 @@ private:
     std::unique_ptr<ToolWindowFrame> m_logic;
 };
 
+// A job window's logic over its real control (made by `makeControl`) and the system's services.
+template <class Logic, class Control>
+frmToolFrame::LogicFactory RealLogic(std::unique_ptr<Control> (*makeControl)()) {
+    return [makeControl](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
+                         controls::gui::RangeModel& a, controls::gui::RangeModel& b,
+                         QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
+        return std::make_unique<Logic>(c, t, s, a, b, makeControl(), SystemFrameServices(owner));
+    };
+}
+
 // The owner of a job window: the modal window that opened it, else the main window.
 QWidget* ToolWindowOwner();
 
