@@ -192,6 +192,7 @@ TEST_F(RealACMTest, ChoosingAnotherFileDuringAJobLeavesTheJobUndisturbed) {
     ASSERT_EQ(l.cboTags.Text(), QStringLiteral("PCM"));
     ASSERT_TRUE(l.cboFormats.setText(QStringLiteral("44.100 kHz, 16 Bit, Stereo")));
     click(QStringLiteral("Convert"));
+    ASSERT_TRUE(l.Running());
     l.cboBestAccordItem.userSelected(l.cboBestAccordItem.indexOf(other));
     EXPECT_EQ(l.cboTags.Text(), QStringLiteral("PCM"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return l.lblCurrentTrack.Caption() == QLatin1String("Done."); }, 60000));

@@ -115,9 +115,15 @@ TEST_F(JoinerWindowTest, ProgressMovesTheBarsAndAnnouncesEachEntryOnce) {
 
     // Done: the balloon, the end actions, then "Done." and full bars.
     logic().chkOpenDestFolder.setValue(1);
+    QString lastLineAtEndActions;
+    logic().services().openFolder = [&](const QString& f) {
+        actions << "folder:" + f;
+        lastLineAtEndActions = logMessages().last();
+    };
     scripted->Done();
     EXPECT_EQ(balloons, QStringList({"Done."}));
     EXPECT_EQ(actions, QStringList({"folder:" + out + u'/'}));
+    EXPECT_EQ(lastLineAtEndActions, QStringLiteral("Add b.wav..."));
     EXPECT_EQ(logMessages().last(), QStringLiteral("Done."));
     EXPECT_EQ(l.prgTotal.Value(), 200);
     EXPECT_EQ(l.prgCurrnet.Value(), 100);
