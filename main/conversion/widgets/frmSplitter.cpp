@@ -46,7 +46,7 @@ frmSplitter::frmSplitter(LogicFactory factory)
     auto* line = new QFrame(page);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    Place(line, 120, 1140, 6855, 30);
+    Place(line, 120, 1140, 6855 + settingsGrowth(), 30);
     // The part names are fixed: the folder icon of the destination's link stays hidden.
     if (auto* icon = page->findChild<QLabel*>(QStringLiteral("imgOpenDestFolder"))) icon->hide();
 }

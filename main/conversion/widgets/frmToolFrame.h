@@ -41,6 +41,8 @@ public:
     QWidget* settingsPage() const { return m_pages[0]; }
     // Where the frame's controls on the Settings page end (twips): a window adds its own below.
     double settingsBottom() const { return m_settingsBottom; }
+    // How much wider (twips) the Settings page is than the Audio Converter's.
+    double settingsGrowth() const { return m_logic->config().widthTwips - 8175; }
 
     // Runs once the window has closed, with how its work ended.
     std::function<void(const commands::ToolOutcome&)> closed;
