@@ -9,6 +9,9 @@
 #include "main/conversion/widgets/frmSplitter.h"
 #include "main/conversion/widgets/frmJoiner.h"
 #include "main/conversion/widgets/frmACMConverter.h"
+#include "main/cd/widgets/frmAudioCDDuplicator.h"
+#include "main/cd/widgets/frmCDBurner.h"
+#include "main/cd/widgets/frmCDRipper.h"
 #include "controls/gui/TabModel.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
@@ -269,6 +272,15 @@ ProgramWindow tool(const char* name, platform::ui::Form<T>& f, std::function<voi
     return w;
 }
 
+// A job window opened on its job, on the page with this key; its log page shows a run's first lines.
+void showJob(ToolWindowFrame& l, const commands::ToolJob& job, const QString& pageKey, const QStringList& logLines) {
+    l.Open(job);
+    l.cTabControl1.SelectTab(pageKey);
+    l.TabClick();
+    if (pageKey == QLatin1String("Log"))
+        for (const QString& line : logLines) l.AddLog(line);
+}
+
 // The converter as the main window hands it three marked items, on the page with this key.
 ProgramWindow converterOn(const char* name, const QString& pageKey) {
     return tool<frmConverter>(name, g_frmConverter, [pageKey](frmConverter* w) {
@@ -285,15 +297,9 @@ ProgramWindow converterOn(const char* name, const QString& pageKey) {
             r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n), QStringLiteral("1")};
             job.rows << r;
         }
-        ToolWindowFrame& l = w->logic();
-        l.Open(job);
-        l.cTabControl1.SelectTab(pageKey);
-        l.TabClick();
-        if (pageKey == QLatin1String("Log")) {
-            l.AddLog(QStringLiteral("Preparing to convert: 3 tracks."));
-            l.AddLog(QStringLiteral("Destination format: MP3"));
-            l.AddLog(QStringLiteral("Start to convert: Interview, part one.mp3..."));
-        }
+        showJob(w->logic(), job, pageKey,
+                {QStringLiteral("Preparing to convert: 3 tracks."), QStringLiteral("Destination format: MP3"),
+                 QStringLiteral("Start to convert: Interview, part one.mp3...")});
     });
 }
 
@@ -315,6 +321,69 @@ commands::ToolJob sampleToolJob(const char* key, int rows, const QString& handOv
     }
     for (const char* n : names) job.listFiles << QStringLiteral("/home/user/Music/") + QLatin1String(n);
     return job;
+}
+
+// The ripper as the main window hands it a disc of eight tracks with two marked, on the page with
+// this key. Its drive list is what the machine has.
+ProgramWindow ripperOn(const char* name, const QString& pageKey) {
+    return tool<frmCDRipper>(name, g_frmCDRipper, [pageKey](frmCDRipper* w) {
+        commands::ToolJob job;
+        job.key = QStringLiteral("Audio CD Ripper");
+        job.handOverText = QStringLiteral("2 items to convert.");
+        job.totalTimeText = QStringLiteral("Total Time: 0:07:12");
+        job.totalSizeText = QStringLiteral("Total Size: 72.7 MB");
+        job.subFolder = QStringLiteral("Audio CD (D-)");
+        job.drive = QStringLiteral("D:");
+        for (int i = 1; i <= 8; ++i) {
+            commands::ItemRecord r;
+            const QString track = QStringLiteral("Track%1.cda").arg(i, 2, 10, QLatin1Char('0'));
+            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
+            r.values = {track, QStringLiteral("D:/") + track, QStringLiteral("1")};
+            r.marked = i == 2 || i == 5;
+            job.rows << r;
+        }
+        showJob(w->logic(), job, pageKey,
+                {QStringLiteral("Preparing to rip: 8 tracks."), QStringLiteral("Destination format: MP3"),
+                 QStringLiteral("Start to rip: Track02.cda...")});
+    });
+}
+
+// The audio CD maker as the main window hands it three marked items of 12 minutes, over an image
+// recorder in the temporary folder.
+ProgramWindow cdBurner() {
+    ProgramWindow w = tool<frmCDBurner>("frmCDBurner", g_frmCDBurner, [](frmCDBurner* f) {
+        commands::ToolJob job;
+        job.key = QStringLiteral("Audio CD Maker");
+        job.handOverText = QStringLiteral("3 items to burn (12 minutes).");
+        job.totalTimeText = QStringLiteral("12 Min / 80 Min.");
+        job.gaugeMinutes = 12;
+        job.gaugeText = QStringLiteral("Data Size: 3 files, 12 Min / 80 Min.");
+        const char* const names[] = {"Interview, part one.mp3", "Interview, part two.mp3", "Closing words.wav"};
+        for (const char* n : names) {
+            commands::ItemRecord r;
+            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile};
+            r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n)};
+            job.rows << r;
+        }
+        f->logic().Open(job);
+    });
+    w.open = [open = w.open] {
+        if (qEnvironmentVariableIsEmpty("QUILLVOX_RECORDERS"))
+            qputenv("QUILLVOX_RECORDERS", QDir(QDir::tempPath()).filePath(QStringLiteral("Audio CD.iso")).toUtf8());
+        return open();
+    };
+    return w;
+}
+
+// The duplicator as the main window opens it, over an image recorder in the temporary folder.
+ProgramWindow cdDuplicator() {
+    ProgramWindow w = tool<frmAudioCDDuplicator>("frmAudioCDDuplicator", g_frmAudioCDDuplicator);
+    w.open = [open = w.open] {
+        if (qEnvironmentVariableIsEmpty("QUILLVOX_RECORDERS"))
+            qputenv("QUILLVOX_RECORDERS", QDir(QDir::tempPath()).filePath(QStringLiteral("Audio CD.iso")).toUtf8());
+        return open();
+    };
+    return w;
 }
 
 }  // namespace
@@ -387,6 +456,9 @@ const QList<ProgramWindow>& ProgramWindows() {
         converterOn("frmConverter", QStringLiteral("Settings")),
         converterOn("frmConverter-events", QStringLiteral("Events")),
         converterOn("frmConverter-log", QStringLiteral("Log")),
+        ripperOn("frmCDRipper", QStringLiteral("Settings")),
+        ripperOn("frmCDRipper-events", QStringLiteral("Events")),
+        ripperOn("frmCDRipper-log", QStringLiteral("Log")),
         form<frmNotes>("frmNotes", g_frmNotes),
         tool<frmSplitter>("frmSplitter", g_frmSplitter, [](frmSplitter* w) {
             w->logic().Open(sampleToolJob("Audio Splitter", 1, QStringLiteral("Split: Interview, part one.mp3")));
@@ -409,6 +481,8 @@ const QList<ProgramWindow>& ProgramWindows() {
         overSampleList<frmItem>("frmItem", g_frmItem, {}),
         overSampleList<frmDirProperties>("frmDirProperties", g_frmDirProperties,
                                          [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
+        cdBurner(),
+        cdDuplicator(),
     };
     return windows;
 }

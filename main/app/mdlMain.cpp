@@ -10,6 +10,9 @@
 #include "main/conversion/widgets/frmSplitter.h"
 #include "main/conversion/widgets/frmJoiner.h"
 #include "main/conversion/widgets/frmACMConverter.h"
+#include "main/cd/widgets/frmAudioCDDuplicator.h"
+#include "main/cd/widgets/frmCDBurner.h"
+#include "main/cd/widgets/frmCDRipper.h"
 #include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/mainwindow/widgets/frmMain.h"
@@ -47,6 +50,9 @@ void prepareWindows() {
     RegisterSplitter();
     RegisterJoiner();
     RegisterACMConverter();
+    RegisterCDBurner();
+    RegisterAudioCDDuplicator();
+    RegisterCDRipper();
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ ToolFrameConfig ACMConverterConfig() {
     c.heightTwips = 8235;
     c.settingsTabCaption = QStringLiteral("ACM Converter        ");
     c.settingsTabIcon = 61;
+    // The larger window gives its growth to the bars, the tabs and the buttons' line.
+    c.barWidth = 7680;
+    c.tabHeight = 5040;
+    c.buttonsTop = 7305;
+    c.exitLeft = 6825;
     c.runCaption = QStringLiteral("Convert");
     c.targetFormat = false;
     c.filesLabelBold = true;

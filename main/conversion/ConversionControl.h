@@ -5,6 +5,7 @@
 
 #include "controls/converter/FormatParams.h"
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -82,6 +83,63 @@ public:
     std::function<void()> Done;
     std::function<void()> Aborted;
     std::function<void(int32_t code, const QString& text)> Error;
+};
+
+// A control `c` of the family behind one of the interfaces, owned here: its tags, destination and
+// format members, its release and its three end events.
+template <class Interface, class C>
+class OutputAdapter : public Interface {
+public:
+    OutputAdapter() {
+        // The events reach the handlers as they are set when the event comes.
+        QObject::connect(&c, &C::Done, &c, [this] {
+            if (this->Done) this->Done();
+        });
+        QObject::connect(&c, &C::Aborted, &c, [this] {
+            if (this->Aborted) this->Aborted();
+        });
+        QObject::connect(&c, &C::Error, &c, [this](int32_t code, const QString& text) {
+            if (this->Error) this->Error(code, text);
+        });
+    }
+
+    C& control() { return c; }
+
+    void setTagAlbum(const QString& v) override { c.setTagAlbum(v); }
+    void setTagArtist(const QString& v) override { c.setTagArtist(v); }
+    void setTagComment(const QString& v) override { c.setTagComment(v); }
+    void setTagGenre(const QString& v) override { c.setTagGenre(v); }
+    void setTagTitle(const QString& v) override { c.setTagTitle(v); }
+    void setTagTrack(const QString& v) override { c.setTagTrack(v); }
+    void setTagYear(const QString& v) override { c.setTagYear(v); }
+    void setDestFile(const QString& path) override { c.setDestFile(path); }
+    void setDestFormat(int32_t f) override { c.setDestFormat(f); }
+    void SetWAVOptions(const WavFormatParams& p) override { c.SetWAVOptions(p); }
+    void SetACMOptions(const QString& tag, const QString& format) override { c.SetACMOptions(tag, format); }
+    void SetMP3Options(const Mp3FormatParams& p) override { c.SetMP3Options(p); }
+    void SetWMAOptions(const WmaFormatParams& p) override { c.SetWMAOptions(p); }
+    void SetOGGOptions(const OggFormatParams& p) override { c.SetOGGOptions(p); }
+    void SetAPEOptions(const int32_t& level) override { c.SetAPEOptions(level); }
+    void DeInit() override { c.DeInit(); }
+
+protected:
+    C c;
+};
+
+// A one-file control behind the conversion interface: the above, its range and its progress. A
+// control's job calls (start, abort) and its source are its own, so each control's adapter adds
+// those.
+template <class C>
+class ControlAdapter : public OutputAdapter<ConversionControl, C> {
+public:
+    ControlAdapter() {
+        QObject::connect(&this->c, &C::Progress, &this->c, [this](int32_t p) {
+            if (this->Progress) this->Progress(p);
+        });
+    }
+
+    void setRangeStart(int32_t s) override { this->c.setRangeStart(s); }
+    void setRangeLength(int32_t s) override { this->c.setRangeLength(s); }
 };
 
 // The real controls behind the interfaces; each owns its control.

@@ -16,6 +16,11 @@ ToolFrameConfig JoinerConfig() {
     c.heightTwips = 7785;
     c.settingsTabCaption = QStringLiteral("Joiner Options        ");
     c.settingsTabIcon = 64;
+    // The larger window gives its growth to the bars, the tabs and the buttons' line.
+    c.barWidth = 7500;
+    c.tabHeight = 4590;
+    c.buttonsTop = 6855;
+    c.exitLeft = 6645;
     c.runCaption = QStringLiteral("Join");
     c.timeLeft = false;
     c.fileNameList = false;

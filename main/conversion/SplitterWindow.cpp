@@ -39,6 +39,11 @@ ToolFrameConfig SplitterConfig() {
     c.heightTwips = 7920;
     c.settingsTabCaption = QStringLiteral("Settings        ");
     c.settingsTabIcon = 9;
+    // The larger window gives its growth to the bars, the tabs and the buttons' line.
+    c.barWidth = 7845;
+    c.tabHeight = 4725;
+    c.buttonsTop = 6990;
+    c.exitLeft = 6990;
     c.runCaption = QStringLiteral("Split");
     c.timeLeft = false;
     c.fileNameList = false;

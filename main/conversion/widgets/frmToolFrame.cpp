@@ -83,17 +83,15 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
     SetFormSize(this, config.widthTwips, config.heightTwips, FormBorder::FixedSingle);
     setFont(FormFont(QStringLiteral("Tahoma"), 8.25));
 
-    // A larger window gives its growth to the bars, the tabs and the buttons' line.
-    const double dx = config.widthTwips - 8175, dy = config.heightTwips - 7530;
     m_total = new controls::gui::XP_ProgressBar(this);
     m_total->setObjectName(QStringLiteral("prgTotal"));
-    m_total->Move(360, 960, 7335 + dx, 255);
+    m_total->Move(360, 960, config.barWidth, 255);
     m_current = new controls::gui::XP_ProgressBar(this);
     m_current->setObjectName(QStringLiteral("prgCurrnet"));
-    m_current->Move(360, 1680, 7335 + dx, 255);
+    m_current->Move(360, 1680, config.barWidth, 255);
     m_tabs = new controls::gui::cTabControl(this);
     m_tabs->setObjectName(QStringLiteral("cTabControl1"));
-    m_tabs->Move(360, 2160, 7335 + dx, 4335 + dy);
+    m_tabs->Move(360, config.tabTop, config.barWidth, config.tabHeight);
     m_images = new controls::gui::cImageList(this);
     for (const QIcon& icon : ImageListIcons(QStringLiteral("imgMenu"))) m_images->Add(icon);
     m_tabs->setImageList(m_images);
@@ -109,7 +107,7 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
 
     auto* picTitle = new QWidget(this);
     picTitle->setObjectName(QStringLiteral("picTitle"));
-    Place(picTitle, 360, 120, 7395 + dx, 375);
+    Place(picTitle, 360, 120, config.barWidth + 60, 375);
     QLabel* lblTitle = MakeLabel(picTitle, l.lblTitle.Caption(), 120, 60);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setFont(FormFont(QStringLiteral("Tahoma"), 9.75, true));
@@ -120,15 +118,15 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
 
     QLabel* files = modelLabel(this, "lblFilesToConvert", l.lblFilesToConvert, 360, 720);
     if (config.filesLabelBold) files->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
-    if (config.timeLeft) modelLabel(this, "lblTimeLeft", l.lblTimeLeft, 6240 + dx, 720);
+    if (config.timeLeft) modelLabel(this, "lblTimeLeft", l.lblTimeLeft, config.barWidth - 1095, 720);
     modelLabel(this, "lblCurrentTrack", l.lblCurrentTrack, 360, 1440);
 
-    const double buttonsTop = 6600 + dy;
+    const double buttonsTop = config.buttonsTop;
     QPushButton* run = button(this, "cmdConvert", config.runCaption, 360, buttonsTop, 1695, 375, l.cmdConvert, true);
     run->setDefault(true);
     etchedLine(this, 2160, buttonsTop, 375);
     QPushButton* abort = button(this, "cmdAbort", QStringLiteral("Abort"), 2280, buttonsTop, 1695, 375, l.cmdAbort);
-    QPushButton* exit = button(this, "cmdExit", QStringLiteral("Exit"), 6480 + dx, buttonsTop, 1215, 375, l.cmdExit);
+    QPushButton* exit = button(this, "cmdExit", QStringLiteral("Exit"), config.exitLeft, buttonsTop, 1215, 375, l.cmdExit);
     connect(run, &QPushButton::clicked, this, [this] { m_logic->cmdConvert_Click(); });
     connect(abort, &QPushButton::clicked, this, [this] { m_logic->cmdAbort_Click(); });
     connect(exit, &QPushButton::clicked, this, [this] { m_logic->cmdExit_Click(); });
@@ -142,7 +140,7 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
         m_pages[i]->setAutoFillBackground(true);
         bind(m_pages[i], *models[i]);
     }
-    buildSettingsPage(m_pages[0]);
+    if (config.standardSettingsPage) buildSettingsPage(m_pages[0]);
     buildEventsPage(m_pages[1]);
     auto* txtLog = new QPlainTextEdit(m_pages[2]);
     txtLog->setObjectName(QStringLiteral("txtLog"));
@@ -230,7 +228,7 @@ void frmToolFrame::buildEventsPage(QWidget* page) {
     const ToolFrameConfig& c = l.config();
     label(page, QStringLiteral("Events When Done:"), 120, 120, true);
     check(page, "chkPlaySound", c.playSoundCaption, l.chkPlaySound, 360, 480, 4215);
-    check(page, "chkOpenDestFolder", QStringLiteral("Open the destination folder"), l.chkOpenDestFolder, 360, 780, 4215);
+    check(page, "chkOpenDestFolder", c.openFolderCaption, l.chkOpenDestFolder, 360, 780, 4215);
     check(page, "chkTurnOffComputer", QStringLiteral("Turn off computer"), l.chkTurnOffComputer, 360, 1080, 4215);
     check(page, "chkNoticeApp", c.noticeCaption, l.chkNoticeApp, 360, 1380, 4215);
     link(page, l.lblEventsSettings, "lblEventsSettings", 120, 1860);

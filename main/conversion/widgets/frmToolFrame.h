@@ -39,10 +39,11 @@ public:
     controls::gui::cTabControl* cTabControl1() const { return m_tabs; }
     QTimer* Timer1() const { return m_timer; }
     QWidget* settingsPage() const { return m_pages[0]; }
+    QWidget* eventsPage() const { return m_pages[1]; }
     // Where the frame's controls on the Settings page end (twips): a window adds its own below.
     double settingsBottom() const { return m_settingsBottom; }
     // How much wider (twips) the Settings page is than the Audio Converter's.
-    double settingsGrowth() const { return m_logic->config().widthTwips - 8175; }
+    double settingsGrowth() const { return m_logic->config().barWidth - 7335; }
 
     // Runs once the window has closed, with how its work ended.
     std::function<void(const commands::ToolOutcome&)> closed;

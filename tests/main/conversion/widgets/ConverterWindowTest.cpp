@@ -33,6 +33,7 @@
 #include <QTimer>
 
 using platform::ui::ScriptedMsgBox;
+using qvtest::ScriptedControl;
 namespace pu = platform::ui;
 
 namespace {
