@@ -7,6 +7,9 @@
 #include "main/cd/widgets/frmFreeDB.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/conversion/widgets/frmSplitter.h"
+#include "main/conversion/widgets/frmJoiner.h"
+#include "main/conversion/widgets/frmACMConverter.h"
 #include "main/cd/widgets/frmAudioCDDuplicator.h"
 #include "main/cd/widgets/frmCDBurner.h"
 #include "main/cd/widgets/frmCDRipper.h"
@@ -304,6 +307,26 @@ ProgramWindow converterOn(const char* name, const QString& pageKey) {
     });
 }
 
+// A job as the main window hands it to the splitter, joiner or ACM converter: the items of a
+// list of talks, the first of them selected.
+commands::ToolJob sampleToolJob(const char* key, int rows, const QString& handOver) {
+    commands::ToolJob job;
+    job.key = QLatin1String(key);
+    job.handOverText = handOver;
+    job.totalTimeText = QStringLiteral("Total Time: 0:07:41");
+    job.totalSizeText = QStringLiteral("Total Size: 9.8 MB");
+    job.subFolder = QStringLiteral("Interviews- December");
+    const char* const names[] = {"Interview, part one.mp3", "Interview, part two.mp3", "Closing words.wav"};
+    for (int i = 0; i < rows; ++i) {
+        commands::ItemRecord r;
+        r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
+        r.values = {QLatin1String(names[i]), QStringLiteral("/home/user/Music/") + QLatin1String(names[i]), QStringLiteral("1")};
+        job.rows << r;
+    }
+    for (const char* n : names) job.listFiles << QStringLiteral("/home/user/Music/") + QLatin1String(n);
+    return job;
+}
+
 // The ripper as the main window hands it a disc of eight tracks with two marked, on the page with
 // this key. Its drive list is what the machine has.
 ProgramWindow ripperOn(const char* name, const QString& pageKey) {
@@ -460,6 +483,16 @@ const QList<ProgramWindow>& ProgramWindows() {
         ripperOn("frmCDRipper-events", QStringLiteral("Events")),
         ripperOn("frmCDRipper-log", QStringLiteral("Log")),
         form<frmNotes>("frmNotes", g_frmNotes),
+        tool<frmSplitter>("frmSplitter", g_frmSplitter, [](frmSplitter* w) {
+            w->logic().Open(sampleToolJob("Audio Splitter", 1, QStringLiteral("Split: Interview, part one.mp3")));
+        }),
+        tool<frmJoiner>("frmJoiner", g_frmJoiner, [](frmJoiner* w) {
+            w->logic().Open(sampleToolJob("Audio Joiner", 3, QStringLiteral("3 items to join.")));
+        }),
+        tool<frmACMConverter>("frmACMConverter", g_frmACMConverter, [](frmACMConverter* w) {
+            w->logic().Open(sampleToolJob("ACM Converter", 3, QStringLiteral("3 items to convert.")));
+            w->acm().cboBestAccordItem.setText(QStringLiteral("All ACM Codecs"));
+        }),
         form<frmAbout>("frmAbout", g_frmAbout),
         // The countdown as it first shows, without a timer running: a picture never shuts anything down.
         form<frmTurnOff>("frmTurnOff", g_frmTurnOff, [](frmTurnOff* w) {

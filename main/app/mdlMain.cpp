@@ -8,6 +8,9 @@
 #include "main/cd/widgets/frmFreeDB.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/conversion/widgets/frmSplitter.h"
+#include "main/conversion/widgets/frmJoiner.h"
+#include "main/conversion/widgets/frmACMConverter.h"
 #include "main/cd/widgets/frmAudioCDDuplicator.h"
 #include "main/cd/widgets/frmCDBurner.h"
 #include "main/cd/widgets/frmCDRipper.h"
@@ -46,6 +49,9 @@ void prepareWindows() {
     RegisterSayoraWindow();
     RegisterAudioEditorProc();
     RegisterConverter();
+    RegisterSplitter();
+    RegisterJoiner();
+    RegisterACMConverter();
     RegisterCDBurner();
     RegisterAudioCDDuplicator();
     RegisterCDRipper();
@@ -69,7 +75,8 @@ bool Main() { return Main(QCoreApplication::arguments().mid(1)); }
 
 bool Main(const QStringList& arguments) {
     platform::Steps step;
-    step([] { mdlModes::LoadEditionProfile(); });
+    // The edition built, or one applied before the program starts (a test's "full").
+    step([] { mdlModes::LoadEditionProfile(mdlModes::AppliedEdition()); });
 
     bool keyFound = false;
     step([&] {

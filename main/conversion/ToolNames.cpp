@@ -57,6 +57,33 @@ QString BuildDestFileName(const QString& pattern, const NameRow& row, const std:
     return s;
 }
 
+namespace {
+// The extension a format entry writes: the ACM entry writes wave files.
+std::optional<QString> WrittenExtension(const QString& targetFormat) {
+    std::optional<QString> ext = DestExtension(targetFormat);
+    if (ext && *ext == QLatin1String("acm")) ext = QStringLiteral("wav");
+    return ext;
+}
+}  // namespace
+
+QString BuildPartFileName(int32_t part, const QString& sourcePath, const QString& targetFormat) {
+    const std::optional<QString> ext = WrittenExtension(targetFormat);
+    const QString key = ext && !ext->isEmpty() ? ext->toUpper() : QStringLiteral("WAV");
+    return QStringLiteral("Part_") + QString::number(part) + u'_' + FileNameStem(PathFileName(sourcePath)) + u'.' + key;
+}
+
+QString BuildJoinedFileName(const QString& pattern, const QString& firstSource, const QString& targetFormat,
+                            const QDateTime& now, const QLocale& locale) {
+    QString s = pattern;
+    const QString name = PathFileName(firstSource);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    s.replace(QLatin1String("[source_extension]"), dot < 0 ? QString() : ReplaceIllegalNameChars(name.mid(dot + 1).toLower()));
+    if (const std::optional<QString> ext = WrittenExtension(targetFormat)) s.replace(QLatin1String("[dest_extension]"), *ext);
+    s.replace(QLatin1String("[time]"), FileTimeText(now.time(), locale));
+    s.replace(QLatin1String("[date]"), FileDateText(now.date(), locale));
+    return s;
+}
+
 QString GetSubFolder(bool ticked, const QString& name) {
     return ticked && !name.isEmpty() ? name + u'/' : QString();
 }

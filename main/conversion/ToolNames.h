@@ -45,6 +45,17 @@ struct NameRow {
 QString BuildDestFileName(const QString& pattern, const NameRow& row, const std::optional<QString>& destExtension,
                           const QDateTime& now, const QLocale& locale);
 
+// The splitter's name of part `part` of `sourcePath`: "Part_", the number, "_", the file name up
+// to its last dot (the whole name without one), ".", and the format entry's key in upper case;
+// "WAV" for ACM, which writes wave files, and for no format ("song.mp3" to MP3: "Part_1_song.MP3").
+QString BuildPartFileName(int32_t part, const QString& sourcePath, const QString& targetFormat);
+
+// The joiner's name from its template: "[source_extension]" (the first source's extension, lower
+// case), "[dest_extension]" (the format entry's key, lower case, "wav" for ACM; as typed when no
+// format is chosen), "[time]" and "[date]", in this order. Nothing else is a placeholder.
+QString BuildJoinedFileName(const QString& pattern, const QString& firstSource, const QString& targetFormat,
+                            const QDateTime& now, const QLocale& locale);
+
 // The sub-folder part: the name and "/" when the box is ticked and the name is not empty.
 QString GetSubFolder(bool ticked, const QString& name);
 // The destination folder with "/" at its end (added when missing), then the sub-folder part.

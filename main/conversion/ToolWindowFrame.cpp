@@ -86,6 +86,7 @@ ToolWindowFrame::ToolWindowFrame(ToolFrameConfig config, controls::gui::TabModel
     lblParameters.Click = [this] { lblParameters_Click(); };
     lblEventsSettings.Click = [this] { lblEventsSettings_Click(); };
 
+    if (!m_control) return;
     m_control->Progress = [this](int32_t p) { cAudioConverter1_Progress(p); };
     m_control->Done = [this] { cAudioConverter1_Done(); };
     m_control->Aborted = [this] { cAudioConverter1_Aborted(); };
@@ -93,11 +94,14 @@ ToolWindowFrame::ToolWindowFrame(ToolFrameConfig config, controls::gui::TabModel
 }
 
 ToolWindowFrame::~ToolWindowFrame() {
+    if (!m_control) return;
     // No event of the control reaches a frame that is gone.
     m_control->Progress = nullptr;
     m_control->Done = nullptr;
     m_control->Aborted = nullptr;
     m_control->Error = nullptr;
+    m_control->ACMTagFound = nullptr;
+    m_control->ACMFormatFound = nullptr;
 }
 
 // ---- Loading, the hand-over and closing -------------------------------------------------------
@@ -167,7 +171,7 @@ void ToolWindowFrame::Open(const commands::ToolJob& job) {
 }
 
 void ToolWindowFrame::Unload() {
-    platform::RunSteps([&] { m_control->DeInit(); });
+    platform::RunSteps([&] { output().DeInit(); });
 }
 
 void ToolWindowFrame::cmdExit_Click() {
@@ -368,20 +372,20 @@ QString ToolWindowFrame::CreateID3TagsString(const QString& text) {
 }
 
 void ToolWindowFrame::SetID3Tags(int32_t row) {
-    ConversionControl& c = *m_control;
-    using Setter = void (ConversionControl::*)(const QString&);
+    OutputControl& c = output();
+    using Setter = void (OutputControl::*)(const QString&);
     const std::pair<const QString&, Setter> tags[] = {
-        {ItemsGrid::kTagAlbum, &ConversionControl::setTagAlbum},   {ItemsGrid::kTagArtist, &ConversionControl::setTagArtist},
-        {ItemsGrid::kTagComment, &ConversionControl::setTagComment}, {ItemsGrid::kTagGenre, &ConversionControl::setTagGenre},
-        {ItemsGrid::kTagTitle, &ConversionControl::setTagTitle},   {ItemsGrid::kTagTrack, &ConversionControl::setTagTrack},
-        {ItemsGrid::kTagYear, &ConversionControl::setTagYear},
+        {ItemsGrid::kTagAlbum, &OutputControl::setTagAlbum},   {ItemsGrid::kTagArtist, &OutputControl::setTagArtist},
+        {ItemsGrid::kTagComment, &OutputControl::setTagComment}, {ItemsGrid::kTagGenre, &OutputControl::setTagGenre},
+        {ItemsGrid::kTagTitle, &OutputControl::setTagTitle},   {ItemsGrid::kTagTrack, &OutputControl::setTagTrack},
+        {ItemsGrid::kTagYear, &OutputControl::setTagYear},
     };
     platform::Steps step;
     for (const auto& tag : tags) step([&] { (c.*tag.second)(CreateID3TagsString(Cell(row, tag.first))); });
 }
 
 void ToolWindowFrame::SetDestination() {
-    DestinationFormat::SetToolDestination(*m_control, cboTargetFormat.Text(), [this](const QString& line) { AddLog(line); });
+    DestinationFormat::SetToolDestination(output(), cboTargetFormat.Text(), [this](const QString& line) { AddLog(line); });
 }
 
 // ---- The job run --------------------------------------------------------------------------------
@@ -399,6 +403,7 @@ void ToolWindowFrame::caption(const QString& text) {
 }
 
 void ToolWindowFrame::busy(bool on) {
+    if (!m_config.hourglass) return;
     m_busy = on;
     if (setBusy) setBusy(on);
 }
@@ -413,27 +418,67 @@ void ToolWindowFrame::runButtons(bool on) {
     cmdExit.setEnabled(on);
 }
 
-void ToolWindowFrame::cmdConvert_Click() {
+void ToolWindowFrame::BeginJobLog() {
     platform::Steps step;
     if (!txtLog.Text().isEmpty()) txtLog.setText(txtLog.Text() + QStringLiteral("\r\n"));
     step([&] { mdlFunctions::SavePathHistory(txtToPath); });
     step([&] { loadPathHistory(); });
+}
+
+void ToolWindowFrame::ShowLogPage() {
+    platform::RunSteps([&] {
+        cTabControl1.SelectTab(kLog);
+        TabClick();
+    });
+}
+
+void ToolWindowFrame::CreateSubFolder() {
+    if (chkCreateSubFolder.Value() != 1) return;
+    platform::RunSteps([&] {
+        const QString folder = DestinationFolder();
+        if (m_services.createPath) m_services.createPath(folder.left(folder.size() - 1));
+        else mdlFunctions::CreatePath(folder.left(folder.size() - 1));
+    });
+}
+
+int32_t ToolWindowFrame::AskOverwrite(const QString& dest) {
+    // Anything there but a folder is in the way, hidden (dot-named) files included.
+    const std::optional<uint32_t> attributes = platform::system::fileAttributes(dest);
+    if (!attributes || (*attributes & platform::system::AttrDirectory)) return 0;
+    AddLog(QStringLiteral("File already exists."));
+    const int32_t answer = MsgBox(QStringLiteral("The file: '") + dest + QStringLiteral("' already exists.\r\n\r\nOverwrite it?"),
+                                  vbYesNoCancel | vbInformation);
+    if (answer == vbNo) return 1;
+    if (answer != vbYes) return 2;
+    AddLog(QStringLiteral("Overwrite it..."));
+    return 0;
+}
+
+void ToolWindowFrame::Balloon(const QString& text) {
+    if (m_services.balloon) platform::RunSteps([&] { m_services.balloon(text); });
+}
+
+QString ToolWindowFrame::LogError(int32_t code, const QString& text) {
+    g_bError = true;
+    const QString e = QStringLiteral("Error: ") + text + u'(' + QString::number(code) + u')';
+    m_lastError = e;
+    AddLog(e);
+    return e;
+}
+
+QString ToolWindowFrame::ProductCaption() { return g_sAppName + u' ' + g_sAppVersion; }
+
+void ToolWindowFrame::cmdConvert_Click() {
+    platform::Steps step;
+    BeginJobLog();
     AddLog(m_config.prepareLog + QString::number(cGrid1.Rows()) + QStringLiteral(" tracks."));
     step([&] { SetDestination(); });
-    if (chkCreateSubFolder.Value() == 1)
-        step([&] {
-            const QString folder = DestinationFolder();
-            if (m_services.createPath) m_services.createPath(folder.left(folder.size() - 1));
-            else mdlFunctions::CreatePath(folder.left(folder.size() - 1));
-        });
+    CreateSubFolder();
     g_lCurrentRow = 1;
     g_bError = false;
     g_ltmrUpToItemSecs = 0;
     m_lastError.clear();
-    step([&] {
-        cTabControl1.SelectTab(kLog);
-        TabClick();
-    });
+    ShowLogPage();
     g_ltmrSces = 1;
     BeforeRun();
     ConvertTracks();
@@ -459,11 +504,15 @@ void ToolWindowFrame::ConvertTracks() {
         }
     }
     runButtons(true);
+    if (m_config.productCaption) {
+        caption(ProductCaption());
+        lblTimeLeft.setCaption(QStringLiteral("Time Left: 00:00:00"));
+    }
     if (result != 2) {
         // Every row was handled: converted, failed or skipped.
-        step([&] { m_services.balloon ? m_services.balloon(QStringLiteral("Done.")) : void(); });
+        Balloon(QStringLiteral("Done."));
         lblCurrentTrack.setCaption(QStringLiteral("Done."));
-        caption(QStringLiteral("Done."));
+        if (!m_config.productCaption) caption(QStringLiteral("Done."));
         step([&] { prgTotal.setValue(rows * 100); });
         step([&] { prgCurrnet.setValue(100); });
         timer(false);
@@ -474,7 +523,7 @@ void ToolWindowFrame::ConvertTracks() {
         busy(false);
         lblCurrentTrack.setCaption(QStringLiteral("Aborted."));
         caption(QStringLiteral("Aborted."));
-        step([&] { m_services.balloon ? m_services.balloon(QStringLiteral("Aborted.")) : void(); });
+        Balloon(QStringLiteral("Aborted."));
         m_outcome = commands::ToolOutcome::aborted(QStringLiteral("Aborted."));
     }
 }
@@ -498,18 +547,8 @@ int32_t ToolWindowFrame::ConvertTask(int32_t row) {
     lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(row) + u'/' + QString::number(cGrid1.Rows()));
     AddLog(m_config.startLog + lblCurrentTrack.Caption() + QStringLiteral("..."));
     step([&] { SetSource(row, file); });
-    if (chkOverWrite.Value() != 1) {
-        // Anything there but a folder is in the way, hidden (dot-named) files included.
-        const std::optional<uint32_t> attributes = platform::system::fileAttributes(dest);
-        if (attributes && !(*attributes & platform::system::AttrDirectory)) {
-            AddLog(QStringLiteral("File already exists."));
-            const int32_t answer = MsgBox(QStringLiteral("The file: '") + dest + QStringLiteral("' already exists.\r\n\r\nOverwrite it?"),
-                                          vbYesNoCancel | vbInformation);
-            if (answer == vbNo) return 1;
-            if (answer != vbYes) return 2;
-            AddLog(QStringLiteral("Overwrite it..."));
-        }
-    }
+    if (chkOverWrite.Value() != 1)
+        if (const int32_t answer = AskOverwrite(dest); answer != 0) return answer;
     step([&] {
         if (Cell(row, ItemsGrid::kRangeAll) == QLatin1String("1")) return;
         m_control->setRangeStart(Cell(row, ItemsGrid::kRangeStart).toInt());
@@ -533,7 +572,8 @@ void ToolWindowFrame::cAudioConverter1_Progress(int32_t percent) {
     busy(false);
     prgCurrnet.setValue(percent);
     prgTotal.setValue((g_lCurrentRow - 1) * 100 + percent);
-    caption(ToolNames::ProgressCaption(prgCurrnet.Value(), prgTotal.Value(), prgTotal.Max(), locale));
+    caption(m_config.productCaption ? ProductCaption()
+                                    : ToolNames::ProgressCaption(prgCurrnet.Value(), prgTotal.Value(), prgTotal.Max(), locale));
     g_ltmrCurItemSecs = int32_t(ToolNames::ConvertedSeconds(percent, g_ltmrItemSecs));
 }
 
@@ -546,12 +586,11 @@ void ToolWindowFrame::cAudioConverter1_Done() {
 }
 
 void ToolWindowFrame::cAudioConverter1_Error(int32_t code, const QString& text) {
-    g_bError = true;
-    const QString e = QStringLiteral("Error: ") + text + u'(' + QString::number(code) + u')';
-    m_lastError = e;
-    AddLog(e);
-    lblCurrentTrack.setCaption(e);
-    caption(e);
+    const QString e = LogError(code, text);
+    if (!m_config.productCaption) {
+        lblCurrentTrack.setCaption(e);
+        caption(e);
+    }
     runButtons(true);
     ++g_lCurrentRow;
     ConvertTracks();
@@ -563,7 +602,7 @@ void ToolWindowFrame::cAudioConverter1_Aborted() {
     AddLog(QStringLiteral("Aborted."));
     lblCurrentTrack.setCaption(QStringLiteral("Aborted."));
     busy(false);
-    caption(lblCurrentTrack.Caption());
+    if (!m_config.productCaption) caption(lblCurrentTrack.Caption());
     m_outcome = commands::ToolOutcome::aborted(QStringLiteral("Aborted."));
 }
 
@@ -571,7 +610,7 @@ void ToolWindowFrame::cmdAbort_Click() {
     if (cmdConvert.Enabled()) return;
     if (MsgBox(QStringLiteral("Abort operation?") + QString(38, u' '), vbYesNo | vbInformation) != vbYes) return;
     m_control->AbortConversion();
-    if (m_services.balloon) platform::RunSteps([&] { m_services.balloon(QStringLiteral("Aborted.")); });
+    Balloon(QStringLiteral("Aborted."));
     timer(false);
 }
 

@@ -41,6 +41,12 @@ struct ToolFrameConfig {
     bool fileNameList = true;       // the file-name list, its link and "Parameters"
     bool overwrite = true;          // "Overwrite existing files"
     bool filesLabelBold = false;
+    bool hourglass = true;          // the hourglass pointer while a row converts
+    // The caption shows the product name and version from the first progress on and at the end
+    // of the row loop, where the "Time Left" label is reset too; an error shows only in the log.
+    bool productCaption = false;
+    bool subFolderInline = false;   // the sub-folder box on the line of its check box
+    double settingsTop = 120;       // where the frame's settings controls begin on the page
     QString playSoundCaption = QStringLiteral("Play a sound");
     QString noticeCaption = QStringLiteral("Execute external program");
     QString openFolderCaption = QStringLiteral("Open the destination folder");
@@ -89,7 +95,8 @@ public:
     using Box = controls::gui::PictureBoxModel;
     using Control = controls::gui::ControlModel;
 
-    // The tab control, the status bar and the two progress bars are the view's controls.
+    // The tab control, the status bar and the two progress bars are the view's controls. A window
+    // whose audio control is not a conversion control passes none and overrides output().
     ToolWindowFrame(ToolFrameConfig config, controls::gui::TabModel& tabs, controls::gui::StatusBarModel& status,
                     controls::gui::RangeModel& total, controls::gui::RangeModel& current,
                     std::unique_ptr<ConversionControl> control, FrameServices services);
@@ -99,6 +106,8 @@ public:
 
     const ToolFrameConfig& config() const { return m_config; }
     ConversionControl& control() { return *m_control; }
+    // The control that takes the tags and the destination format: the conversion control.
+    virtual OutputControl& output() { return *m_control; }
     FrameServices& services() { return m_services; }
 
     // The window, as the owner of the dialogs it opens.
@@ -197,15 +206,15 @@ public:
     virtual void SetDestination();
 
     // The job run.
-    void cmdConvert_Click();
-    void ConvertTracks();
+    virtual void cmdConvert_Click();
+    virtual void ConvertTracks();
     // 0 started, 1 skipped, 2 cancelled.
     int32_t ConvertTask(int32_t row);
-    void cAudioConverter1_Progress(int32_t percent);
-    void cAudioConverter1_Done();
-    void cAudioConverter1_Error(int32_t code, const QString& text);
-    void cAudioConverter1_Aborted();
-    void cmdAbort_Click();
+    virtual void cAudioConverter1_Progress(int32_t percent);
+    virtual void cAudioConverter1_Done();
+    virtual void cAudioConverter1_Error(int32_t code, const QString& text);
+    virtual void cAudioConverter1_Aborted();
+    virtual void cmdAbort_Click();
     void Timer1_Timer();
     virtual void DoEndEvents();
     // Whether the job row carries the mark.
@@ -227,12 +236,31 @@ protected:
     void busy(bool on);
     void timer(bool on);
     void loadPathHistory();
+    void runButtons(bool on);
+    void setOutcome(const commands::ToolOutcome& outcome) { m_outcome = outcome; }
+    // The error line of the job's last error.
+    const QString& lastError() const { return m_lastError; }
+    // What every job start does first: an empty line after an earlier job's lines, and the
+    // destination put first in the path history.
+    void BeginJobLog();
+    // The Log page to the front, by its key.
+    void ShowLogPage();
+    // The sub-folder of a ticked "Under a new directory name:", with every missing folder above it.
+    void CreateSubFolder();
+    // The question for a destination that is already there (a folder of that name does not count):
+    // 0 go on (no file, or Yes), 1 No, 2 Cancel. Logs "File already exists." and "Overwrite it...".
+    int32_t AskOverwrite(const QString& dest);
+    // The main window's tray balloon.
+    void Balloon(const QString& text);
+    // "Error: " text "(" code ")", logged; g_bError set.
+    QString LogError(int32_t code, const QString& text);
+    // The product name, a blank and the short version.
+    static QString ProductCaption();
 
 private:
     void selectDefaultFileName();
     void selectDefaultFormat();
     void saveDefault(bool format, const QString& text);
-    void runButtons(bool on);
 
     ToolFrameConfig m_config;
     std::unique_ptr<ConversionControl> m_control;

@@ -103,7 +103,7 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
 
     QLabel* files = modelLabel(this, "lblFilesToConvert", l.lblFilesToConvert, 360, 720);
     if (config.filesLabelBold) files->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
-    if (config.timeLeft) modelLabel(this, "lblTimeLeft", l.lblTimeLeft, 6240, 720);
+    if (config.timeLeft) modelLabel(this, "lblTimeLeft", l.lblTimeLeft, config.barWidth - 1095, 720);
     modelLabel(this, "lblCurrentTrack", l.lblCurrentTrack, 360, 1440);
 
     const double buttonsTop = config.buttonsTop;
@@ -160,12 +160,14 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
 void frmToolFrame::buildSettingsPage(QWidget* page) {
     ToolWindowFrame& l = *m_logic;
     const ToolFrameConfig& c = l.config();
-    double y = 120;
+    double y = c.settingsTop;
+    // A wider window widens the boxes and moves what stands at their right.
+    const double dx = settingsGrowth();
     if (c.targetFormat) {
         label(page, QStringLiteral("Audio Format:"), 120, y);
         link(page, l.lblSetAsDefaultFormat, "lblSetAsDefaultFormat", 1200, y);
-        list(page, l.cboTargetFormat, "cboTargetFormat", 120, y + 240, 5655);
-        QPushButton* edit = button(page, "cmdEditTargetFormat", QStringLiteral("Edit"), 5880, y + 240, 1095, 315,
+        list(page, l.cboTargetFormat, "cboTargetFormat", 120, y + 240, 5655 + dx);
+        QPushButton* edit = button(page, "cmdEditTargetFormat", QStringLiteral("Edit"), 5880 + dx, y + 240, 1095, 315,
                                    l.cmdEditTargetFormat, true);
         connect(edit, &QPushButton::clicked, this, [this] { m_logic->cmdEditTargetFormat_Click(); });
         y += 720;
@@ -175,30 +177,35 @@ void frmToolFrame::buildSettingsPage(QWidget* page) {
     auto* folderIcon = new QLabel(page);
     folderIcon->setObjectName(QStringLiteral("imgOpenDestFolder"));
     folderIcon->setPixmap(ImageListIcons(QStringLiteral("imgMenu")).value(9).pixmap(16, 16));
-    Place(folderIcon, 4920, y - 15, 240, 240);
-    link(page, l.lblOpenDestinationDestinationFolder, "lblOpenDestinationDestinationFolder", 5220, y);
-    list(page, l.txtToPath, "txtToPath", 120, y + 240, 6375);
-    QPushButton* select = button(page, "cmdSelectPath", QStringLiteral("..."), 6600, y + 240, 375, 315, l.cmdSelectPath);
+    Place(folderIcon, 4920 + dx, y - 15, 240, 240);
+    link(page, l.lblOpenDestinationDestinationFolder, "lblOpenDestinationDestinationFolder", 5220 + dx, y);
+    list(page, l.txtToPath, "txtToPath", 120, y + 240, 6375 + dx);
+    QPushButton* select = button(page, "cmdSelectPath", QStringLiteral("..."), 6600 + dx, y + 240, 375, 315, l.cmdSelectPath);
     connect(select, &QPushButton::clicked, this, [this] { m_logic->cmdSelectPath_Click(); });
     y += 720;
     check(page, "chkCreateSubFolder", QStringLiteral("Under a new directory name:"), l.chkCreateSubFolder, 120, y, 2775);
     auto* sub = new QLineEdit(page);
     sub->setObjectName(QStringLiteral("txtUndeForlder"));
-    Place(sub, 120, y + 270, 6855, 315);
+    if (c.subFolderInline) Place(sub, 2940, y - 30, 4035 + dx, 315);
+    else Place(sub, 120, y + 270, 6855 + dx, 315);
     bind(sub, l.txtUndeForlder);
     l.focusSubFolder = [sub] { sub->setFocus(); };
-    y += 720;
+    y += c.subFolderInline ? 420 : 720;
     if (c.fileNameList) {
         label(page, QStringLiteral("File Name Format:"), 120, y);
         link(page, l.lblSetAsDefaultFileName, "lblSetAsDefaultFileName", 1560, y);
         auto* paramIcon = new QLabel(page);
         paramIcon->setPixmap(ImageListIcons(QStringLiteral("imgMenu")).value(36).pixmap(16, 16));
-        Place(paramIcon, 5700, y - 15, 240, 240);
-        link(page, l.lblParameters, "lblParameters", 6000, y);
-        list(page, l.cboFileName, "cboFileName", 120, y + 240, 6855);
+        Place(paramIcon, 5700 + dx, y - 15, 240, 240);
+        link(page, l.lblParameters, "lblParameters", 6000 + dx, y);
+        list(page, l.cboFileName, "cboFileName", 120, y + 240, 6855 + dx);
         y += 720;
     }
-    if (c.overwrite) check(page, "chkOverWrite", QStringLiteral("Overwrite existing files"), l.chkOverWrite, 120, y, 3015);
+    if (c.overwrite) {
+        check(page, "chkOverWrite", QStringLiteral("Overwrite existing files"), l.chkOverWrite, 120, y, 3015);
+        y += 360;
+    }
+    m_settingsBottom = y;
 }
 
 void frmToolFrame::buildEventsPage(QWidget* page) {

@@ -40,6 +40,10 @@ public:
     QTimer* Timer1() const { return m_timer; }
     QWidget* settingsPage() const { return m_pages[0]; }
     QWidget* eventsPage() const { return m_pages[1]; }
+    // Where the frame's controls on the Settings page end (twips): a window adds its own below.
+    double settingsBottom() const { return m_settingsBottom; }
+    // How much wider (twips) the Settings page is than the Audio Converter's.
+    double settingsGrowth() const { return m_logic->config().barWidth - 7335; }
 
     // Runs once the window has closed, with how its work ended.
     std::function<void(const commands::ToolOutcome&)> closed;
@@ -60,8 +64,19 @@ private:
     controls::gui::cImageList* m_images;
     QTimer* m_timer;
     QWidget* m_pages[3] = {};
+    double m_settingsBottom = 0;
     std::unique_ptr<ToolWindowFrame> m_logic;
 };
+
+// A job window's logic over its real control (made by `makeControl`) and the system's services.
+template <class Logic, class Control>
+frmToolFrame::LogicFactory RealLogic(std::unique_ptr<Control> (*makeControl)()) {
+    return [makeControl](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
+                         controls::gui::RangeModel& a, controls::gui::RangeModel& b,
+                         QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
+        return std::make_unique<Logic>(c, t, s, a, b, makeControl(), SystemFrameServices(owner));
+    };
+}
 
 // The owner of a job window: the modal window that opened it, else the main window.
 QWidget* ToolWindowOwner();

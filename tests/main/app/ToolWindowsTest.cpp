@@ -7,6 +7,9 @@
 #include "main/core/ProgramSettings.h"
 #include "main/conversion/widgets/frmConverter.h"
 #include "main/conversion/widgets/frmAudioEditor.h"
+#include "main/conversion/widgets/frmJoiner.h"
+#include "main/conversion/widgets/frmSplitter.h"
+#include "main/core/EditionProfile.h"
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsListFile.h"
 #include "main/lists/ItemsListLoader.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -234,4 +238,103 @@ TEST_F(ToolWindows, TheAnalyserShowsAnMp3ItemAsAWaveAndAddsASelection) {
     const auto probed = qvtest::run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "stream=sample_rate,duration_ts",
                                                                "-of", "default=nw=1", part});
     EXPECT_EQ(QString::fromUtf8(probed.out).split(u'\n', Qt::SkipEmptyParts), (QStringList{"sample_rate=22050", "duration_ts=22050"}));
+}
+
+namespace {
+
+// A marked item of the grid for a wave file, at row `row`.
+void addWaveItem(controls::gui::GridModel& grid, int32_t row, const QString& wav) {
+    ItemsListFile::ListRecord record;
+    record.inc = QString::number(ItemsGrid::kMarked);
+    record.type = QStringLiteral("Audio");
+    record.itemName = QFileInfo(wav).fileName();
+    record.file = wav;
+    record.rangeAll = QStringLiteral("1");
+    LoadedItemRow loaded;
+    bool unreadable = false;
+    ASSERT_TRUE(ItemsListLoader::LoadRecord(ItemsListFile::BuildRecord(record), false, loaded, unreadable));
+    ItemsListLoader::WriteRow(grid, row, loaded);
+}
+
+QByteArray pcmOf(const QString& path) {
+    const auto r = qvtest::run(QStringLiteral("ffmpeg"), {"-v", "error", "-i", path, "-f", "s16le", "-"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.out;
+}
+
+}  // namespace
+
+// The program started under the "full" edition, which offers every tool.
+class FullToolWindows : public ToolWindows {
+protected:
+    void SetUp() override {
+        mdlModes::LoadEditionProfile(mdlModes::FullEdition());
+        ToolWindows::SetUp();
+    }
+    void TearDown() override {
+        ToolWindows::TearDown();
+        mdlModes::LoadEditionProfile(mdlModes::ThisEdition());
+    }
+};
+
+// On a real display: "Audio Splitter" cuts the selected item into parts, and "Audio Joiner" on
+// the parts gives back the item's sound.
+TEST_F(FullToolWindows, AnItemSplitIntoPartsJoinsBackToItsSound) {
+    if (qgetenv("QT_QPA_PLATFORM") != "xcb") {
+        const QString self = QCoreApplication::applicationFilePath();
+        const qvtest::RunResult r = qvtest::runUnderXvfb(
+            self, {QStringLiteral("--gtest_filter=FullToolWindows.AnItemSplitIntoPartsJoinsBackToItsSound")}, 180000);
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        return;
+    }
+    ScriptedMsgBox boxes;
+    controls::gui::GridModel* grid = mainWindowServices().ItemsGrid();
+    ASSERT_TRUE(grid);
+    const QString out = QDir(qvtest::scratchDir()).filePath(QStringLiteral("Parts"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString source = QDir(qvtest::scratchDir()).filePath(QStringLiteral("talk.wav"));
+    const auto made = qvtest::run(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "sine=f=330:d=12.4:r=44100",
+                                                             "-ac", "2", source});
+    ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
+    grid->Clear();
+    addWaveItem(*grid, 1, source);
+    grid->setSelectedRow(1);
+    const QString wave = QStringLiteral("WAV - Waveform Audio Format (*.wav)");
+    TargetAudioFormat.g_lBitrateWAV = 16;
+    TargetAudioFormat.g_lSamplesWAV = 44100;
+    TargetAudioFormat.g_lChannelsWAV = 1;
+
+    auto split = qvtest::whenModal<frmSplitter>([&](frmSplitter* f) {
+        SplitterWindow& l = f->splitter();
+        EXPECT_EQ(l.lblFilesToConvert.Caption(), QStringLiteral("Split: talk.wav"));
+        ASSERT_TRUE(l.cboTargetFormat.setText(wave));
+        l.txtToPath.setText(out);
+        l.txtSplitParts.setText(QStringLiteral("3"));
+        qvtest::clickButton(f, QStringLiteral("Split"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return l.lblCurrentTrack.Caption() == QLatin1String("Done.") && !l.Running(); }, 60000));
+        qvtest::clickButton(f, QStringLiteral("Exit"));
+    }, 90000);
+    mainWindowServices().RunCommand(QStringLiteral("Audio Splitter"));
+    ASSERT_TRUE(split->answered);
+    const QStringList parts = {out + "/Part_1_talk.WAV", out + "/Part_2_talk.WAV", out + "/Part_3_talk.WAV"};
+    for (const QString& p : parts) ASSERT_TRUE(QFile::exists(p)) << p.toStdString();
+    EXPECT_FALSE(QFile::exists(out + "/Part_4_talk.WAV"));
+
+    grid->Clear();
+    for (int i = 0; i < parts.size(); ++i) addWaveItem(*grid, i + 1, parts[i]);
+    grid->setSelectedRow(1);
+    auto joined = qvtest::whenModal<frmJoiner>([&](frmJoiner* f) {
+        JoinerWindow& l = f->joiner();
+        EXPECT_EQ(l.lblFilesToConvert.Caption(), QStringLiteral("3 items to join."));
+        ASSERT_TRUE(l.cboTargetFormat.setText(wave));
+        l.txtToPath.setText(out);
+        l.txtJoinedFileName.setText(QStringLiteral("whole.[dest_extension]"));
+        qvtest::clickButton(f, QStringLiteral("Join"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return l.lblCurrentTrack.Caption() == QLatin1String("Done."); }, 60000));
+        qvtest::clickButton(f, QStringLiteral("Exit"));
+    }, 90000);
+    mainWindowServices().RunCommand(QStringLiteral("Audio Joiner"));
+    ASSERT_TRUE(joined->answered);
+    EXPECT_TRUE(pcmOf(out + "/whole.wav") == pcmOf(source));
+    EXPECT_TRUE(boxes.requests().isEmpty());
 }

@@ -1,6 +1,7 @@
 // What the job windows compute without a control: output file names, the destination path, tag
 // texts, the progress caption and the "Time Left" arithmetic, with the clock and locale pinned.
 #include "main/conversion/ToolNames.h"
+#include "main/conversion/SplitterWindow.h"
 #include "main/core/EditionProfile.h"
 #include "main/lists/OutputNames.h"
 #include "tests/common/QvTest.h"
@@ -112,4 +113,36 @@ TEST(ToolNames, CaptionAndTimeLeftArithmetic) {
         EXPECT_EQ(TimeLeftSeconds(e.elapsed, e.done, e.total), e.left) << e.elapsed << "/" << e.done << "/" << e.total;
     EXPECT_EQ(TimeLeftText(59, kUS), QStringLiteral("Time Left: 00:00:59"));
     EXPECT_EQ(TimeLeftText(90000, kUS), QStringLiteral("Time Left: 25:00:00"));
+}
+
+TEST(ToolNames, PartNamesKeepTheWholeStemAndTakeTheWrittenFormatsKey) {
+    // Mended: the name is cut at its last dot rather than three characters from its end, and the
+    // extension is the key the format writes.
+    const struct {
+        int32_t part;
+        const char* path;
+        const char* format;
+        const char* name;
+    } cases[] = {
+        {1, "/m/song.mp3", "MP3 - MPEG-1 Audio Layer 3 (*.mp3)", "Part_1_song.MP3"},
+        {2, "/m/track.flac", "WAV - Waveform Audio Format (*.wav)", "Part_2_track.WAV"},
+        {3, "/m/ab", "OGG - Ogg Media Format (*.ogg)", "Part_3_ab.OGG"},
+        {1, "/m/a.b.wav", "ACM - Waveform ACM Codecs (*.wav)", "Part_1_a.b.WAV"},
+        {12, "/m/x.ape", "", "Part_12_x.WAV"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ToolNames::BuildPartFileName(c.part, QLatin1String(c.path), QLatin1String(c.format)), QLatin1String(c.name))
+            << c.path;
+}
+
+TEST(ToolNames, SplitPlansRefuseAPartUnderASecond) {
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const std::optional<SplitPlan> comma = PlanSplit(false, QStringLiteral("2,5"), 10000, german);
+    ASSERT_TRUE(comma);
+    EXPECT_EQ(comma->partSeconds, 2);
+    EXPECT_EQ(comma->totalMax, 400);
+    EXPECT_FALSE(PlanSplit(false, QStringLiteral("0.4"), 10000, QLocale::c()));
+    EXPECT_FALSE(PlanSplit(true, QStringLiteral("11"), 10000, QLocale::c()));
+    EXPECT_EQ(PlanSplit(true, QStringLiteral("10"), 10000, QLocale::c())->partSeconds, 1);
+    EXPECT_FALSE(PlanSplit(true, QStringLiteral("1e12"), 10000, QLocale::c()));
 }

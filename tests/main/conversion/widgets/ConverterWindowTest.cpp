@@ -16,7 +16,7 @@
 #include "tests/common/DialogDriver.h"
 #include "tests/common/Offscreen.h"
 #include "tests/common/RecordingMainWindow.h"
-#include "tests/common/ScriptedConversionControl.h"
+#include "tests/main/conversion/widgets/ToolWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,35 +42,9 @@ const QString kMP3 = QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
 const QString kWAV = QStringLiteral("WAV - Waveform Audio Format (*.wav)");
 const QString kOGG = QStringLiteral("OGG - Ogg Media Format (*.ogg)");
 
-// Settings dialogs that are not there: showing one does nothing.
-class NoDialogs : public SettingsWindows {
-public:
-    QStringList shown;
-    void ShowOptionsPage(const QString& key) override { shown << "Options:" + key; }
-    void ShowParameters(int32_t section) override { shown << "Parameters:" + QString::number(section); }
-};
-
-class ConverterWindow : public Offscreen {
+class ConverterWindow : public ToolWindowTest {
 protected:
-    void SetUp() override {
-        Offscreen::SetUp();
-        mdlModes::LoadEditionProfile();
-        ProgramOptions = tProgramOptions{};
-        ProgramOptions.g_sDefaultTargetFormat = kMP3;
-        TargetAudioFormat = tTargetAudioFormat{};
-        setSettingsWindows(&dialogs);
-        // The settings key exists, as the install step leaves it.
-        ASSERT_TRUE(platform::registry::createKey(platform::registry::Hive::LocalMachine,
-                                                  QStringLiteral("SOFTWARE\\Brisklane\\Quillvox\\General")));
-        out = QDir(qvtest::scratchDir()).filePath(QStringLiteral("Out"));
-        QDir().mkpath(out);
-    }
-    void TearDown() override {
-        delete window;
-        setSettingsWindows(nullptr);
-        commands::Clear();
-        ProgramOptions = tProgramOptions{};
-    }
+    ConverterWindow() { edition = mdlModes::BuiltEdition(); }
 
     // The window over a scripted control and recording services.
     frmToolFrame* open(int rows) {
@@ -87,19 +61,6 @@ protected:
         logic().cboFileName.setText(QStringLiteral("[file_name].[dest_extension]"));
         qvtest::showExposed(window);
         return window;
-    }
-    FrameServices fakes() {
-        FrameServices s;
-        s.playSound = [this](const QString& f) { actions << "sound:" + f; };
-        s.openFolder = [this](const QString& f) { actions << "folder:" + f; };
-        s.startNotice = [this] {
-            actions << QStringLiteral("notice");
-            return true;
-        };
-        s.shutDownAfter = [this](int32_t n) { actions << "shutdown:" + QString::number(n); };
-        s.balloon = [this](const QString& t) { balloons << t; };
-        s.browseForFolder = [this](const QString&, const QString&) { return picked; };
-        return s;
     }
     commands::ToolJob job(int rows) {
         commands::ToolJob j;
@@ -120,27 +81,11 @@ protected:
         }
         return j;
     }
-    ToolWindowFrame& logic() { return window->logic(); }
     QString dest(int row) const { return out + QStringLiteral("/song%1.mp3").arg(row); }
-    void click(const QString& caption) { qvtest::clickButton(window, caption); }
-    QString log() const { return window->logic().txtLog.Text(); }
-    // The log's messages without their times.
-    QStringList logMessages() const {
-        QStringList out;
-        for (const QString& line : log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
-            out << line.section(u':', 3).trimmed();
-        return out;
-    }
     void touch(const QString& path) { ASSERT_TRUE(qvtest::writeFile(path, "x")); }
     QLabel* linkLabel(const char* name) { return qvtest::findControl<QLabel>(window, QLatin1String(name)); }
 
-    NoDialogs dialogs;
-    qvtest::RecordingMainWindow main;
-    ScriptedMsgBox boxes;
-    frmToolFrame* window = nullptr;
     ScriptedControl* scripted = nullptr;
-    QStringList actions, balloons;
-    QString out, picked;
 };
 
 }  // namespace

@@ -1,0 +1,19 @@
+// The ACM Converter window: the job frame with the codec lists in place of the format list.
+#pragma once
+
+#include "main/conversion/ACMConverterWindow.h"
+#include "main/conversion/widgets/frmToolFrame.h"
+#include "platform/ui/widgets/Forms.h"
+
+class frmACMConverter : public frmToolFrame {
+    Q_OBJECT
+public:
+    // Without a factory: the real conversion control and the system's services.
+    explicit frmACMConverter(LogicFactory factory = {});
+    ACMConverterWindow& acm() { return static_cast<ACMConverterWindow&>(logic()); }
+};
+
+extern platform::ui::Form<frmACMConverter> g_frmACMConverter;
+
+// Registers the window under "ACM Converter".
+void RegisterACMConverter();
