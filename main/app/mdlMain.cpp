@@ -1,4 +1,5 @@
 #include "main/app/mdlMain.h"
+#include "controls/burner/DataDiscBurn.h"
 
 #include "main/core/EditionProfile.h"
 #include "main/core/MainWindowServices.h"
@@ -112,6 +113,8 @@ void Unload() {
     }
     // Windows closed while no event loop runs go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Every burning control has gone with its window: the mastering layer can end.
+    burner::StopMastering();
 }
 
 }  // namespace mdlMain
