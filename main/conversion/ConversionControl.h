@@ -5,6 +5,7 @@
 
 #include "controls/converter/FormatParams.h"
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -43,6 +44,53 @@ public:
     std::function<void()> Done;
     std::function<void()> Aborted;
     std::function<void(int32_t code, const QString& text)> Error;
+};
+
+// A control of the family behind the interface, owned here: its tags, range, destination and
+// format members and its four events. A control's job calls (start, abort, release) and its
+// source are its own, so each control's adapter adds those.
+template <class C>
+class ControlAdapter : public ConversionControl {
+public:
+    ControlAdapter() {
+        // The events reach the handlers as they are set when the event comes.
+        QObject::connect(&c, &C::Progress, &c, [this](int32_t p) {
+            if (Progress) Progress(p);
+        });
+        QObject::connect(&c, &C::Done, &c, [this] {
+            if (Done) Done();
+        });
+        QObject::connect(&c, &C::Aborted, &c, [this] {
+            if (Aborted) Aborted();
+        });
+        QObject::connect(&c, &C::Error, &c, [this](int32_t code, const QString& text) {
+            if (Error) Error(code, text);
+        });
+    }
+
+    C& control() { return c; }
+
+    void setTagAlbum(const QString& v) override { c.setTagAlbum(v); }
+    void setTagArtist(const QString& v) override { c.setTagArtist(v); }
+    void setTagComment(const QString& v) override { c.setTagComment(v); }
+    void setTagGenre(const QString& v) override { c.setTagGenre(v); }
+    void setTagTitle(const QString& v) override { c.setTagTitle(v); }
+    void setTagTrack(const QString& v) override { c.setTagTrack(v); }
+    void setTagYear(const QString& v) override { c.setTagYear(v); }
+    void setRangeStart(int32_t s) override { c.setRangeStart(s); }
+    void setRangeLength(int32_t s) override { c.setRangeLength(s); }
+    void setDestFile(const QString& path) override { c.setDestFile(path); }
+    void setDestFormat(int32_t f) override { c.setDestFormat(f); }
+    void SetWAVOptions(const WavFormatParams& p) override { c.SetWAVOptions(p); }
+    void SetACMOptions(const QString& tag, const QString& format) override { c.SetACMOptions(tag, format); }
+    void SetMP3Options(const Mp3FormatParams& p) override { c.SetMP3Options(p); }
+    void SetWMAOptions(const WmaFormatParams& p) override { c.SetWMAOptions(p); }
+    void SetOGGOptions(const OggFormatParams& p) override { c.SetOGGOptions(p); }
+    void SetAPEOptions(const int32_t& level) override { c.SetAPEOptions(level); }
+    void DeInit() override { c.DeInit(); }
+
+protected:
+    C c;
 };
 
 // The real control behind the interface; it owns its cAudioConverter.

@@ -162,16 +162,8 @@ void ToolWindowFrame::Open(const commands::ToolJob& job) {
     step([&] { cStatusBar1.setPanelText(kTotalTime, job.totalSizeText); });
     step([&] { txtUndeForlder.setText(job.subFolder); });
     g_ltmrItemSecsTotal = int32_t(job.totalSeconds);
-    // The rows by column key, second column to last: the mark stays behind.
-    step([&] {
-        int32_t row = 0;
-        for (const commands::ItemRecord& record : job.rows) {
-            ++row;
-            for (int32_t c = 2; c <= cGrid1.Columns(); ++c)
-                cGrid1.CellDetails(row, c, record.cell(cGrid1.Column(c).key));
-        }
-        if (row > 0) cGrid1.setSelectedRow(1);
-    });
+    // The rows by column key; the marks only where the window keeps them.
+    step([&] { ItemsGrid::FillJobGrid(cGrid1, job.rows, m_config.jobMarks); });
 }
 
 void ToolWindowFrame::Unload() {
@@ -220,7 +212,8 @@ void ToolWindowFrame::CheckUnderFolderEna() {
 
 void ToolWindowFrame::selectDefaultFileName() {
     const QString stored = ProgramOptions.g_sDefaultFileNameFormat;
-    if (!stored.isEmpty()) cboFileName.setText(stored);
+    if (!m_config.defaultFileName) cboFileName.setListIndex(0);
+    else if (!stored.isEmpty()) cboFileName.setText(stored);
     else cboFileName.setListIndex(1);
 }
 
@@ -339,7 +332,7 @@ void ToolWindowFrame::cmdEditTargetFormat_Click() {
         cboTargetFormat.setListIndex(options->cboTargetFormat.ListIndex());
         return true;
     });
-    lblSetAsDefaultFormat_Click();
+    if (m_config.editSetsDefault) lblSetAsDefaultFormat_Click();
 }
 
 void ToolWindowFrame::lblParameters_Click() { settingsWindows().ShowParameters(2); }
@@ -425,7 +418,7 @@ void ToolWindowFrame::cmdConvert_Click() {
     if (!txtLog.Text().isEmpty()) txtLog.setText(txtLog.Text() + QStringLiteral("\r\n"));
     step([&] { mdlFunctions::SavePathHistory(txtToPath); });
     step([&] { loadPathHistory(); });
-    AddLog(QStringLiteral("Preparing to convert: ") + QString::number(cGrid1.Rows()) + QStringLiteral(" tracks."));
+    AddLog(m_config.prepareLog + QString::number(cGrid1.Rows()) + QStringLiteral(" tracks."));
     step([&] { SetDestination(); });
     if (chkCreateSubFolder.Value() == 1)
         step([&] {
@@ -442,6 +435,7 @@ void ToolWindowFrame::cmdConvert_Click() {
         TabClick();
     });
     g_ltmrSces = 1;
+    BeforeRun();
     ConvertTracks();
 }
 
@@ -455,6 +449,7 @@ void ToolWindowFrame::ConvertTracks() {
     for (int32_t r = g_lCurrentRow; r <= rows; ++r) {
         g_lCurrentRow = r;
         busy(true);
+        if (m_config.jobMarks && !RowMarked(r)) continue;
         result = 2;
         step.assign(result, [&] { return ConvertTask(g_lCurrentRow); });
         if (result == 0) return;
@@ -501,8 +496,8 @@ int32_t ToolWindowFrame::ConvertTask(int32_t row) {
     step.assign(file, [&] { return Cell(row, ItemsGrid::kFile); });
     lblCurrentTrack.setCaption(ToolNames::PathFileName(file));
     lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(row) + u'/' + QString::number(cGrid1.Rows()));
-    AddLog(QStringLiteral("Start to convert: ") + lblCurrentTrack.Caption() + QStringLiteral("..."));
-    m_control->setSourceFile(file);
+    AddLog(m_config.startLog + lblCurrentTrack.Caption() + QStringLiteral("..."));
+    step([&] { SetSource(row, file); });
     if (chkOverWrite.Value() != 1) {
         // Anything there but a folder is in the way, hidden (dot-named) files included.
         const std::optional<uint32_t> attributes = platform::system::fileAttributes(dest);
@@ -523,6 +518,14 @@ int32_t ToolWindowFrame::ConvertTask(int32_t row) {
     m_control->setDestFile(dest);
     m_control->StartConversion();
     return 0;
+}
+
+void ToolWindowFrame::SetSource(int32_t, const QString& file) { m_control->setSourceFile(file); }
+
+bool ToolWindowFrame::RowMarked(int32_t row) const {
+    bool marked = false;
+    platform::RunSteps([&] { marked = cGrid1.cellData(row, cGrid1.ColumnIndex(ItemsGrid::kInc)).icon == ItemsGrid::kMarked; });
+    return marked;
 }
 
 void ToolWindowFrame::cAudioConverter1_Progress(int32_t percent) {
@@ -591,6 +594,7 @@ void ToolWindowFrame::DoEndEvents() {
     if (chkPlaySound.Value() == 1 && s.playSound) step([&] { s.playSound(ProgramOptions.g_sPlayAtEnd); });
     if (chkOpenDestFolder.Value() == 1 && s.openFolder) step([&] { s.openFolder(DestinationFolder()); });
     if (chkNoticeApp.Value() == 1 && s.startNotice) step([&] { return s.startNotice(); });
+    step([&] { EndEventBeforeTurnOff(); });
     if (!g_bError && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
 }
 

@@ -43,6 +43,25 @@ struct ToolFrameConfig {
     bool filesLabelBold = false;
     QString playSoundCaption = QStringLiteral("Play a sound");
     QString noticeCaption = QStringLiteral("Execute external program");
+    QString openFolderCaption = QStringLiteral("Open the destination folder");
+    // The run's first log line before the row count, and a row's start line before its name.
+    QString prepareLog = QStringLiteral("Preparing to convert: ");
+    QString startLog = QStringLiteral("Start to convert: ");
+    // The job rows keep their marks, and a run passes over the unmarked ones.
+    bool jobMarks = false;
+    // The load selects the stored default file-name pattern (else the second); false: the first.
+    bool defaultFileName = true;
+    // "Edit" makes the format it leaves chosen the default.
+    bool editSetsDefault = true;
+    // The view builds the settings page as the converter's; false: the window builds its own.
+    bool standardSettingsPage = true;
+    // Places in twips: the buttons' top, the tab control's top and height, the width of the
+    // progress bars and tab control (the title strip is 60 wider), and the left of "Exit".
+    double buttonsTop = 6600;
+    double tabTop = 2160;
+    double tabHeight = 4335;
+    double barWidth = 7335;
+    double exitLeft = 6480;
 };
 
 // What the frame asks of the world outside its window. The program's window layer fills them
@@ -133,7 +152,7 @@ public:
     int32_t g_ltmrSces = 0;
 
     // Loading, the hand-over and closing.
-    void Load();
+    virtual void Load();
     // Fills the controls from the job: the hand-over text, the two panels, the sub-folder name,
     // the total seconds and the job rows.
     virtual void Open(const commands::ToolJob& job);
@@ -188,13 +207,22 @@ public:
     void cAudioConverter1_Aborted();
     void cmdAbort_Click();
     void Timer1_Timer();
-    void DoEndEvents();
+    virtual void DoEndEvents();
+    // Whether the job row carries the mark.
+    bool RowMarked(int32_t row) const;
 
     // Appends a job log line.
     void AddLog(const QString& message);
     QString Cell(int32_t row, const QString& key);
 
 protected:
+    // Hands a row's source to the control (its file; the ripper's track).
+    virtual void SetSource(int32_t row, const QString& file);
+    // The window's own last steps before a run's first row starts.
+    virtual void BeforeRun() {}
+    // The window's own end-of-job step before "Turn off computer".
+    virtual void EndEventBeforeTurnOff() {}
+
     void caption(const QString& text);
     void busy(bool on);
     void timer(bool on);

@@ -85,13 +85,13 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
 
     m_total = new controls::gui::XP_ProgressBar(this);
     m_total->setObjectName(QStringLiteral("prgTotal"));
-    m_total->Move(360, 960, 7335, 255);
+    m_total->Move(360, 960, config.barWidth, 255);
     m_current = new controls::gui::XP_ProgressBar(this);
     m_current->setObjectName(QStringLiteral("prgCurrnet"));
-    m_current->Move(360, 1680, 7335, 255);
+    m_current->Move(360, 1680, config.barWidth, 255);
     m_tabs = new controls::gui::cTabControl(this);
     m_tabs->setObjectName(QStringLiteral("cTabControl1"));
-    m_tabs->Move(360, 2160, 7335, 4335);
+    m_tabs->Move(360, config.tabTop, config.barWidth, config.tabHeight);
     m_images = new controls::gui::cImageList(this);
     for (const QIcon& icon : ImageListIcons(QStringLiteral("imgMenu"))) m_images->Add(icon);
     m_tabs->setImageList(m_images);
@@ -107,7 +107,7 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
 
     auto* picTitle = new QWidget(this);
     picTitle->setObjectName(QStringLiteral("picTitle"));
-    Place(picTitle, 360, 120, 7395, 375);
+    Place(picTitle, 360, 120, config.barWidth + 60, 375);
     QLabel* lblTitle = MakeLabel(picTitle, l.lblTitle.Caption(), 120, 60);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setFont(FormFont(QStringLiteral("Tahoma"), 9.75, true));
@@ -121,11 +121,12 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
     if (config.timeLeft) modelLabel(this, "lblTimeLeft", l.lblTimeLeft, 6240, 720);
     modelLabel(this, "lblCurrentTrack", l.lblCurrentTrack, 360, 1440);
 
-    QPushButton* run = button(this, "cmdConvert", config.runCaption, 360, 6600, 1695, 375, l.cmdConvert, true);
+    const double buttonsTop = config.buttonsTop;
+    QPushButton* run = button(this, "cmdConvert", config.runCaption, 360, buttonsTop, 1695, 375, l.cmdConvert, true);
     run->setDefault(true);
-    etchedLine(this, 2160, 6600, 375);
-    QPushButton* abort = button(this, "cmdAbort", QStringLiteral("Abort"), 2280, 6600, 1695, 375, l.cmdAbort);
-    QPushButton* exit = button(this, "cmdExit", QStringLiteral("Exit"), 6480, 6600, 1215, 375, l.cmdExit);
+    etchedLine(this, 2160, buttonsTop, 375);
+    QPushButton* abort = button(this, "cmdAbort", QStringLiteral("Abort"), 2280, buttonsTop, 1695, 375, l.cmdAbort);
+    QPushButton* exit = button(this, "cmdExit", QStringLiteral("Exit"), config.exitLeft, buttonsTop, 1215, 375, l.cmdExit);
     connect(run, &QPushButton::clicked, this, [this] { m_logic->cmdConvert_Click(); });
     connect(abort, &QPushButton::clicked, this, [this] { m_logic->cmdAbort_Click(); });
     connect(exit, &QPushButton::clicked, this, [this] { m_logic->cmdExit_Click(); });
@@ -139,7 +140,7 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
         m_pages[i]->setAutoFillBackground(true);
         bind(m_pages[i], *models[i]);
     }
-    buildSettingsPage(m_pages[0]);
+    if (config.standardSettingsPage) buildSettingsPage(m_pages[0]);
     buildEventsPage(m_pages[1]);
     auto* txtLog = new QPlainTextEdit(m_pages[2]);
     txtLog->setObjectName(QStringLiteral("txtLog"));
@@ -220,7 +221,7 @@ void frmToolFrame::buildEventsPage(QWidget* page) {
     const ToolFrameConfig& c = l.config();
     label(page, QStringLiteral("Events When Done:"), 120, 120, true);
     check(page, "chkPlaySound", c.playSoundCaption, l.chkPlaySound, 360, 480, 4215);
-    check(page, "chkOpenDestFolder", QStringLiteral("Open the destination folder"), l.chkOpenDestFolder, 360, 780, 4215);
+    check(page, "chkOpenDestFolder", c.openFolderCaption, l.chkOpenDestFolder, 360, 780, 4215);
     check(page, "chkTurnOffComputer", QStringLiteral("Turn off computer"), l.chkTurnOffComputer, 360, 1080, 4215);
     check(page, "chkNoticeApp", c.noticeCaption, l.chkNoticeApp, 360, 1380, 4215);
     link(page, l.lblEventsSettings, "lblEventsSettings", 120, 1860);

@@ -39,6 +39,7 @@ public:
     controls::gui::cTabControl* cTabControl1() const { return m_tabs; }
     QTimer* Timer1() const { return m_timer; }
     QWidget* settingsPage() const { return m_pages[0]; }
+    QWidget* eventsPage() const { return m_pages[1]; }
 
     // Runs once the window has closed, with how its work ended.
     std::function<void(const commands::ToolOutcome&)> closed;
