@@ -6,6 +6,7 @@
 #include "main/app/mdlMain.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/cd/widgets/frmDataBurner3.h"
 #include "controls/gui/TabModel.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
@@ -294,6 +295,32 @@ ProgramWindow converterOn(const char* name, const QString& pageKey) {
     });
 }
 
+// The data CD maker as the main window hands it three marked items for "WMA CD Maker".
+ProgramWindow dataBurnerOn(const char* name, const QString& pageKey) {
+    return tool<frmDataBurner3>(name, g_frmDataBurner3, [pageKey](frmDataBurner3* w) {
+        commands::ToolJob job;
+        job.key = QStringLiteral("WMA CD Maker");
+        job.title = job.key;
+        job.targetFormat = QStringLiteral("WMA - Windows Media Audio files (*.wma)");
+        job.handOverText = QStringLiteral("3 items to burn.");
+        job.totalTimeText = QStringLiteral("Total Time: 0:07:41");
+        job.totalSizeText = QStringLiteral("Total Size: 9.8 MB");
+        job.subFolder = QStringLiteral("Interviews- December");
+        job.volumeName = job.subFolder;
+        const char* const names[] = {"Interview, part one.mp3", "Interview, part two.mp3", "Closing words.wav"};
+        for (const char* n : names) {
+            commands::ItemRecord r;
+            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
+            r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n), QStringLiteral("1")};
+            job.rows << r;
+        }
+        ToolWindowFrame& l = w->logic();
+        l.Open(job);
+        l.cTabControl1.SelectTab(pageKey);
+        l.TabClick();
+    });
+}
+
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
@@ -363,6 +390,8 @@ const QList<ProgramWindow>& ProgramWindows() {
             return w;
         }(),
         converterOn("frmConverter", QStringLiteral("Settings")),
+        dataBurnerOn("frmDataBurner3", QStringLiteral("Settings")),
+        dataBurnerOn("frmDataBurner3-events", QStringLiteral("Events")),
         converterOn("frmConverter-events", QStringLiteral("Events")),
         converterOn("frmConverter-log", QStringLiteral("Log")),
         form<frmNotes>("frmNotes", g_frmNotes),
