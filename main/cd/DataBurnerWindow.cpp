@@ -379,6 +379,8 @@ int32_t DataBurnerWindow::ConvertTask(int32_t row) {
 
 void DataBurnerWindow::completed() {
     idle(true);
+    // A row passed over last leaves its own text: the run is through either way.
+    lblCurrentTrack.setCaption(QStringLiteral("Ready."));
     caption(lblCurrentTrack.Caption());
     prgCurrnet.setValue(100);
     prgTotal.setValue(0);
