@@ -71,6 +71,93 @@ bool wavHeaderPromisesMore(const QString& path) {
     return qint64(size) > wave.dataBytes;
 }
 
+// The demuxer that a WAV or MP3 file's name and first bytes agree on; nullptr where FFmpeg's
+// probing decides (any other name, or bytes that do not match it).
+const AVInputFormat* demuxerByName(const QString& path) {
+    const bool wav = path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive);
+    const bool mp3 = path.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
+    if (!wav && !mp3) return nullptr;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
+    const QByteArray head = f.read(12);
+    if (wav)
+        return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE" ? av_find_input_format("wav")
+                                                                                        : nullptr;
+    // An ID3v2 tag, then the first frame's header: the sync and Layer III.
+    qint64 frameAt = 0;
+    if (head.size() >= 10 && head.startsWith("ID3")) {
+        const auto b = [&](int i) { return uint32_t(uint8_t(head[i])); };
+        if ((b(6) | b(7) | b(8) | b(9)) & 0x80) return nullptr;
+        frameAt = 10 + ((b(6) << 21) | (b(7) << 14) | (b(8) << 7) | b(9)) + ((b(5) & 0x10) ? 10 : 0);
+    }
+    QByteArray sync = frameAt == 0 ? head.left(2) : (f.seek(frameAt) ? f.read(2) : QByteArray());
+    if (sync.size() < 2 || uint8_t(sync[0]) != 0xFF || (uint8_t(sync[1]) & 0xE6) != 0xE2) return nullptr;
+    return av_find_input_format("mp3");
+}
+
+// What reading a file and reading its facts share: the checks, the file opened by its demuxer
+// and its audio stream found, with a decoder for it. `quick` tries the demuxer that the name and
+// first bytes agree on before probing every format, and leaves out FFmpeg's stream analysis
+// where the header already gave the length.
+struct OpenedInput {
+    InputPtr input;
+    AVStream* stream = nullptr;
+    const AVCodec* decoder = nullptr;
+    bool analysed = true;  // FFmpeg's stream analysis ran
+};
+
+bool openInput(const QString& path, bool quick, OpenedInput& in, QString& error) {
+    const auto fail = [&error](const QString& text) {
+        error = text;
+        return false;
+    };
+    const QFileInfo fi(path);
+    if (path.isEmpty()) return fail(QStringLiteral("no file was given."));
+    if (!fi.exists()) return fail(QStringLiteral("the file does not exist."));
+    if (fi.isDir()) return fail(QStringLiteral("it is a folder, not a file."));
+    if (!fi.isReadable()) return fail(QStringLiteral("the file cannot be read (permission denied)."));
+    if (fi.size() == 0) return fail(QStringLiteral("the file is empty."));
+    const QByteArray name = QFile::encodeName(path);
+    AVFormatContext* input = nullptr;
+    int r = -1;
+    const AVInputFormat* named = quick ? demuxerByName(path) : nullptr;
+    if (named) r = avformat_open_input(&input, name.constData(), named, nullptr);
+    if (r < 0) r = avformat_open_input(&input, name.constData(), nullptr, nullptr);
+    if (r < 0)
+        return fail(QStringLiteral("the file is not in an audio format that can be read (%1).").arg(avErrorText(r)));
+    in.input.reset(input);
+    const auto headerKnowsAll = [&] {
+        if (!named || input->iformat != named || input->nb_streams != 1) return false;
+        const AVStream* st = input->streams[0];
+        return st->codecpar->codec_type == AVMEDIA_TYPE_AUDIO && st->duration != AV_NOPTS_VALUE && st->duration > 0;
+    };
+    in.analysed = !quick || !headerKnowsAll();
+    if (in.analysed) {
+        r = avformat_find_stream_info(input, nullptr);
+        if (r < 0) return fail(QStringLiteral("the file is damaged or not in a readable format (%1).").arg(avErrorText(r)));
+    }
+    // Without the analysis the one audio stream is the best (FFmpeg's choice passes over streams
+    // whose rate and channels are not known yet).
+    const int index = in.analysed ? av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, &in.decoder, 0) : 0;
+    if (!in.analysed) in.decoder = avcodec_find_decoder(input->streams[0]->codecpar->codec_id);
+    if (index == AVERROR_STREAM_NOT_FOUND) return fail(QStringLiteral("the file has no audio stream."));
+    if (index < 0 || !in.decoder) return fail(QStringLiteral("the file's audio cannot be decoded (no decoder for it)."));
+    in.stream = input->streams[index];
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        if (int(i) != index) input->streams[i]->discard = AVDISCARD_ALL;
+    return true;
+}
+
+// The length as an opened file gives it: `knownFrames` where FFmpeg's own is wrong, else the
+// file's (as FFmpeg's analysis sets it from the stream's), else the stream's.
+int64_t durationMsOf(const AVFormatContext* input, const AVStream* stream, int64_t knownFrames, int rate) {
+    if (knownFrames >= 0 && rate > 0) return knownFrames * 1000 / rate;
+    if (input->duration != AV_NOPTS_VALUE && input->duration > 0) return input->duration / 1000;
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+        return av_rescale_q(stream->duration, stream->time_base, AVRational{1, 1000});
+    return 0;
+}
+
 QString tagValue(AVDictionary* primary, AVDictionary* secondary, std::initializer_list<const char*> keys) {
     for (AVDictionary* dict : {primary, secondary}) {
         if (!dict) continue;
@@ -78,6 +165,20 @@ QString tagValue(AVDictionary* primary, AVDictionary* secondary, std::initialize
             if (AVDictionaryEntry* e = av_dict_get(dict, key, nullptr, 0)) return QString::fromUtf8(e->value).trimmed();
     }
     return {};
+}
+
+AudioTags tagsOf(AVFormatContext* input, const AVStream* stream) {
+    AudioTags t;
+    AVDictionary* a = input->metadata;
+    AVDictionary* b = stream->metadata;
+    t.title = tagValue(a, b, {"title"});
+    t.artist = tagValue(a, b, {"artist", "album_artist"});
+    t.album = tagValue(a, b, {"album"});
+    t.year = tagValue(a, b, {"date", "year"});
+    t.comment = tagValue(a, b, {"comment", "description"});
+    t.genre = tagValue(a, b, {"genre"});
+    t.track = tagValue(a, b, {"track", "tracknumber"});
+    return t;
 }
 
 }  // namespace
@@ -322,30 +423,16 @@ bool AudioDecoder::open(const QString& path) {
     initFfmpegLogging();
     close();
     m_error.clear();
-    const QFileInfo fi(path);
-    if (path.isEmpty()) return fail(QStringLiteral("no file was given."));
-    if (!fi.exists()) return fail(QStringLiteral("the file does not exist."));
-    if (fi.isDir()) return fail(QStringLiteral("it is a folder, not a file."));
-    if (!fi.isReadable()) return fail(QStringLiteral("the file cannot be read (permission denied)."));
-    if (fi.size() == 0) return fail(QStringLiteral("the file is empty."));
     auto impl = std::make_unique<Impl>();
     impl->error = &m_error;
     impl->path = path;
     if (!impl->packet || !impl->frame) return fail(QStringLiteral("there is not enough memory to decode it."));
-    AVFormatContext* input = nullptr;
-    int r = avformat_open_input(&input, QFile::encodeName(path).constData(), nullptr, nullptr);
-    if (r < 0)
-        return fail(QStringLiteral("the file is not in an audio format that can be read (%1).").arg(avErrorText(r)));
-    impl->input.reset(input);
-    r = avformat_find_stream_info(input, nullptr);
-    if (r < 0) return fail(QStringLiteral("the file is damaged or not in a readable format (%1).").arg(avErrorText(r)));
-    const AVCodec* dec = nullptr;
-    const int index = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, &dec, 0);
-    if (index == AVERROR_STREAM_NOT_FOUND) return fail(QStringLiteral("the file has no audio stream."));
-    if (index < 0 || !dec) return fail(QStringLiteral("the file's audio cannot be decoded (no decoder for it)."));
-    impl->stream = input->streams[index];
-    for (unsigned i = 0; i < input->nb_streams; ++i)
-        if (int(i) != index) input->streams[i]->discard = AVDISCARD_ALL;
+    OpenedInput in;
+    if (!openInput(path, false, in, m_error)) return false;
+    impl->input = std::move(in.input);
+    impl->stream = in.stream;
+    const AVCodec* dec = in.decoder;
+    AVFormatContext* input = impl->input.get();
     impl->isWave = input->iformat && qstrcmp(input->iformat->name, "wav") == 0;
     const AVCodecID codecId = impl->stream->codecpar->codec_id;
     impl->countFromStart = impl->isWave && !(codecId >= AV_CODEC_ID_FIRST_AUDIO && codecId < AV_CODEC_ID_ADPCM_IMA_QT);
@@ -356,7 +443,7 @@ bool AudioDecoder::open(const QString& path) {
     if (!codec || avcodec_parameters_to_context(codec, impl->stream->codecpar) < 0)
         return fail(QStringLiteral("the decoder cannot be set up."));
     codec->pkt_timebase = impl->stream->time_base;
-    r = avcodec_open2(codec, dec, nullptr);
+    int r = avcodec_open2(codec, dec, nullptr);
     if (r < 0) return fail(QStringLiteral("the file's audio cannot be decoded (%1).").arg(avErrorText(r)));
     if (codec->sample_rate <= 0 || codec->ch_layout.nb_channels <= 0)
         return fail(QStringLiteral("the file's audio format is incomplete (no sample rate or channels)."));
@@ -384,12 +471,7 @@ int AudioDecoder::bitsPerSample() const {
 }
 
 int64_t AudioDecoder::durationMs() const {
-    if (!d) return 0;
-    if (d->knownFrames >= 0) return d->knownFrames * 1000 / d->rate;
-    if (d->input->duration != AV_NOPTS_VALUE && d->input->duration > 0) return d->input->duration / 1000;
-    if (d->stream->duration != AV_NOPTS_VALUE && d->stream->duration > 0)
-        return av_rescale_q(d->stream->duration, d->stream->time_base, AVRational{1, 1000});
-    return 0;
+    return d ? durationMsOf(d->input.get(), d->stream, d->knownFrames, d->rate) : 0;
 }
 
 int64_t AudioDecoder::totalFrames() const {
@@ -408,20 +490,7 @@ int64_t AudioDecoder::bitRate() const {
     return std::max<int64_t>(0, d->input->bit_rate);
 }
 
-AudioTags AudioDecoder::tags() const {
-    AudioTags t;
-    if (!d) return t;
-    AVDictionary* a = d->input->metadata;
-    AVDictionary* b = d->stream->metadata;
-    t.title = tagValue(a, b, {"title"});
-    t.artist = tagValue(a, b, {"artist", "album_artist"});
-    t.album = tagValue(a, b, {"album"});
-    t.year = tagValue(a, b, {"date", "year"});
-    t.comment = tagValue(a, b, {"comment", "description"});
-    t.genre = tagValue(a, b, {"genre"});
-    t.track = tagValue(a, b, {"track", "tracknumber"});
-    return t;
-}
+AudioTags AudioDecoder::tags() const { return d ? tagsOf(d->input.get(), d->stream) : AudioTags{}; }
 
 AudioTags readTags(const QString& path, bool* ok) {
     AudioDecoder dec;
@@ -529,6 +598,33 @@ bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t fram
                             .arg(double(d->next) / d->rate, 0, 'f', 1)
                             .arg(double(declared) / d->rate, 0, 'f', 1));
     }
+    return true;
+}
+
+bool readAudioFacts(const QString& path, AudioFacts& facts, QString* error) {
+    initFfmpegLogging();
+    QString text;
+    OpenedInput in;
+    const auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!openInput(path, true, in, text)) return fail(text);
+    AVCodecParameters* par = in.stream->codecpar;
+    // Where FFmpeg analysed the stream, refuse what open() refuses; a header that gave the length
+    // has been read as a valid file.
+    if (in.analysed && (par->sample_rate <= 0 || par->ch_layout.nb_channels <= 0))
+        return fail(QStringLiteral("the file's audio format is incomplete (no sample rate or channels)."));
+    int64_t knownFrames = -1;
+    int lowBits = 0;
+    // Only containers wider than 16 bits can hold fewer valid bits than FFmpeg counts with.
+    if (qstrcmp(in.input->iformat->name, "wav") == 0 && par->bits_per_coded_sample > 16)
+        integerContainerDecoder(path, par, &lowBits, &knownFrames);
+    facts.durationMs = durationMsOf(in.input.get(), in.stream, knownFrames, par->sample_rate);
+    // The file's own length as FFmpeg's analysis would set it, in its units, when it did not run.
+    if (!in.analysed && knownFrames < 0)
+        facts.durationMs = av_rescale_q(in.stream->duration, in.stream->time_base, AV_TIME_BASE_Q) / 1000;
+    facts.tags = tagsOf(in.input.get(), in.stream);
     return true;
 }
 

@@ -91,4 +91,14 @@ private:
 // Reads the tags of a file without keeping it open; empty tags when it cannot be read.
 AudioTags readTags(const QString& path, bool* ok = nullptr);
 
+// What a list shows of an audio file: its length and tags, as an opened AudioDecoder gives them.
+struct AudioFacts {
+    int64_t durationMs = 0;
+    AudioTags tags;
+};
+// Reads them from the file's headers, without a decoder and, for WAV and MP3 files whose first
+// bytes say so, without trying every format: a list of thousands of files opens in the time of
+// their headers. False (and `error`, when given, says why) for a file that open() refuses.
+bool readAudioFacts(const QString& path, AudioFacts& facts, QString* error = nullptr);
+
 }  // namespace converter

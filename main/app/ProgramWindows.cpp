@@ -354,12 +354,11 @@ const QList<ProgramWindow>& ProgramWindows() {
         form<frmFileCopy>("frmFileCopy", g_frmFileCopy,
                           [](frmFileCopy* w) {
                               FileCopyWindow& l = w->logic();
-                              l.lblFrom = QStringLiteral("/home/user/Music/Recordings/2025-12-13 Interview, part two.mp3");
-                              l.lblTo = QStringLiteral("/home/user/Backup/Interview, part two.mp3");
-                              l.lblState = QStringLiteral("Copying");
-                              l.ProgressVisible = true;
-                              l.ProgressValue = 40;
-                              w->sync();
+                              l.lblFrom.setCaption(QStringLiteral("/home/user/Music/Recordings/2025-12-13 Interview, part two.mp3"));
+                              l.lblTo.setCaption(QStringLiteral("/home/user/Backup/Interview, part two.mp3"));
+                              l.lblState.setCaption(QStringLiteral("Copying"));
+                              l.picProgress.setVisible(true);
+                              l.ProgressBar1->setValue(40);
                               // The buttons as a copy disables them; the logic still lets the window unload.
                               w->cmdOk->setEnabled(false);
                               w->cmdExit->setEnabled(false);

@@ -1,16 +1,17 @@
-// Copies one file in chunks, letting the event loop run after every chunk and publishing how
-// far it has got. The copy goes to a temporary file beside the destination, which replaces
+// Copies one file in chunks, letting the calling thread's event loop run after every chunk and
+// publishing how far it has got (readable from any thread while a worker copies). The copy goes to a temporary file beside the destination, which replaces
 // the destination only when the whole copy succeeded.
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
 
 class FileCopyClass {
 public:
     int32_t SecondsTaken = 0;   // whole seconds that the last finished copy took
     bool Sucessfull = false;    // true after a finished copy, false after a failed one
-    int16_t PercentREady = 0;   // share of the source written so far, 0 to 100
+    std::atomic<int16_t> PercentREady{0};  // share of the source written so far, 0 to 100
     int32_t CacheSize = 0;      // chunk size in bytes; 0 means 32000
     QString ErrorText;          // why the last copy failed; empty after one that succeeded
 

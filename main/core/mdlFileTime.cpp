@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTimeZone>
 #include <cmath>
+#include <ctime>
+#include <optional>
 
 namespace mdlFileTime {
 
@@ -13,11 +15,21 @@ const QDateTime kDateZero(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
 
 FileTime split(uint64_t t) { return FileTime{int32_t(uint32_t(t & 0xffffffffu)), int32_t(uint32_t(t >> 32))}; }
 
-// Moves a UTC file time to local time, by the offset in force at that moment.
+// Moves a UTC file time to local time, by the offset in force at that moment. The C library's
+// zone is read once: a list of thousands of files asks it for each.
 uint64_t toLocal(uint64_t t) {
     const auto msecs = platform::system::msecsSinceEpochFromFileTime(t);
-    const int offset = QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime).offsetFromUtc();
+    const time_t seconds = time_t(msecs >= 0 ? msecs / 1000 : (msecs - 999) / 1000);
+    struct tm local {};
+    const long offset = localtime_r(&seconds, &local) ? local.tm_gmtoff : 0;
     return uint64_t(int64_t(t) + int64_t(offset) * 10000000);
+}
+
+// The file's times, when it can be opened for reading.
+std::optional<platform::system::FileTimes> readableFileTimes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    return platform::system::fileTimes(path);
 }
 }  // namespace
 
@@ -41,9 +53,7 @@ double FileTimeToDate(const FileTime& fileTime) {
 }
 
 bool GetFileTimes(const QString& path, double& created, double& accessed, double& written, int16_t local) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return true;
-    const auto t = platform::system::fileTimes(path);
+    const auto t = readableFileTimes(path);
     if (!t) return true;
     uint64_t c = t->created, a = t->accessed, w = t->written;
     if (local) {
@@ -58,9 +68,8 @@ bool GetFileTimes(const QString& path, double& created, double& accessed, double
 }
 
 double GetFileCreated(const QString& path) {
-    double created = 0, accessed = 0, written = 0;
-    GetFileTimes(path, created, accessed, written, -1);
-    return created;
+    const auto t = readableFileTimes(path);
+    return t ? FileTimeToDate(split(toLocal(t->created))) : 0;
 }
 
 }  // namespace mdlFileTime

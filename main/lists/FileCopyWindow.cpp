@@ -4,6 +4,8 @@
 #include "main/core/WindowSkin.h"
 #include "platform/Steps.h"
 
+#include <QMetaObject>
+
 namespace {
 
 FileCopyWindowView* g_view = nullptr;
@@ -15,6 +17,8 @@ FileCopyWindowView* fileCopyWindowView() { return g_view; }
 
 FileCopyWindow::FileCopyWindow() {
     lblTitle.setCaption(QStringLiteral("File Copy"));
+    lblState.setCaption(QStringLiteral("State"));
+    picProgress.setVisible(false);
     tmrStart.setInterval(100);
     Timer1.setInterval(1000);
     tmrEnd.setInterval(100);
@@ -25,8 +29,7 @@ FileCopyWindow::FileCopyWindow() {
     });
     QObject::connect(&Timer1, &QTimer::timeout, [this] {
         if (!m_copy) return;
-        ProgressValue = m_copy->PercentREady;
-        changed();
+        setProgress(m_copy->PercentREady);
     });
     QObject::connect(&tmrEnd, &QTimer::timeout, [this] {
         tmrEnd.stop();
@@ -34,41 +37,50 @@ FileCopyWindow::FileCopyWindow() {
     });
 }
 
-FileCopyWindow::~FileCopyWindow() = default;
+FileCopyWindow::~FileCopyWindow() {
+    if (m_worker.joinable()) m_worker.join();
+}
 
 void FileCopyWindow::Form_Load() { platform::RunSteps([&] { WindowSkin::Apply(picTitle, lblTitle, {&Form}); }); }
 
-void FileCopyWindow::changed() {
-    if (Changed) Changed();
+void FileCopyWindow::setProgress(int32_t percent) {
+    if (ProgressBar1) ProgressBar1->setValue(percent);
 }
 
 void FileCopyWindow::FileCopyEx(const QString& source, const QString& dest) {
-    // OK pressed while the copy lets the event loop run starts no second copy.
     if (m_copy) return;
-    cmdOkEnabled = false;
-    cmdExitEnabled = false;
-    ProgressValue = 0;
-    ProgressVisible = true;
-    lblState = QStringLiteral("Copying");
-    changed();
-    FileCopyClass copy;
-    copy.CacheSize = 8000;
-    m_copy = &copy;
+    cmdOk.setEnabled(false);
+    cmdExit.setEnabled(false);
+    setProgress(0);
+    picProgress.setVisible(true);
+    lblState.setCaption(QStringLiteral("Copying"));
+    m_copy = std::make_unique<FileCopyClass>();
+    m_copy->CacheSize = 8000;
     Timer1.start();
-    platform::RunSteps([&] { copy.Copy(source, dest); });
+    FileCopyClass* copy = m_copy.get();
+    m_worker = std::thread([this, copy, source, dest] {
+        platform::RunSteps([&] { copy->Copy(source, dest); });
+        QMetaObject::invokeMethod(&m_events, [this] { copyEnded(); }, Qt::QueuedConnection);
+    });
+}
+
+void FileCopyWindow::WaitForCopy() { copyEnded(); }
+
+void FileCopyWindow::copyEnded() {
+    if (!m_copy) return;
+    m_worker.join();
     Timer1.stop();
-    m_copy = nullptr;
+    const std::unique_ptr<FileCopyClass> copy = std::move(m_copy);
     // Only a copy that succeeded says so; a failed one keeps the window open with its reason.
-    m_copied = copy.Sucessfull;
+    m_copied = copy->Sucessfull;
     if (m_copied) {
-        ProgressValue = 100;
-        lblState = QStringLiteral("Ready");
+        setProgress(100);
+        lblState.setCaption(QStringLiteral("Ready"));
     } else {
-        lblState = QStringLiteral("Failed: ") + copy.ErrorText;
+        lblState.setCaption(QStringLiteral("Failed: ") + copy->ErrorText);
     }
-    cmdOkEnabled = true;
-    cmdExitEnabled = true;
-    changed();
+    cmdOk.setEnabled(true);
+    cmdExit.setEnabled(true);
     if (m_copied) tmrEnd.start();
 }
 
@@ -84,14 +96,14 @@ void ShowFileCopy(const QString& source, const QString& dest, QWidget* owner) {
         w.g_sSourceFile = source;
         w.g_sDestFile = dest;
         w.FileCopyEx(source, dest);
+        w.WaitForCopy();
         return;
     }
     FileCopyWindow& w = g_view->Load();
     w.g_sSourceFile = source;
     w.g_sDestFile = dest;
-    w.lblFrom = source;
-    w.lblTo = dest;
-    if (w.Changed) w.Changed();
+    w.lblFrom.setCaption(source);
+    w.lblTo.setCaption(dest);
     w.tmrStart.start();
     g_view->ShowModal(owner);
 }

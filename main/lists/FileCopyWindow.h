@@ -8,11 +8,15 @@
 #pragma once
 
 #include "controls/gui/FormControls.h"
+#include "controls/gui/ValueModels.h"
 
+#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <thread>
 
 class FileCopyClass;
 class QWidget;
@@ -35,15 +39,15 @@ public:
     // Form_Load: the skin.
     void Form_Load();
 
-    // What the window shows; Changed runs after the logic changed any of it.
-    QString lblFrom;
-    QString lblTo;
-    QString lblState = QStringLiteral("State");
-    int32_t ProgressValue = 0;  // 0 to 100
-    bool ProgressVisible = false;
-    bool cmdOkEnabled = true;
-    bool cmdExitEnabled = true;
-    std::function<void()> Changed;
+    // What the window shows.
+    controls::gui::LabelModel lblFrom;
+    controls::gui::LabelModel lblTo;
+    controls::gui::LabelModel lblState;
+    controls::gui::PictureBoxModel picProgress;  // the bar's frame, hidden until a copy starts
+    controls::gui::ControlModel cmdOk;
+    controls::gui::ControlModel cmdExit;
+    // The view's bar (a control that is its own model), 0 to 100; none without a view.
+    controls::gui::RangeModel* ProgressBar1 = nullptr;
     // Unloads the window (the view sets it); Exit and tmrEnd use it.
     std::function<void()> UnloadWindow;
 
@@ -54,22 +58,27 @@ public:
     // A moment after a copy that succeeded: unloads the window.
     QTimer tmrEnd;
 
-    // Copies `source` to `dest` (an existing destination is replaced); returns when the copy
-    // has ended, having let the event loop run between chunks.
+    // Copies `source` to `dest` (an existing destination is replaced) on a worker thread; the
+    // window's state follows on the UI thread, and the end comes back queued.
     void FileCopyEx(const QString& source, const QString& dest);
+    // Waits for the copy that runs, and ends it as the window would.
+    void WaitForCopy();
     // OK copies again; Exit unloads.
     void cmdOk_Click();
     void cmdExit_Click();
     // Form_Unload: true (the unload is cancelled) while a copy runs.
-    bool CancelUnload() const { return !cmdExitEnabled; }
+    bool CancelUnload() const { return !cmdExit.Enabled(); }
     // Whether the last copy succeeded.
     bool Copied() const { return m_copied; }
     bool Copying() const { return m_copy != nullptr; }
 
 private:
-    void changed();
+    void setProgress(int32_t percent);
+    void copyEnded();
 
-    FileCopyClass* m_copy = nullptr;
+    std::unique_ptr<FileCopyClass> m_copy;
+    std::thread m_worker;
+    QObject m_events;  // the queued end of a copy is delivered to it
     bool m_copied = false;
 };
 

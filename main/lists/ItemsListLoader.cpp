@@ -68,22 +68,23 @@ void writeRow(GridModel& grid, const Columns& c, int32_t row, const LoadedItemRo
 }
 
 // The one path from an audio file to a row's file cells.
-bool readFileRow(converter::AudioDecoder& dec, const QString& path, bool copyTags, LoadedItemRow& row) {
-    if (!dec.open(path)) return false;
-    row.time = ItemsGrid::DurationText(ItemsGrid::RoundedSeconds(dec.durationMs()));
+// Only the headers are read: a row needs the length and the tags, not a decoder.
+bool readFileRow(const QString& path, bool copyTags, LoadedItemRow& row) {
+    converter::AudioFacts facts;
+    if (!converter::readAudioFacts(path, facts)) return false;
+    row.time = ItemsGrid::DurationText(ItemsGrid::RoundedSeconds(facts.durationMs));
     row.bytes = QFileInfo(path).size();
     row.size = mdlFileSystem::FormatFileSize(double(row.bytes));
     row.file = path;
     row.created = mdlFileTime::DateToDateTime(mdlFileTime::GetFileCreated(path));
     if (copyTags) {
-        const converter::AudioTags t = dec.tags();
+        const converter::AudioTags& t = facts.tags;
         row.tags = {t.album, t.artist, t.comment, t.genre, t.year, t.title, t.track};
     }
-    dec.close();
     return true;
 }
 
-bool loadRecord(converter::AudioDecoder& dec, const QString& piece, bool copyTags, LoadedItemRow& row,
+bool loadRecord(const QString& piece, bool copyTags, LoadedItemRow& row,
                 bool& unreadable) {
     unreadable = false;
     if (piece.isEmpty()) return false;
@@ -100,7 +101,7 @@ bool loadRecord(converter::AudioDecoder& dec, const QString& piece, bool copyTag
     if (r.file.isEmpty()) return false;
     // An item whose file is away (an unplugged drive, a renamed folder) is kept beside the list,
     // as the next save leaves it out of the list.
-    if (!mdlFileSystem::FileExists(r.file) || !readFileRow(dec, r.file, copyTags, row)) {
+    if (!mdlFileSystem::FileExists(r.file) || !readFileRow(r.file, copyTags, row)) {
         unreadable = true;
         return false;
     }
@@ -120,7 +121,7 @@ bool loadRecord(converter::AudioDecoder& dec, const QString& piece, bool copyTag
 
 // An added file: a path that names nothing is taken whatever its name (and then reported as
 // not opened); otherwise a file longer than 0 bytes with a supported name.
-ItemsListLoader::FileResult addFile(converter::AudioDecoder& dec, const QString& path,
+ItemsListLoader::FileResult addFile(const QString& path,
                                     const ItemsListLoader::Options& options, const QString& filter,
                                     LoadedItemRow& row) {
     using R = ItemsListLoader::FileResult;
@@ -128,7 +129,7 @@ ItemsListLoader::FileResult addFile(converter::AudioDecoder& dec, const QString&
     const bool taken = !fi.exists() || (fi.size() > 0 && !mdlFunctions::IsFolder(path) &&
                                         StatWindow::SupportAudioFile(path, filter));
     if (!taken) return R::Passed;
-    if (!readFileRow(dec, path, options.copyTagsFromSource, row)) return R::NotOpened;
+    if (!readFileRow(path, options.copyTagsFromSource, row)) return R::NotOpened;
     row.inc = ItemsGrid::kMarked;
     row.typeIcon = ItemsGrid::kAudioIcon;
     row.itemName = StatWindow::getLegaName(mdlFunctions::GetFileName(path));
@@ -179,18 +180,15 @@ ItemsListLoader::ItemsListLoader(QObject* parent) : QObject(parent) {
 ItemsListLoader::~ItemsListLoader() { Stop(); }
 
 bool ItemsListLoader::LoadRecord(const QString& piece, bool copyTags, LoadedItemRow& row, bool& unreadable) {
-    converter::AudioDecoder dec;
-    return loadRecord(dec, piece, copyTags, row, unreadable);
+    return loadRecord(piece, copyTags, row, unreadable);
 }
 
 bool ItemsListLoader::ReadFileRow(const QString& path, bool copyTags, LoadedItemRow& row) {
-    converter::AudioDecoder dec;
-    return readFileRow(dec, path, copyTags, row);
+    return readFileRow(path, copyTags, row);
 }
 
 ItemsListLoader::FileResult ItemsListLoader::AddFile(const QString& path, const Options& options, LoadedItemRow& row) {
-    converter::AudioDecoder dec;
-    return addFile(dec, path, options, mdlSupportedFormats::GetAudioFilter().toLower(), row);
+    return addFile(path, options, mdlSupportedFormats::GetAudioFilter().toLower(), row);
 }
 
 void ItemsListLoader::WriteRow(GridModel& grid, int32_t row, const LoadedItemRow& item) {
@@ -241,19 +239,18 @@ void ItemsListLoader::begin(GridModel& grid, const Options& options, const QStri
         post();
         std::atomic<size_t> next{0};
         auto work = [w, count, &bytes, &spans, &next, &post] {
-            converter::AudioDecoder dec;
             for (;;) {
                 if (w->stop) return;
                 const size_t i = next++;
                 if (i >= count) return;
                 Work::Result r;
                 if (w->adding) {
-                    r.file = addFile(dec, w->files.at(qsizetype(i)), w->options, w->filter, r.row);
+                    r.file = addFile(w->files.at(qsizetype(i)), w->options, w->filter, r.row);
                     r.state = r.file == FileResult::Added ? Work::Loaded : Work::Dropped;
                 } else {
                     const QString piece = ItemsListFile::PieceText(bytes, spans[qsizetype(i)]);
                     bool unreadable = false;
-                    if (loadRecord(dec, piece, w->copyTags, r.row, unreadable)) r.state = Work::Loaded;
+                    if (loadRecord(piece, w->copyTags, r.row, unreadable)) r.state = Work::Loaded;
                     else if (unreadable) {
                         r.state = Work::Unreadable;
                         r.text = piece;

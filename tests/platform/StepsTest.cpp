@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
 #include <QStringList>
 #include <stdexcept>
 
@@ -50,4 +51,32 @@ TEST(Steps, ProgrammingErrorsAreNotSwallowed) {
     EXPECT_THROW(step([] { throw std::logic_error("bug"); }), std::logic_error);
     EXPECT_THROW(step([] { throw std::out_of_range("index"); }), std::out_of_range);
     EXPECT_EQ(step.failures(), 0);
+}
+
+namespace {
+QStringList g_logged;
+void keepStepLines(QtMsgType, const QMessageLogContext& context, const QString& text) {
+    if (qstrcmp(context.category, "quillvox.steps") == 0) g_logged << text;
+}
+}  // namespace
+
+// Each skipped step leaves one line naming the window, the step's function and line, and the
+// error; a step that succeeds leaves none.
+TEST(Steps, ASkippedStepLeavesOneLine) {
+    QLoggingCategory::setFilterRules(QStringLiteral("quillvox.steps.info=true"));
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepStepLines);
+    Steps named(QStringLiteral("frmTest"));
+    const int line = __LINE__ + 1;
+    named([] { throw RaisedError(53, "quillvox.test", "File not found"); });
+    named([] {});
+    Steps unnamed;
+    unnamed([] { return false; });
+    platform::RunSteps([] { throw StepError("the grid has no such row"); });
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(g_logged.size(), 3) << g_logged.join('\n').toStdString();
+    EXPECT_TRUE(g_logged[0].startsWith(QStringLiteral("frmTest: step skipped in ")));
+    EXPECT_TRUE(g_logged[0].endsWith(QStringLiteral(", line %1: File not found (error 53)").arg(line))) << g_logged[0].toStdString();
+    EXPECT_TRUE(g_logged[1].startsWith(QStringLiteral("StepsTest: step skipped in "))) << g_logged[1].toStdString();
+    EXPECT_TRUE(g_logged[2].endsWith(QStringLiteral(": the grid has no such row"))) << g_logged[2].toStdString();
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -193,6 +194,14 @@ void bindAutoSize(QLabel* label, LabelModel& model) {
     follow(label, model, [&model](QLabel* l) {
         if (l->text() != model.Caption()) l->setText(model.Caption());
         l->adjustSize();
+    });
+    new ClickFilter(label, [&model] { model.userClicked(); });
+}
+
+void bindElided(QLabel* label, LabelModel& model, Qt::TextElideMode mode) {
+    follow(label, model, [&model, mode](QLabel* l) {
+        l->setText(QFontMetrics(l->font()).elidedText(model.Caption(), mode, l->width()));
+        l->setToolTip(model.Caption());
     });
     new ClickFilter(label, [&model] { model.userClicked(); });
 }

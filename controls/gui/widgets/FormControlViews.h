@@ -6,6 +6,8 @@
 
 #include "controls/gui/FormControls.h"
 
+#include <Qt>
+
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
@@ -26,6 +28,9 @@ void bind(QPlainTextEdit* box, TextBoxModel& model);
 void bind(QLabel* label, LabelModel& model);
 // The same for an auto-sized label: it takes the size of its caption, keeping its place.
 void bindAutoSize(QLabel* label, LabelModel& model);
+// A label of fixed width: its caption shortened to the width (`mode` says where), whole in the
+// tool tip.
+void bindElided(QLabel* label, LabelModel& model, Qt::TextElideMode mode);
 // A box that shows its back colour; a click on it runs the model's Click.
 void bind(QWidget* box, PictureBoxModel& model);
 

@@ -5,11 +5,13 @@
 #include "platform/ui/widgets/FormLayout.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <chrono>
 
 using namespace platform::ui;
@@ -62,7 +64,12 @@ void frmSplash::FadeIn() {
         using namespace std::chrono;
         return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     };
-    ops.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
+    // Waits for events a millisecond at a time: the fade takes its time without spinning.
+    ops.processEvents = [] {
+        QEventLoop wait;
+        QTimer::singleShot(1, &wait, &QEventLoop::quit);
+        wait.exec();
+    };
     ops.alive = [self] { return !self.isNull() && g_frmSplash.get() == self.data(); };
     SplashWindow::FadeIn(ops);
 }

@@ -7,7 +7,6 @@
 #include "platform/ui/widgets/FormLayout.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -31,12 +30,6 @@ public:
         g_frmFileCopy.Show(vbModal, owner);
     }
 };
-
-// A path in a label of fixed width: shortened in its middle, whole in the tool tip.
-void showPath(QLabel* label, const QString& text, Qt::TextElideMode mode = Qt::ElideMiddle) {
-    label->setText(QFontMetrics(label->font()).elidedText(text, mode, label->width()));
-    label->setToolTip(text);
-}
 
 }  // namespace
 
@@ -85,29 +78,26 @@ frmFileCopy::frmFileCopy()
     m_logic.Form_Load();
     ProgressBar1->setColour(ProgramOptions.g_lAppColor);
 
+    // The paths shortened in their middle, the state at its end.
+    controls::gui::bindElided(lblFrom, m_logic.lblFrom, Qt::ElideMiddle);
+    controls::gui::bindElided(lblTo, m_logic.lblTo, Qt::ElideMiddle);
+    controls::gui::bindElided(lblState, m_logic.lblState, Qt::ElideRight);
+    bind(picProgress, m_logic.picProgress);
+    bind(cmdOk, m_logic.cmdOk);
+    bind(cmdExit, m_logic.cmdExit);
+    m_logic.ProgressBar1 = ProgressBar1;
     connect(cmdOk, &QPushButton::clicked, this, [this] { m_logic.cmdOk_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { m_logic.cmdExit_Click(); });
-    m_logic.Changed = [this] { sync(); };
     m_logic.UnloadWindow = [this] {
         if (g_frmFileCopy.get() == this) g_frmFileCopy.Unload();
         else close();
     };
-    sync();
 }
 
 frmFileCopy::~frmFileCopy() {
-    m_logic.Changed = nullptr;
     m_logic.UnloadWindow = nullptr;
-}
-
-void frmFileCopy::sync() {
-    showPath(lblFrom, m_logic.lblFrom);
-    showPath(lblTo, m_logic.lblTo);
-    showPath(lblState, m_logic.lblState, Qt::ElideRight);
-    picProgress->setVisible(m_logic.ProgressVisible);
-    ProgressBar1->setValue(m_logic.ProgressValue);
-    cmdOk->setEnabled(m_logic.cmdOkEnabled);
-    cmdExit->setEnabled(m_logic.cmdExitEnabled);
+    m_logic.ProgressBar1 = nullptr;
+    DeleteChildViews(this);
 }
 
 void frmFileCopy::closeEvent(QCloseEvent* e) {

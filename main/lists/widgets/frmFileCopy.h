@@ -21,9 +21,6 @@ public:
     ~frmFileCopy() override;
     FileCopyWindow& logic() { return m_logic; }
 
-    // The widgets follow the logic.
-    void sync();
-
     QLabel* lblFrom;
     QLabel* lblTo;
     QLabel* lblState;

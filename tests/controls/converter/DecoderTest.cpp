@@ -104,3 +104,44 @@ TEST(Decoder, DeliversTheLayoutAskedFor) {
 }
 
 }  // namespace
+
+// A list row reads only the headers; it must show what an opened file gives: the same length and
+// tags, and the same refusals, also where a name and the bytes disagree.
+TEST(Decoder, FactsFromTheHeadersMatchAnOpenedFile) {
+    const QStringList tags{QStringLiteral("-metadata"), QStringLiteral("title=Song"), QStringLiteral("-metadata"),
+                           QStringLiteral("artist=Singer"), QStringLiteral("-metadata"), QStringLiteral("track=4")};
+    const auto with = [&](QStringList extra) { return tags + extra; };
+    QStringList files{
+        tone(QStringLiteral("facts.wav"), 1.3, 44100, 2, with({QStringLiteral("-c:a"), QStringLiteral("pcm_s16le")})),
+        tone(QStringLiteral("facts-u8.wav"), 0.77, 8000, 1, {QStringLiteral("-c:a"), QStringLiteral("pcm_u8")}),
+        tone(QStringLiteral("facts-6ch.wav"), 0.5, 48000, 1,
+             {QStringLiteral("-ac"), QStringLiteral("6"), QStringLiteral("-c:a"), QStringLiteral("pcm_s24le")}),
+        tone(QStringLiteral("facts.mp3"), 1.7, 44100, 2, with({QStringLiteral("-c:a"), QStringLiteral("libmp3lame")})),
+        tone(QStringLiteral("facts-cbr.mp3"), 2.2, 22050, 1,
+             with({QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-write_xing"), QStringLiteral("0")})),
+        tone(QStringLiteral("facts.ogg"), 0.9, 44100, 2, with({QStringLiteral("-c:a"), QStringLiteral("libvorbis")})),
+    };
+    // The names that lie about the bytes, a text file and an ID3 tag with no audio after it.
+    const QString dir = fixtureDir();
+    ASSERT_TRUE(QFile::copy(files[0], dir + QStringLiteral("/wave-named.mp3")));
+    ASSERT_TRUE(QFile::copy(files[3], dir + QStringLiteral("/mp3-named.wav")));
+    ASSERT_TRUE(qvtest::writeFile(dir + QStringLiteral("/text.mp3"), "not audio at all\n"));
+    ASSERT_TRUE(qvtest::writeFile(dir + QStringLiteral("/tag-only.mp3"), qvtest::readFile(files[3]).left(60)));
+    files << dir + QStringLiteral("/wave-named.mp3") << dir + QStringLiteral("/mp3-named.wav")
+          << dir + QStringLiteral("/text.mp3") << dir + QStringLiteral("/tag-only.mp3");
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        AudioDecoder dec;
+        const bool opened = dec.open(file);
+        converter::AudioFacts facts;
+        ASSERT_EQ(converter::readAudioFacts(file, facts), opened);
+        if (!opened) continue;
+        EXPECT_GT(facts.durationMs, 0);
+        EXPECT_EQ(facts.durationMs, dec.durationMs());
+        const converter::AudioTags t = dec.tags();
+        EXPECT_EQ(facts.tags.title, t.title);
+        EXPECT_EQ(facts.tags.artist, t.artist);
+        EXPECT_EQ(facts.tags.track, t.track);
+        EXPECT_EQ(facts.tags.album, t.album);
+    }
+}
