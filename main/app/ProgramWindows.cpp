@@ -267,26 +267,36 @@ ProgramWindow tool(const char* name, platform::ui::Form<T>& f, std::function<voi
     return w;
 }
 
+// Three marked items as the main window hands them to a tool, with its key and hand-over text.
+commands::ToolJob sampleJob(const QString& key, const QString& handOver) {
+    commands::ToolJob job;
+    job.key = key;
+    job.handOverText = handOver;
+    job.totalTimeText = QStringLiteral("Total Time: 0:07:41");
+    job.totalSizeText = QStringLiteral("Total Size: 9.8 MB");
+    job.subFolder = QStringLiteral("Interviews- December");
+    const char* const names[] = {"Interview, part one.mp3", "Interview, part two.mp3", "Closing words.wav"};
+    for (const char* n : names) {
+        commands::ItemRecord r;
+        r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
+        r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n), QStringLiteral("1")};
+        job.rows << r;
+    }
+    return job;
+}
+
+// Opens a tool's logic on the job and shows the page with this key.
+void openOnPage(ToolWindowFrame& l, const commands::ToolJob& job, const QString& pageKey) {
+    l.Open(job);
+    l.cTabControl1.SelectTab(pageKey);
+    l.TabClick();
+}
+
 // The converter as the main window hands it three marked items, on the page with this key.
 ProgramWindow converterOn(const char* name, const QString& pageKey) {
     return tool<frmConverter>(name, g_frmConverter, [pageKey](frmConverter* w) {
-        commands::ToolJob job;
-        job.key = QStringLiteral("Audio Converter");
-        job.handOverText = QStringLiteral("3 items to convert.");
-        job.totalTimeText = QStringLiteral("Total Time: 0:07:41");
-        job.totalSizeText = QStringLiteral("Total Size: 9.8 MB");
-        job.subFolder = QStringLiteral("Interviews- December");
-        const char* const names[] = {"Interview, part one.mp3", "Interview, part two.mp3", "Closing words.wav"};
-        for (const char* n : names) {
-            commands::ItemRecord r;
-            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
-            r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n), QStringLiteral("1")};
-            job.rows << r;
-        }
         ToolWindowFrame& l = w->logic();
-        l.Open(job);
-        l.cTabControl1.SelectTab(pageKey);
-        l.TabClick();
+        openOnPage(l, sampleJob(QStringLiteral("Audio Converter"), QStringLiteral("3 items to convert.")), pageKey);
         if (pageKey == QLatin1String("Log")) {
             l.AddLog(QStringLiteral("Preparing to convert: 3 tracks."));
             l.AddLog(QStringLiteral("Destination format: MP3"));
@@ -298,26 +308,11 @@ ProgramWindow converterOn(const char* name, const QString& pageKey) {
 // The data CD maker as the main window hands it three marked items for "WMA CD Maker".
 ProgramWindow dataBurnerOn(const char* name, const QString& pageKey) {
     return tool<frmDataBurner3>(name, g_frmDataBurner3, [pageKey](frmDataBurner3* w) {
-        commands::ToolJob job;
-        job.key = QStringLiteral("WMA CD Maker");
+        commands::ToolJob job = sampleJob(QStringLiteral("WMA CD Maker"), QStringLiteral("3 items to burn."));
         job.title = job.key;
         job.targetFormat = QStringLiteral("WMA - Windows Media Audio files (*.wma)");
-        job.handOverText = QStringLiteral("3 items to burn.");
-        job.totalTimeText = QStringLiteral("Total Time: 0:07:41");
-        job.totalSizeText = QStringLiteral("Total Size: 9.8 MB");
-        job.subFolder = QStringLiteral("Interviews- December");
         job.volumeName = job.subFolder;
-        const char* const names[] = {"Interview, part one.mp3", "Interview, part two.mp3", "Closing words.wav"};
-        for (const char* n : names) {
-            commands::ItemRecord r;
-            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
-            r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n), QStringLiteral("1")};
-            job.rows << r;
-        }
-        ToolWindowFrame& l = w->logic();
-        l.Open(job);
-        l.cTabControl1.SelectTab(pageKey);
-        l.TabClick();
+        openOnPage(w->logic(), job, pageKey);
     });
 }
 

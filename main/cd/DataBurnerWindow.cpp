@@ -75,7 +75,6 @@ DataBurnerWindow::DataBurnerWindow(ToolFrameConfig config, controls::gui::TabMod
         cdrom::DriveEntry entry;
         return cdrom::entryForLetter(drive, &entry) ? cdrom::driveRoot(entry) : QString();
     };
-    ejectDisc = [this] { cAudioDataBurner1.Eject(driveLetter()); };
     connectEngines();
 }
 

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -56,6 +57,20 @@ protected:
         g_bAppExiting = false;
     }
 };
+
+// Writes a marked row for the file into the grid at row i.
+void addMarkedRow(controls::gui::GridModel& grid, int i, const QString& file) {
+    ItemsListFile::ListRecord record;
+    record.inc = QString::number(ItemsGrid::kMarked);
+    record.type = QStringLiteral("Audio");
+    record.itemName = QFileInfo(file).fileName();
+    record.file = file;
+    record.rangeAll = QStringLiteral("1");
+    LoadedItemRow row;
+    bool unreadable = false;
+    ASSERT_TRUE(ItemsListLoader::LoadRecord(ItemsListFile::BuildRecord(record), false, row, unreadable));
+    ItemsListLoader::WriteRow(grid, i, row);
+}
 
 }  // namespace
 
@@ -147,16 +162,7 @@ TEST_F(ToolWindows, TheConverterMakesMp3sOfTheMarkedItems) {
         const auto r = qvtest::run(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i",
                                                               QStringLiteral("sine=f=%1:d=2:r=44100").arg(300 + i), wav});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        ItemsListFile::ListRecord record;
-        record.inc = QString::number(ItemsGrid::kMarked);
-        record.type = QStringLiteral("Audio");
-        record.itemName = QStringLiteral("take%1.wav").arg(i);
-        record.file = wav;
-        record.rangeAll = QStringLiteral("1");
-        LoadedItemRow row;
-        bool unreadable = false;
-        ASSERT_TRUE(ItemsListLoader::LoadRecord(ItemsListFile::BuildRecord(record), false, row, unreadable));
-        ItemsListLoader::WriteRow(*grid, i, row);
+        addMarkedRow(*grid, i, wav);
         grid->CellDetails(i, grid->ColumnIndex(ItemsGrid::kTagArtist), QStringLiteral("[PROG_NAME]"));
         grid->CellDetails(i, grid->ColumnIndex(ItemsGrid::kTagTitle), QStringLiteral("[ITEM_NAME]"));
     }
@@ -202,16 +208,7 @@ TEST_F(ToolWindows, TheWmaCdMakerBurnsTheMarkedItemsOnAnImageRecorder) {
         const auto r = qvtest::run(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i",
                                                               QStringLiteral("sine=f=%1:d=1:r=44100").arg(300 + i), wav});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        ItemsListFile::ListRecord record;
-        record.inc = QString::number(ItemsGrid::kMarked);
-        record.type = QStringLiteral("Audio");
-        record.itemName = QStringLiteral("take%1.wav").arg(i);
-        record.file = wav;
-        record.rangeAll = QStringLiteral("1");
-        LoadedItemRow row;
-        bool unreadable = false;
-        ASSERT_TRUE(ItemsListLoader::LoadRecord(ItemsListFile::BuildRecord(record), false, row, unreadable));
-        ItemsListLoader::WriteRow(*grid, i, row);
+        addMarkedRow(*grid, i, wav);
         grid->CellDetails(i, grid->ColumnIndex(ItemsGrid::kTagTitle), QStringLiteral("Take [TRACK_NUM]"));
     }
     grid->setSelectedRow(1);
