@@ -37,6 +37,8 @@ DataBurnerWindow::DataBurnerWindow(ToolFrameConfig config, controls::gui::TabMod
     : CDToolFrame(std::move(config), tabs, status, total, current, std::move(control), std::move(services)) {
     cmbEngine.setList({kEngine1, kEngine2});
     cboDrv.Sorted = true;
+    // The first engine always burns at its highest speed: the speed list is never shown.
+    cboSpeed.setVisible(false);
     chkISO.setValue(1);
     chkJOLIET.setValue(1);
     chkUDF.setValue(0);

@@ -27,36 +27,14 @@ frmToolFrame::LogicFactory burnerFactory(frmToolFrame::LogicFactory factory) {
     };
 }
 
-QLabel* caption(QWidget* page, const char* name, const QString& text, double left, double top, bool bold = false) {
-    QLabel* l = MakeLabel(page, text, left, top);
-    l->setObjectName(QLatin1String(name));
-    if (bold) l->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
-    return l;
-}
-
+// A label showing its model's caption, as wide as it.
 QLabel* modelCaption(QWidget* page, const char* name, controls::gui::LabelModel& model, double left, double top,
                      bool bold = false) {
-    QLabel* l = caption(page, name, model.Caption(), left, top, bold);
+    QLabel* l = MakeLabel(page, model.Caption(), left, top);
+    l->setObjectName(QLatin1String(name));
+    if (bold) l->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
     controls::gui::bindAutoSize(l, model);
     return l;
-}
-
-QCheckBox* check(QWidget* page, const char* name, const QString& text, controls::gui::CheckBoxModel& model, double left,
-                 double top, double width, bool bold = false) {
-    QCheckBox* c = MakeCheckBox(page, text, left, top, width);
-    c->setObjectName(QLatin1String(name));
-    if (bold) c->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
-    bind(c, model);
-    return c;
-}
-
-QLineEdit* textBox(QWidget* page, const char* name, controls::gui::TextBoxModel& model, double left, double top,
-                   double width) {
-    auto* box = new QLineEdit(page);
-    box->setObjectName(QLatin1String(name));
-    Place(box, left, top, width, 315);
-    bind(box, model);
-    return box;
 }
 
 }  // namespace
@@ -82,39 +60,36 @@ frmDataBurner3::~frmDataBurner3() = default;
 void frmDataBurner3::buildSettings() {
     DataBurnerWindow& l = burnerLogic();
     QWidget* page = settingsPage();
-    caption(page, "Label1", QStringLiteral("Burning Engine:"), 360, 240);
+    MakeLabel(page, QStringLiteral("Burning Engine:"), 360, 240);
     formpieces::list(page, l.cmbEngine, "cmbEngine", 360, 480, 3255);
-    caption(page, "Label2", QStringLiteral("Destination CD:"), 3840, 240);
+    MakeLabel(page, QStringLiteral("Destination CD:"), 3840, 240);
     formpieces::list(page, l.cboDrv, "cboDrv", 3840, 480, 3135);
-    QLabel* speeds = caption(page, "Label3", QStringLiteral("Speeds:"), 3840, 960);
+    QLabel* speeds = MakeLabel(page, QStringLiteral("Speeds:"), 3840, 960);
     speeds->setVisible(false);
-    QComboBox* speed = formpieces::list(page, l.cboSpeed, "cboSpeed", 3840, 1200, 3135);
-    speed->setVisible(false);
+    formpieces::list(page, l.cboSpeed, "cboSpeed", 3840, 1200, 3135);
     formpieces::link(page, l.lblOpenCDDoor, "lblOpenCDDoor", 3840, 840);
     formpieces::link(page, l.lblCloseCDDoor, "lblCloseCDDoor", 4440, 840);
     formpieces::link(page, l.lblRefreshCDInfo, "lblRefreshCDInfo", 5040, 840);
     QLabel* status = modelCaption(page, "lblCDStatus", l.lblCDStatus, 5880, 840);
     status->setAlignment(Qt::AlignRight);
 
-    caption(page, "Label6", QStringLiteral("CD Name:"), 360, 1080);
-    textBox(page, "txtCDName", l.txtCDName, 360, 1320, 3255);
-    caption(page, "Label7", QStringLiteral("Publisher ID:"), 3840, 1320 - 240);
-    textBox(page, "PublisherID", l.PublisherID, 3840, 1320, 3135);
+    formpieces::textBox(page, l.txtCDName, "txtCDName", QStringLiteral("CD Name:"), 360, 1080, 3255);
+    formpieces::textBox(page, l.PublisherID, "PublisherID", QStringLiteral("Publisher ID:"), 3840, 1080, 3135);
     modelCaption(page, "lblFileSys", l.lblFileSys, 360, 1860);
-    check(page, "chkISO", QStringLiteral("ISO"), l.chkISO, 1440, 1830, 855);
-    check(page, "chkJOLIET", QStringLiteral("JOLIET"), l.chkJOLIET, 2400, 1830, 1095);
-    check(page, "chkUDF", QStringLiteral("UDF"), l.chkUDF, 3600, 1830, 855);
+    formpieces::checkBox(page, l.chkISO, "chkISO", QStringLiteral("ISO"), 1440, 1830, 855);
+    formpieces::checkBox(page, l.chkJOLIET, "chkJOLIET", QStringLiteral("JOLIET"), 2400, 1830, 1095);
+    formpieces::checkBox(page, l.chkUDF, "chkUDF", QStringLiteral("UDF"), 3600, 1830, 855);
 
-    check(page, "chkDoNotConvertSource",
-          QStringLiteral("Do not convert the source files - Burn the files with the same format as they are."),
-          l.chkDoNotConvertSource, 360, 2520, 6615);
+    formpieces::checkBox(page, l.chkDoNotConvertSource, "chkDoNotConvertSource",
+                         QStringLiteral("Do not convert the source files - Burn the files with the same format as they are."),
+                         360, 2520, 6615);
     modelCaption(page, "lblCDFormat", l.lblCDFormat, 360, 3240, true);
     formpieces::list(page, l.cboTargetFormat, "cboTargetFormat", 360, 3480, 5535);
     QPushButton* edit = formpieces::button(page, "cmdEditTargetFormat", QStringLiteral("Edit"), 6000, 3480, 855, 315,
                                            l.cmdEditTargetFormat.ToolTipText(), true);
     bind(edit, l.cmdEditTargetFormat);
     connect(edit, &QPushButton::clicked, this, [this] { logic().cmdEditTargetFormat_Click(); });
-    caption(page, "Label21", QStringLiteral("File Name Format:"), 360, 4080);
+    MakeLabel(page, QStringLiteral("File Name Format:"), 360, 4080);
     formpieces::link(page, l.lblParameters, "lblParameters", 5640, 4080);
     formpieces::list(page, l.cboFileName, "cboFileName", 360, 4320, 5535);
 }
@@ -122,7 +97,7 @@ void frmDataBurner3::buildSettings() {
 void frmDataBurner3::buildEvents() {
     DataBurnerWindow& l = burnerLogic();
     QWidget* page = eventsPage();
-    check(page, "chkEraseTempfiles", QStringLiteral("Erase Temp files"), l.chkEraseTempfiles, 360, 1980, 2175, true);
+    formpieces::checkBox(page, l.chkEraseTempfiles, "chkEraseTempfiles", QStringLiteral("Erase Temp files"), 360, 1980, 2175, true);
     formpieces::link(page, l.lblErasetempfilesnow, "lblErasetempfilesnow", 2640, 2010);
     if (QLabel* link = page->findChild<QLabel*>(QStringLiteral("lblEventsSettings"))) PlaceAuto(link, 120, 2460);
 }

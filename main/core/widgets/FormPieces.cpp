@@ -3,6 +3,7 @@
 #include "controls/gui/widgets/FormControlViews.h"
 #include "platform/ui/widgets/FormLayout.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,15 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, d
     if (bold) b->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
     b->setAutoDefault(false);
     return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, controls::gui::CheckBoxModel& model, const char* name, const QString& caption,
+                    double left, double top, double width, bool bold) {
+    QCheckBox* box = MakeCheckBox(parent, caption, left, top, width);
+    box->setObjectName(QLatin1String(name));
+    if (bold) box->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
+    controls::gui::bind(box, model);
+    return box;
 }
 
 }  // namespace formpieces

@@ -5,6 +5,7 @@
 
 #include "controls/gui/FormControls.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,5 +34,9 @@ QLabel* link(QWidget* parent, controls::gui::LabelModel& model, const char* name
 // press it unless it has the focus.
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
                     double height, const QString& tip, bool bold = false);
+
+// A check box named `name`, `width` twips wide, bound to `model`; bold as a window's key choices are.
+QCheckBox* checkBox(QWidget* parent, controls::gui::CheckBoxModel& model, const char* name, const QString& caption,
+                    double left, double top, double width, bool bold = false);
 
 }  // namespace formpieces
