@@ -598,7 +598,13 @@ TEST_F(DataBurner, ErrorsAndMendedFaults) {
         chooseEngine(l, 1);
         l.cboFileName.setList({QStringLiteral("[item_name].[dest_extension]")});
         l.cboFileName.setListIndex(0);
+        // What an earlier run counted does not count in this one.
+        l.g_ltmrUpToItemSecs = 77;
+        l.g_ltmrCurItemSecs = 5;
         l.cmdConvert_Click();
+        EXPECT_EQ(l.g_ltmrUpToItemSecs, 0);
+        EXPECT_EQ(l.g_ltmrCurItemSecs, 0);
+        EXPECT_EQ(l.g_ltmrSces, 1);
         boxes.answer(vbNo);
         boxes.answer(vbCancel);
         recorded->Done();
@@ -611,6 +617,11 @@ TEST_F(DataBurner, ErrorsAndMendedFaults) {
         EXPECT_EQ(l.prgTotal.Value(), 0);
         EXPECT_EQ(workFiles(), QStringList({"A.wav.wma"}));
         EXPECT_TRUE(l.cmdConvert.Enabled());
+        // Closing the idle window empties the work folder whatever "Erase Temp files" says.
+        l.chkEraseTempfiles.setValue(0);
+        EXPECT_TRUE(window->close());
+        window.release();
+        EXPECT_TRUE(workFiles().isEmpty());
     }
 }
 
