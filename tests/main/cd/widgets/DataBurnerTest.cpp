@@ -473,7 +473,7 @@ TEST_F(DataBurner, ErrorsAndMendedFaults) {
         window->close();
         window.release();
     }
-    // The first engine on a recorder that holds data: the Part's lines, nothing collected.
+    // The first engine on a recorder that holds data: its lines and box, nothing collected.
     {
         SCOPED_TRACE("recorder holds data");
         ASSERT_TRUE(qvtest::writeFile(image(), "an earlier disc"));
