@@ -6,6 +6,7 @@
 #include "main/app/mdlMain.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/cd/widgets/frmCDRipper.h"
 #include "main/cd/widgets/frmDataBurner3.h"
 #include "controls/gui/TabModel.h"
 #include "main/core/EditionProfile.h"
@@ -285,23 +286,46 @@ commands::ToolJob sampleJob(const QString& key, const QString& handOver) {
     return job;
 }
 
-// Opens a tool's logic on the job and shows the page with this key.
-void openOnPage(ToolWindowFrame& l, const commands::ToolJob& job, const QString& pageKey) {
+// A job window opened on its job, on the page with this key; its log page shows a run's first lines.
+void showJob(ToolWindowFrame& l, const commands::ToolJob& job, const QString& pageKey, const QStringList& logLines) {
     l.Open(job);
     l.cTabControl1.SelectTab(pageKey);
     l.TabClick();
+    if (pageKey == QLatin1String("Log"))
+        for (const QString& line : logLines) l.AddLog(line);
 }
 
 // The converter as the main window hands it three marked items, on the page with this key.
 ProgramWindow converterOn(const char* name, const QString& pageKey) {
     return tool<frmConverter>(name, g_frmConverter, [pageKey](frmConverter* w) {
-        ToolWindowFrame& l = w->logic();
-        openOnPage(l, sampleJob(QStringLiteral("Audio Converter"), QStringLiteral("3 items to convert.")), pageKey);
-        if (pageKey == QLatin1String("Log")) {
-            l.AddLog(QStringLiteral("Preparing to convert: 3 tracks."));
-            l.AddLog(QStringLiteral("Destination format: MP3"));
-            l.AddLog(QStringLiteral("Start to convert: Interview, part one.mp3..."));
+        showJob(w->logic(), sampleJob(QStringLiteral("Audio Converter"), QStringLiteral("3 items to convert.")), pageKey,
+                {QStringLiteral("Preparing to convert: 3 tracks."), QStringLiteral("Destination format: MP3"),
+                 QStringLiteral("Start to convert: Interview, part one.mp3...")});
+    });
+}
+
+// The ripper as the main window hands it a disc of eight tracks with two marked, on the page with
+// this key. Its drive list is what the machine has.
+ProgramWindow ripperOn(const char* name, const QString& pageKey) {
+    return tool<frmCDRipper>(name, g_frmCDRipper, [pageKey](frmCDRipper* w) {
+        commands::ToolJob job;
+        job.key = QStringLiteral("Audio CD Ripper");
+        job.handOverText = QStringLiteral("2 items to convert.");
+        job.totalTimeText = QStringLiteral("Total Time: 0:07:12");
+        job.totalSizeText = QStringLiteral("Total Size: 72.7 MB");
+        job.subFolder = QStringLiteral("Audio CD (D-)");
+        job.drive = QStringLiteral("D:");
+        for (int i = 1; i <= 8; ++i) {
+            commands::ItemRecord r;
+            const QString track = QStringLiteral("Track%1.cda").arg(i, 2, 10, QLatin1Char('0'));
+            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
+            r.values = {track, QStringLiteral("D:/") + track, QStringLiteral("1")};
+            r.marked = i == 2 || i == 5;
+            job.rows << r;
         }
+        showJob(w->logic(), job, pageKey,
+                {QStringLiteral("Preparing to rip: 8 tracks."), QStringLiteral("Destination format: MP3"),
+                 QStringLiteral("Start to rip: Track02.cda...")});
     });
 }
 
@@ -312,7 +336,7 @@ ProgramWindow dataBurnerOn(const char* name, const QString& pageKey) {
         job.title = job.key;
         job.targetFormat = QStringLiteral("WMA - Windows Media Audio files (*.wma)");
         job.volumeName = job.subFolder;
-        openOnPage(w->logic(), job, pageKey);
+        showJob(w->logic(), job, pageKey, {});
     });
 }
 
@@ -388,6 +412,9 @@ const QList<ProgramWindow>& ProgramWindows() {
         dataBurnerOn("frmDataBurner3-events", QStringLiteral("Events")),
         converterOn("frmConverter-events", QStringLiteral("Events")),
         converterOn("frmConverter-log", QStringLiteral("Log")),
+        ripperOn("frmCDRipper", QStringLiteral("Settings")),
+        ripperOn("frmCDRipper-events", QStringLiteral("Events")),
+        ripperOn("frmCDRipper-log", QStringLiteral("Log")),
         form<frmNotes>("frmNotes", g_frmNotes),
         form<frmAbout>("frmAbout", g_frmAbout),
         // The countdown as it first shows, without a timer running: a picture never shuts anything down.

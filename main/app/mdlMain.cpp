@@ -8,6 +8,7 @@
 #include "main/core/widgets/frmSplash.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/cd/widgets/frmCDRipper.h"
 #include "main/cd/widgets/frmDataBurner3.h"
 #include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/widgets/PropertiesWindows.h"
@@ -43,6 +44,7 @@ void prepareWindows() {
     RegisterSayoraWindow();
     RegisterAudioEditorProc();
     RegisterConverter();
+    RegisterCDRipper();
     RegisterDataBurner();
 }
 

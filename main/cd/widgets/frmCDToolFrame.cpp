@@ -75,15 +75,16 @@ void frmCDToolFrame::addOutputControls() {
     auto* folderIcon = new QLabel(page);
     folderIcon->setObjectName(QStringLiteral("imgOpenDestFolder"));
     folderIcon->setPixmap(ImageListIcons(QStringLiteral("imgMenu")).value(9).pixmap(16, 16));
-    Place(folderIcon, 3600, 1920, 240, 240);
-    formpieces::link(page, l.lblOpenDestinationDestinationFolder, "lblOpenDestinationDestinationFolder", 3840, 1935);
+    // Tahoma here runs wider than the design's: the picture and its link sit a little further right.
+    Place(folderIcon, 3960, 1920, 240, 240);
+    formpieces::link(page, l.lblOpenDestinationDestinationFolder, "lblOpenDestinationDestinationFolder", 4230, 1935);
     formpieces::list(page, l.txtToPath, "txtToPath", 360, 2160, 5535);
     QPushButton* select = button(page, "cmdSelectPath", QStringLiteral("..."), 6000, 2175, 375, 315, l.cmdSelectPath);
     connect(select, &QPushButton::clicked, this, [this] { logic().cmdSelectPath_Click(); });
-    check(page, "chkCreateSubFolder", QStringLiteral("Under a new directory name:"), l.chkCreateSubFolder, 360, 2520, 2355);
+    check(page, "chkCreateSubFolder", QStringLiteral("Under a new directory name:"), l.chkCreateSubFolder, 360, 2520, 2760);
     auto* sub = new QLineEdit(page);
     sub->setObjectName(QStringLiteral("txtUndeForlder"));
-    Place(sub, 2760, 2520, 3135, 315);
+    Place(sub, 3150, 2520, 2745, 315);
     bind(sub, l.txtUndeForlder);
     l.focusSubFolder = [sub] { sub->setFocus(); };
     if (c.overwrite)

@@ -1,0 +1,44 @@
+#include "main/cd/widgets/frmCDRipper.h"
+
+#include "controls/gui/widgets/FormControlViews.h"
+#include "main/core/widgets/FormPieces.h"
+#include "platform/ui/widgets/FormLayout.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace platform::ui;
+
+platform::ui::Form<frmCDRipper> g_frmCDRipper;
+
+namespace {
+
+frmToolFrame::LogicFactory ripperFactory(frmToolFrame::LogicFactory factory) {
+    if (factory) return factory;
+    return [](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
+              controls::gui::RangeModel& a, controls::gui::RangeModel& b, QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
+        return std::make_unique<CDRipperWindow>(c, t, s, a, b, SystemFrameServices(owner));
+    };
+}
+
+}  // namespace
+
+frmCDRipper::frmCDRipper(LogicFactory factory) : frmCDToolFrame(CDRipperConfig(), ripperFactory(std::move(factory))) {
+    CDRipperWindow& l = ripperLogic();
+    QWidget* page = settingsPage();
+    QLabel* label1 = MakeLabel(page, l.Label1.Caption(), 360, 240);
+    label1->setObjectName(QStringLiteral("Label1"));
+    controls::gui::bindAutoSize(label1, l.Label1);
+    // Its right edge stays under the right of "Open" whatever the check says.
+    QLabel* status = MakeLabel(page, l.lblCDStatus.Caption(), 1200, 240, 5655, 195);
+    status->setObjectName(QStringLiteral("lblCDStatus"));
+    status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    controls::gui::bind(status, l.lblCDStatus);
+    formpieces::list(page, l.cboDevices, "cboDevices", 360, 480, 5535);
+    QPushButton* open = formpieces::button(page, "cmdOpenCD", QStringLiteral("Open"), 6000, 480, 855, 320, QString());
+    controls::gui::bind(open, l.cmdOpenCD);
+    connect(open, &QPushButton::clicked, this, [this] { ripperLogic().cmdOpenCD_Click(); });
+    addOutputControls();
+}
+
+void RegisterCDRipper() { RegisterToolWindow(QStringLiteral("Audio CD Ripper"), g_frmCDRipper); }
