@@ -34,6 +34,30 @@ std::vector<RecorderEntry> ListRecorders();
 // The recorder of a drive letter ("E", "E:", "E: out.iso"); false for none.
 bool RecorderForLetter(const std::vector<RecorderEntry>& list, const QString& drive, RecorderEntry* out);
 
+// An engine's recorders: listed when counted, and at the first question before that.
+class RecorderList {
+public:
+    // Looks for recorders anew.
+    int32_t refresh() {
+        m_recorders = ListRecorders();
+        m_listed = true;
+        return int32_t(m_recorders.size());
+    }
+    // The recorder at a 0-based index; nullptr out of range.
+    const RecorderEntry* at(int32_t index) {
+        if (!m_listed) refresh();
+        return index >= 0 && index < int32_t(m_recorders.size()) ? &m_recorders[size_t(index)] : nullptr;
+    }
+    bool forLetter(const QString& drive, RecorderEntry* out) {
+        if (!m_listed) refresh();
+        return RecorderForLetter(m_recorders, drive, out);
+    }
+
+private:
+    std::vector<RecorderEntry> m_recorders;
+    bool m_listed = false;
+};
+
 // The drive's model text, or the image recorder's file name; and the drive's maker, or
 // "ISO image" for an image recorder.
 QString RecorderModel(const RecorderEntry& recorder);

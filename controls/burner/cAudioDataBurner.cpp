@@ -10,21 +10,11 @@ cAudioDataBurner::cAudioDataBurner(QObject* parent) : QObject(parent) {}
 
 cAudioDataBurner::~cAudioDataBurner() { m_job.stop(); }
 
-int32_t cAudioDataBurner::DriveCount() {
-    m_recorders = burner::ListRecorders();
-    m_listed = true;
-    return int32_t(m_recorders.size());
-}
+int32_t cAudioDataBurner::DriveCount() { return m_recorders.refresh(); }
 
 QString cAudioDataBurner::DriveName(int32_t index) {
-    if (!m_listed) DriveCount();
-    if (index < 1 || index > int32_t(m_recorders.size())) return {};
-    return burner::RecorderText(m_recorders[size_t(index - 1)]);
-}
-
-bool cAudioDataBurner::recorder(const QString& drive, burner::RecorderEntry* out) {
-    if (!m_listed) DriveCount();
-    return burner::RecorderForLetter(m_recorders, drive, out);
+    const burner::RecorderEntry* r = m_recorders.at(index - 1);
+    return r ? burner::RecorderText(*r) : QString();
 }
 
 int32_t cAudioDataBurner::SpeedCount(const QString& drive) {

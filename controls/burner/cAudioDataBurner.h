@@ -60,9 +60,8 @@ signals:
     void Error(int32_t code, const QString& message);
 
 private:
-    bool recorder(const QString& drive, burner::RecorderEntry* out);
-    std::vector<burner::RecorderEntry> m_recorders;
-    bool m_listed = false;
+    bool recorder(const QString& drive, burner::RecorderEntry* out) { return m_recorders.forLetter(drive, out); }
+    burner::RecorderList m_recorders;
     std::vector<int32_t> m_speeds;
     QStringList m_files;
     converter::ControlJob m_job;  // last: stopped before the rest goes

@@ -10,24 +10,15 @@ cBurner::cBurner(QObject* parent) : QObject(parent) {}
 
 cBurner::~cBurner() { m_job.stop(); }
 
-int32_t cBurner::DriveCount() {
-    m_recorders = burner::ListRecorders();
-    m_listed = true;
-    return int32_t(m_recorders.size());
-}
-
-const burner::RecorderEntry* cBurner::at(int32_t index) {
-    if (!m_listed) DriveCount();
-    return index >= 0 && index < int32_t(m_recorders.size()) ? &m_recorders[size_t(index)] : nullptr;
-}
+int32_t cBurner::DriveCount() { return m_recorders.refresh(); }
 
 QString cBurner::DriveName(int32_t index) {
-    const burner::RecorderEntry* r = at(index);
+    const burner::RecorderEntry* r = m_recorders.at(index);
     return r ? burner::RecorderText(*r) : QString();
 }
 
 QString cBurner::DriveVendor(int32_t index) {
-    const burner::RecorderEntry* r = at(index);
+    const burner::RecorderEntry* r = m_recorders.at(index);
     return r ? burner::RecorderVendor(*r) : QString();
 }
 
@@ -40,7 +31,7 @@ bool cBurner::AddFile(const QString& path) {
 bool cBurner::Burn(int32_t recorder) {
     if (m_job.running()) return false;
     burner::DataDiscRequest request;
-    const burner::RecorderEntry* r = at(recorder);
+    const burner::RecorderEntry* r = m_recorders.at(recorder);
     const bool known = r != nullptr;
     if (r) request.recorderId = r->id;
     request.files = m_files;

@@ -53,9 +53,7 @@ signals:
     void Error(const QString& code, const QString& message);
 
 private:
-    const burner::RecorderEntry* at(int32_t index);
-    std::vector<burner::RecorderEntry> m_recorders;
-    bool m_listed = false;
+    burner::RecorderList m_recorders;
     QStringList m_files;
     converter::ControlJob m_job;  // last: stopped before the rest goes
 };

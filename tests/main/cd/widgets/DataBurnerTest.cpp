@@ -59,7 +59,7 @@ struct Item {
     QString name;
     QString file;
     QString time = QStringLiteral("00:00:02");
-    QString title, artist, album, track, year;
+    QString title = {}, artist = {}, album = {}, track = {}, year = {};
 };
 
 commands::ToolJob job(const QList<Item>& items, const QString& key = QStringLiteral("WMA CD Maker")) {
