@@ -6,6 +6,8 @@
 #include "main/app/mdlMain.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/cd/widgets/frmAudioCDDuplicator.h"
+#include "main/cd/widgets/frmCDBurner.h"
 #include "main/cd/widgets/frmCDRipper.h"
 #include "main/cd/widgets/frmDataBurner3.h"
 #include "controls/gui/TabModel.h"
@@ -340,6 +342,44 @@ ProgramWindow dataBurnerOn(const char* name, const QString& pageKey) {
     });
 }
 
+// The audio CD maker as the main window hands it three marked items of 12 minutes, over an image
+// recorder in the temporary folder.
+ProgramWindow cdBurner() {
+    ProgramWindow w = tool<frmCDBurner>("frmCDBurner", g_frmCDBurner, [](frmCDBurner* f) {
+        commands::ToolJob job;
+        job.key = QStringLiteral("Audio CD Maker");
+        job.handOverText = QStringLiteral("3 items to burn (12 minutes).");
+        job.totalTimeText = QStringLiteral("12 Min / 80 Min.");
+        job.gaugeMinutes = 12;
+        job.gaugeText = QStringLiteral("Data Size: 3 files, 12 Min / 80 Min.");
+        const char* const names[] = {"Interview, part one.mp3", "Interview, part two.mp3", "Closing words.wav"};
+        for (const char* n : names) {
+            commands::ItemRecord r;
+            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile};
+            r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n)};
+            job.rows << r;
+        }
+        f->logic().Open(job);
+    });
+    w.open = [open = w.open] {
+        if (qEnvironmentVariableIsEmpty("QUILLVOX_RECORDERS"))
+            qputenv("QUILLVOX_RECORDERS", QDir(QDir::tempPath()).filePath(QStringLiteral("Audio CD.iso")).toUtf8());
+        return open();
+    };
+    return w;
+}
+
+// The duplicator as the main window opens it, over an image recorder in the temporary folder.
+ProgramWindow cdDuplicator() {
+    ProgramWindow w = tool<frmAudioCDDuplicator>("frmAudioCDDuplicator", g_frmAudioCDDuplicator);
+    w.open = [open = w.open] {
+        if (qEnvironmentVariableIsEmpty("QUILLVOX_RECORDERS"))
+            qputenv("QUILLVOX_RECORDERS", QDir(QDir::tempPath()).filePath(QStringLiteral("Audio CD.iso")).toUtf8());
+        return open();
+    };
+    return w;
+}
+
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
@@ -427,6 +467,8 @@ const QList<ProgramWindow>& ProgramWindows() {
         overSampleList<frmItem>("frmItem", g_frmItem, {}),
         overSampleList<frmDirProperties>("frmDirProperties", g_frmDirProperties,
                                          [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
+        cdBurner(),
+        cdDuplicator(),
     };
     return windows;
 }

@@ -8,6 +8,8 @@
 #include "main/core/widgets/frmSplash.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/conversion/widgets/frmConverter.h"
+#include "main/cd/widgets/frmAudioCDDuplicator.h"
+#include "main/cd/widgets/frmCDBurner.h"
 #include "main/cd/widgets/frmCDRipper.h"
 #include "main/cd/widgets/frmDataBurner3.h"
 #include "main/core/widgets/frmTurnOff.h"
@@ -44,6 +46,8 @@ void prepareWindows() {
     RegisterSayoraWindow();
     RegisterAudioEditorProc();
     RegisterConverter();
+    RegisterCDBurner();
+    RegisterAudioCDDuplicator();
     RegisterCDRipper();
     RegisterDataBurner();
 }

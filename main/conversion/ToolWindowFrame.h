@@ -159,9 +159,9 @@ public:
     // How the window's work ended, for the main window.
     commands::ToolOutcome Outcome() const { return m_outcome; }
     // False while a job runs: the window stays open.
-    bool QueryUnload() const { return !Running(); }
+    virtual bool QueryUnload() const { return !Running(); }
     // Releases the control as the window unloads.
-    void Unload();
+    virtual void Unload();
     void cmdExit_Click();
 
     // Pages.

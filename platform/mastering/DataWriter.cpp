@@ -1,4 +1,5 @@
 #include "platform/mastering/DataWriter.h"
+#include "platform/mastering/WriteThread.h"
 
 #include <atomic>
 #include <chrono>
@@ -122,8 +123,6 @@ void DataWriter::report(const WriteProgress& progress) {
     if (m_sink) m_sink->update(progress);
 }
 
-namespace {
-
 // The drive turns idle before libburn's write thread has finished: the thread still files a
 // last report, and a library shut down meanwhile (the program ending) would crash it. That
 // report is the sign that the thread is done with the library.
@@ -141,8 +140,6 @@ void awaitWriteThreadEnd() {
         if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
-
-}  // namespace
 
 Status DataWriter::write(ImageStream* stream) {
     if (!m_recorder || !m_recorder->isInitialized()) return kNoRecorder;

@@ -41,6 +41,8 @@ public:
     bool isInitialized() const;
     bool isImageRecorder() const { return m_imagePath.size() > 0; }
     const std::string& uniqueId() const { return m_uniqueId; }
+    // The file an image recorder writes; empty for a real drive.
+    const std::string& imagePath() const { return m_imagePath; }
 
     // Media profiles (MMC profile numbers) the recorder can write.
     Status supportedMediaTypes(std::vector<int32_t>& profiles) const;

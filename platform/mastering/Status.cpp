@@ -47,6 +47,9 @@ constexpr Message kMessages[] = {
     {kImageTooLarge, "The image is larger than the free space on the medium.\n"},
     {kImageBuildFailed, "The file-system image could not be built.\n"},
     {kResultAlreadyTaken, "The image's result stream was already taken.\n"},
+    {kWriteAborted, "The write was stopped.\n"},
+    {kMediumNotBlank, "The disc is not blank.\n"},
+    {kTrackReadFailed, "A track could not be read.\n"},
 };
 
 }  // namespace

@@ -32,6 +32,9 @@ constexpr Status kBadItemName = static_cast<Status>(0xC0AA0304);
 constexpr Status kImageTooLarge = static_cast<Status>(0xC0AA0305);
 constexpr Status kImageBuildFailed = static_cast<Status>(0xC0AA0306);
 constexpr Status kResultAlreadyTaken = static_cast<Status>(0xC0AA0307);
+constexpr Status kWriteAborted = static_cast<Status>(0xC0AA0401);
+constexpr Status kMediumNotBlank = static_cast<Status>(0xC0AA0402);
+constexpr Status kTrackReadFailed = static_cast<Status>(0xC0AA0403);
 
 inline bool succeeded(Status s) { return s >= 0; }
 inline bool failed(Status s) { return s < 0; }

@@ -1,0 +1,96 @@
+// The audio CD duplicator's logic (g_frmAudioCDDuplicator, "Audio CD Duplicator"): rips every
+// track of the source disc into the work folder "duptmp" of the program folder, one track after
+// the other through the ripping control's events, then burns the rips in one blocking call of
+// the audio CD burning control.
+//
+// The run says "Done." only when the burn call returned 0, and closes the window then; a cancel
+// at the blank-disc prompt, an abort, "Nothing to burn." or a failed burn is said as such and the
+// window stays open with its log. Exit and Duplicate stay disabled until the burn call has
+// returned. The work folder is emptied when a run starts, so that no earlier rip is burned.
+#pragma once
+
+#include "main/cd/AudioBurnerControl.h"
+#include "main/cd/CDToolFrame.h"
+
+class cAudioCDRipper;
+
+class AudioCDDuplicatorWindow : public CDToolFrame {
+public:
+    // `control` is the ripping control behind the job control interface (RipperControl).
+    AudioCDDuplicatorWindow(ToolFrameConfig config, controls::gui::TabModel& tabs,
+                            controls::gui::StatusBarModel& status, controls::gui::RangeModel& total,
+                            controls::gui::RangeModel& current, std::unique_ptr<ConversionControl> control,
+                            cAudioCDRipper& ripper, std::unique_ptr<AudioBurnerControl> burner, FrameServices services);
+    ~AudioCDDuplicatorWindow() override;
+
+    cAudioCDRipper& ripper() { return m_ripper; }
+    AudioBurnerControl& burner() { return *m_burner; }
+
+    // The Settings page.
+    ComboBox cboDevices;
+    Label lblCDStatus;
+    Control cmdOpenCD, cmdCloseCD, cmdOpenDestCD, cmdClose;
+    RecorderChoice recorders;
+    ComboBox& cboDrv = recorders.cboDrv;
+    ComboBox& cboSpeed = recorders.cboSpeed;
+
+    // The 3-second source check's timer.
+    bool StateTimerOn() const { return m_stateTimer; }
+    std::function<void(bool)> setStateTimer;
+    // Lets the message loop run once.
+    std::function<void()> yield;
+
+    QStringList m_colRippedFiles;
+    // The work folder, ending in "/".
+    QString WorkFolder() const { return txtToPath.Text(); }
+    // Whether a run is going, from Duplicate until its last step.
+    bool RunGoing() const { return m_running; }
+
+    void Load() override;
+    // The main window hands the duplicator nothing: the source check fills the job.
+    void Open(const commands::ToolJob&) override {}
+    bool QueryUnload() const override;
+    void Unload() override;
+    void SetDestination() override;
+    void DoEndEvents() override;
+
+    void EnableControls(bool enabled);
+    void SourceCheck();
+    void tmrState_Timer();
+    void ListSourceTracks(const QString& drive);
+    void cmdDuplicate_Click();
+    void cmdAbortRun_Click();
+    void cmdOpenCD_Click();
+    void cmdCloseCD_Click();
+    void cmdOpenDestCD_Click();
+    void cmdClose_Click();
+
+    // The run.
+    void ConvertTracks();
+    void ConvertTask(int32_t row);
+    static QString BuildTempFileName(int32_t row) { return QString::number(row) + QStringLiteral(".wav"); }
+    void LoadRippedFiles(const QStringList& files);
+    static void EraseTempFiles(const QString& folder);
+
+private:
+    // How the burn step ended: the burn call's result, or one of these.
+    static constexpr int32_t kCancelled = -100001;
+    static constexpr int32_t kNothingToBurn = -100002;
+    int32_t BurnDisk();
+    void finishRun(int32_t result);
+    void stateTimer(bool on);
+    int32_t message(const QString& text, int32_t buttons);
+    void stepText(const QString& text);
+    void ripDone();
+    void ripAborted();
+    void ripError(int32_t code, const QString& text);
+
+    cAudioCDRipper& m_ripper;
+    std::unique_ptr<AudioBurnerControl> m_burner;
+    bool m_stateTimer = false;
+    bool m_running = false;
+    bool m_burning = false;
+    bool m_abortAsked = false;
+    bool m_messageOpen = false;
+    QString m_burnError;
+};

@@ -1,0 +1,109 @@
+#include "main/cd/widgets/frmCDBurner.h"
+
+#include "controls/gui/widgets/FormControlViews.h"
+#include "main/cd/widgets/CDPagePieces.h"
+#include "controls/gui/widgets/cValueControls.h"
+#include "main/core/widgets/FormPieces.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/widgets/FormLayout.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace platform::ui;
+using controls::gui::bind;
+using cdpage::modelText;
+using cdpage::setBold;
+using cdpage::text;
+
+platform::ui::Form<frmCDBurner> g_frmCDBurner;
+
+namespace {
+
+frmToolFrame::LogicFactory burnerFactory(frmToolFrame::LogicFactory factory) {
+    if (factory) return factory;
+    return [](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
+              controls::gui::RangeModel& a, controls::gui::RangeModel& b, QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
+        return std::make_unique<CDBurnerWindow>(c, t, s, a, b, MakeAudioBurnerControl(), SystemFrameServices(owner));
+    };
+}
+
+
+
+
+}  // namespace
+
+frmCDBurner::frmCDBurner(LogicFactory factory)
+    : frmCDToolFrame(AudioBurnerConfig(), burnerFactory(std::move(factory)), QStringLiteral("Open the CD drive")) {
+    setBold(chkOpenCDdrive(), true);
+    CDBurnerWindow& l = burnerLogic();
+    l.yield = [] { QCoreApplication::processEvents(); };
+    // Burn and Abort act on the audio burn, not on a row-by-row job.
+    if (auto* run = findChild<QPushButton*>(QStringLiteral("cmdConvert"))) {
+        disconnect(run, &QPushButton::clicked, this, nullptr);
+        connect(run, &QPushButton::clicked, this, [this] { burnerLogic().cmdBurn_Click(); });
+    }
+    if (auto* abort = findChild<QPushButton*>(QStringLiteral("cmdAbort"))) {
+        disconnect(abort, &QPushButton::clicked, this, nullptr);
+        connect(abort, &QPushButton::clicked, this, [this] { burnerLogic().cmdAbortBurn_Click(); });
+    }
+    buildSettings();
+    // The recorder list was filled at load, before its widgets were bound.
+    l.recorders.setStateBold(l.recorders.StateBold());
+}
+
+void frmCDBurner::buildSettings() {
+    CDBurnerWindow& l = burnerLogic();
+    QWidget* page = settingsPage();
+    text(page, "lblCDs", QStringLiteral("CDs:"), 240, 300);
+    formpieces::list(page, l.cboDrv, "cboDrv", 960, 240, 3735);
+    text(page, "lblSpeeds", QStringLiteral("Speeds:"), 240, 720);
+    formpieces::list(page, l.cboSpeed, "cboSpeed", 960, 660, 2295);
+    QPushButton* open = formpieces::button(page, "cmdOpenCD", QStringLiteral("Open CD"), 4920, 240, 1335, 345, QString());
+    bind(open, l.cmdOpenCD);
+    connect(open, &QPushButton::clicked, this, [this] { burnerLogic().cmdOpenCD_Click(); });
+    QPushButton* close = formpieces::button(page, "cmdClose", QStringLiteral("Close CD"), 4920, 660, 1335, 345, QString());
+    bind(close, l.cmdClose);
+    connect(close, &QPushButton::clicked, this, [this] { burnerLogic().cmdClose_Click(); });
+    formpieces::link(page, l.lblOpenDestinationDestinationFolder, "lblOpenDestinationDestinationFolder", 4560, 1260);
+
+    text(page, "lblDiskSizeCaption", QStringLiteral("Disk Size"), 240, 1260);
+    modelText(page, "lblDiskSize", l.lblDiskSize, 1800, 1260);
+    text(page, "lblDiskCapacityCaption", QStringLiteral("Disk Capacity"), 240, 1560);
+    modelText(page, "lblDiskCapacity", l.lblDiskCapacity, 1800, 1560);
+    text(page, "lblStateCaption", QStringLiteral("Disk State"), 240, 1860);
+    QLabel* state = modelText(page, "lblState", l.lblState, 1800, 1860);
+    l.recorders.setStateBold = [state](bool bold) { setBold(state, bold); };
+
+    QLabel* dataSize = modelText(page, "lblDataSize", l.lblDataSize, 240, 2340);
+    auto* bar = new controls::gui::cProgressBar(page);
+    bar->setObjectName(QStringLiteral("prgSize"));
+    bar->Move(240, 2580, 6015, 255);
+    const auto look = [bar, dataSize, &l] {
+        bar->setMin(l.prgSize.Min());
+        bar->setMax(l.prgSize.Max());
+        bar->setValue(l.prgSize.Value());
+        if (l.SizeBarColour() >= 0) bar->setBarColour(l.SizeBarColour());
+        setBold(dataSize, l.DataSizeBold());
+    };
+    l.sizeLookChanged = look;
+    look();
+    text(page, "lblMin0", QStringLiteral("0 MIN"), 240, 2880);
+    // "80 MIN" ends under the bar's 80-minute point (its Max is 83).
+    QLabel* eighty = text(page, "lblMin80", QStringLiteral("80 MIN"), 0, 2880);
+    const int x80 = TwipsToPixels(240 + 6015 * 80.0 / 83.0);
+    eighty->move(x80 - eighty->sizeHint().width() / 2, eighty->y());
+}
+
+void frmCDBurner::closeEvent(QCloseEvent* e) {
+    if (!burnerLogic().UnloadBurner()) {
+        e->ignore();
+        return;
+    }
+    frmCDToolFrame::closeEvent(e);
+}
+
+void RegisterCDBurner() { RegisterToolWindow(QStringLiteral("Audio CD Maker"), g_frmCDBurner); }

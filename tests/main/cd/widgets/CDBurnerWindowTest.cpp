@@ -1,0 +1,314 @@
+// The audio CD maker under Qt's offscreen platform: items burned to an image recorder through
+// the real burning control, Exit and Burn refused until the burn call has returned, a used disc,
+// and the speed and capacity texts of a stand-in recorder.
+#include "main/cd/widgets/frmCDBurner.h"
+#include "main/core/CommandRegistry.h"
+#include "main/core/EditionProfile.h"
+#include "main/core/ProgramSettings.h"
+#include "main/core/RegistryRoutines.h"
+#include "main/lists/ItemsGrid.h"
+#include "main/lists/OutputNames.h"
+#include "main/settings/SettingsWindows.h"
+#include "platform/ui/ScriptedMsgBox.h"
+#include "tests/common/Offscreen.h"
+#include "tests/controls/cdrom/CdFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+
+namespace pu = platform::ui;
+
+namespace {
+
+class NoDialogs : public SettingsWindows {
+public:
+    void ShowOptionsPage(const QString&) override {}
+    void ShowParameters(int32_t) override {}
+};
+
+QString tone(const QString& path, double seconds, const QStringList& extra = {}) {
+    QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i",
+                     QStringLiteral("sine=frequency=440:sample_rate=44100:duration=%1").arg(seconds), "-ac", "2"};
+    args << extra << path;
+    const auto r = qvtest::run(QStringLiteral("ffmpeg"), args);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return path;
+}
+
+// A recorder that answers what it is told and burns nothing.
+class StandInRecorder : public AudioBurnerControl {
+public:
+    QStringList names{QStringLiteral("E: Stand-in")};
+    std::vector<int32_t> speeds;
+    int64_t capacity = 0;
+    int32_t DriveCount() override { return int32_t(names.size()); }
+    QString DriveName(int32_t i) override { return names.value(i - 1); }
+    int32_t SpeedCount(QString&) override { return int32_t(speeds.size()); }
+    int32_t SpeedValue(int32_t i) override { return speeds.at(size_t(i - 1)); }
+    int64_t DiscSizeText(const QString&) override { return capacity / 2048; }
+    int64_t DiscCapacity(const QString&) override { return capacity; }
+    QString DriveState(const QString&) override { return {}; }
+    bool Eject(const QString&) override { return false; }
+    bool CloseTray(const QString&) override { return false; }
+    bool AddTrack(const QString&) override { return false; }
+    int32_t TrackCount() override { return 0; }
+    void ClearTracks() override {}
+    void setTestWriteOff(bool) override {}
+    int32_t Burn(QString&, int32_t) override { return -1; }
+    void AbortBurn() override {}
+    bool DeInit() override { return true; }
+};
+
+class CDBurnerWindowTest : public Offscreen {
+protected:
+    void SetUp() override {
+        Offscreen::SetUp();
+        mdlModes::LoadEditionProfile(mdlModes::FullEdition());
+        ProgramOptions = tProgramOptions{};
+        setSettingsWindows(&dialogs);
+        dir = qvtest::scratchDir();
+        QDir().mkpath(dir + QStringLiteral("/rec"));
+        qputenv("QUILLVOX_CD_IMAGES", "");
+        qputenv("QUILLVOX_RECORDERS", (dir + QStringLiteral("/rec/disc.iso")).toUtf8());
+        cue = dir + QStringLiteral("/rec/disc.cue");
+        bin = dir + QStringLiteral("/rec/disc.bin");
+    }
+    void TearDown() override {
+        if (window) delete window.data();
+        setSettingsWindows(nullptr);
+        commands::Clear();
+        ProgramOptions = tProgramOptions{};
+    }
+
+    // The window over the real burning control (or `standIn`), with recording services.
+    frmCDBurner* open(const QStringList& files, std::unique_ptr<AudioBurnerControl> standIn = {}) {
+        auto* made = standIn.release();
+        window = new frmCDBurner([this, made](const ToolFrameConfig& c, controls::gui::TabModel& t,
+                                              controls::gui::StatusBarModel& s, controls::gui::RangeModel& a,
+                                              controls::gui::RangeModel& b, QWidget*) -> std::unique_ptr<ToolWindowFrame> {
+            FrameServices f;
+            f.playSound = [this](const QString&) { actions << QStringLiteral("sound"); };
+            f.openFolder = [this](const QString& folder) { actions << "folder:" + folder; };
+            f.startNotice = [this] { return notice ? notice() : false; };
+            f.shutDownAfter = [this](int32_t n) { actions << "shutdown:" + QString::number(n); };
+            f.balloon = [this](const QString& text) { balloons << text; };
+            std::unique_ptr<AudioBurnerControl> burner(made);
+            if (!burner) burner = MakeAudioBurnerControl();
+            return std::make_unique<CDBurnerWindow>(c, t, s, a, b, std::move(burner), f);
+        });
+        commands::ToolJob job;
+        job.handOverText = QString::number(files.size()) + QStringLiteral(" items to burn (1 minutes).");
+        job.gaugeMinutes = 1;
+        job.gaugeText = QStringLiteral("Data Size: 3 files, 1 Min / 80 Min.");
+        for (const QString& f : files) {
+            commands::ItemRecord r;
+            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile};
+            r.values = {QFileInfo(f).fileName(), f};
+            job.rows << r;
+        }
+        window->logic().Open(job);
+        EXPECT_TRUE(qvtest::showExposed(window));
+        return window;
+    }
+    CDBurnerWindow& logic() { return window->burnerLogic(); }
+    // Closes the window; true once it is gone.
+    bool closeWindow() {
+        window->close();
+        return QTest::qWaitFor([&] { return window.isNull(); }, 5000);
+    }
+    QPushButton* button(const char* name) { return window->findChild<QPushButton*>(QLatin1String(name)); }
+    // The log's lines without their times.
+    QStringList log() {
+        QStringList out;
+        for (const QString& line : logic().txtLog.Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+            out << QString(line).remove(QRegularExpression(QStringLiteral("^\\d{1,2}:\\d\\d:\\d\\d( [AP]M)?:")));
+        return out;
+    }
+
+    NoDialogs dialogs;
+    pu::ScriptedMsgBox boxes;
+    QPointer<frmCDBurner> window;
+    QString dir, cue, bin;
+    QStringList actions, balloons;
+    std::function<bool()> notice;
+};
+
+}  // namespace
+
+TEST_F(CDBurnerWindowTest, ThreeItemsBurnInOrderAndRunTheEndOfJobActions) {
+    const QStringList items{tone(dir + QStringLiteral("/one.wav"), 2.2), tone(dir + QStringLiteral("/two.mp3"), 1.5),
+                            tone(dir + QStringLiteral("/three.wav"), 1.1)};
+    const QString script = dir + QStringLiteral("/record.sh");
+    ASSERT_TRUE(qvtest::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args.txt\"\n"));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    controls::gui::GridModel grid;
+    ItemsGrid::SetupItemsGrid(grid);
+    notice = [&] { return OutputNames::StartNoticeApp(script + QStringLiteral(" burned disc"), grid); };
+
+    open(items);
+    QCheckBox* eject = window->chkOpenCDdrive();
+    EXPECT_EQ(eject->text(), QStringLiteral("Open the CD drive"));
+    EXPECT_FALSE(eject->isChecked());  // a new user
+    EXPECT_EQ(logic().lblState.Caption(), QStringLiteral("OK - Ready to be burn."));
+    EXPECT_EQ(logic().lblState.ForeColor(), 0x8000);
+    EXPECT_EQ(logic().cboSpeed.Text(), QStringLiteral("Max."));
+    logic().chkNoticeApp.setValue(1);
+    logic().chkPlaySound.setValue(1);
+    logic().chkOpenDestFolder.setValue(1);
+    eject->click();
+
+    QStringList files;
+    AudioBurnerControl& b = logic().burner();
+    const auto progress = b.Progress;
+    b.Progress = [&, progress](int16_t p, int16_t t) {
+        progress(p, t);
+        const QString f = logic().lblFilesToConvert.Caption();
+        if (files.isEmpty() || files.last() != f) files << f;
+    };
+    button("cmdConvert")->click();
+
+    EXPECT_EQ(files, (QStringList{QStringLiteral("Files: 1/3"), QStringLiteral("Files: 2/3"), QStringLiteral("Files: 3/3")}));
+    QStringList want{QStringLiteral("Preparing to burn: 3 tracks."), QStringLiteral("List the files to burn...")};
+    for (int i = 0; i < 3; ++i)
+        want << QStringLiteral("Caching track...") << QStringLiteral("Writing track...") << QStringLiteral("Closing track...");
+    want << QStringLiteral("Closing session...") << QStringLiteral("Finished.");
+    EXPECT_EQ(log(), want);
+    EXPECT_EQ(logic().lblCurrentTrack.Caption(), QStringLiteral("Finished."));
+    EXPECT_EQ(logic().prgTotal.Value(), 3);
+    EXPECT_TRUE(button("cmdConvert")->isEnabled());
+    EXPECT_TRUE(button("cmdExit")->isEnabled());
+    const auto tracks = cdtest::cdInfo(cue);
+    ASSERT_EQ(tracks.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(tracks[size_t(i)].type, QStringLiteral("audio"));
+    // The end of the job: the sound, the recorder's folder, the external program; no turn-off.
+    EXPECT_EQ(actions, (QStringList{QStringLiteral("sound"), "folder:" + dir + QStringLiteral("/rec/")}));
+    const QString args = dir + QStringLiteral("/args.txt");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(args) && QFile(args).size() > 0; }, 10000));
+    EXPECT_EQ(qvtest::readFile(args), QByteArray("2\nburned\ndisc\n"));
+    EXPECT_TRUE(balloons.isEmpty());
+
+    // A second burn to a used disc starts its log after a blank line and its files from 1/3; the
+    // eject choice is kept for the user.
+    files.clear();
+    button("cmdConvert")->click();
+    EXPECT_TRUE(logic().txtLog.Text().contains(QStringLiteral("Finished.\r\n\r\n")));
+    EXPECT_TRUE(log().last().startsWith(QStringLiteral("Error:The disc is not blank.(")));
+    EXPECT_TRUE(closeWindow());
+    EXPECT_EQ(UserSettingsStore::GetSetting(g_sAppName, QStringLiteral("General"), QStringLiteral("chkOpenCDdrive")),
+              QStringLiteral("1"));
+}
+
+TEST_F(CDBurnerWindowTest, ExitAndBurnStayRefusedUntilTheBurnCallHasReturned) {
+    open({tone(dir + QStringLiteral("/one.wav"), 2.0)});
+    AudioBurnerControl& b = logic().burner();
+    int buffers = 0;
+    bool exitEnabledInside = true, burnEnabledInside = true, openInside = false;
+    const auto buffer = b.BufferProgress;
+    b.BufferProgress = [&, buffer](int16_t p) {
+        buffer(p);  // yields
+        if (buffers++ > 0) return;
+        button("cmdExit")->click();
+        button("cmdConvert")->click();
+        window->close();
+    };
+    const auto finished = b.Finished;
+    b.Finished = [&, finished] {
+        finished();
+        QCoreApplication::processEvents();
+        exitEnabledInside = button("cmdExit")->isEnabled();
+        burnEnabledInside = button("cmdConvert")->isEnabled();
+        window->close();
+        logic().cmdBurn_Click();
+        openInside = window->isVisible();
+    };
+    button("cmdConvert")->click();
+    ASSERT_TRUE(window);
+    EXPECT_GE(buffers, 1);
+    EXPECT_FALSE(exitEnabledInside);
+    EXPECT_FALSE(burnEnabledInside);
+    EXPECT_TRUE(openInside);
+    EXPECT_EQ(log().count(QStringLiteral("Preparing to burn: 1 tracks.")), 1);
+    EXPECT_EQ(log().last(), QStringLiteral("Finished."));
+    EXPECT_TRUE(button("cmdExit")->isEnabled());
+
+    // A confirmed Abort inside a buffer yield stops the burn, but the buttons wait for the call.
+    QFile::remove(cue);
+    QFile::remove(bin);
+    buffers = 0;
+    bool enabledAfterAbort = true;
+    b.Finished = finished;
+    b.BufferProgress = [&, buffer](int16_t p) {
+        buffer(p);
+        if (buffers++ > 0) return;
+        boxes.answer(pu::vbYes);
+        button("cmdAbort")->click();
+        enabledAfterAbort = button("cmdConvert")->isEnabled() || button("cmdExit")->isEnabled();
+    };
+    button("cmdConvert")->click();
+    EXPECT_FALSE(enabledAfterAbort);
+    EXPECT_EQ(balloons, QStringList{QStringLiteral("Aborted.")});
+    EXPECT_FALSE(log().contains(QStringLiteral("Finished.")) && log().last() == QStringLiteral("Finished."));
+    EXPECT_FALSE(QFile::exists(bin));
+    EXPECT_TRUE(button("cmdConvert")->isEnabled());
+    EXPECT_TRUE(closeWindow());
+}
+
+TEST_F(CDBurnerWindowTest, ARecorderHoldingDataShowsRedAndBoldThenTheBurnErrs) {
+    ASSERT_TRUE(qvtest::writeFile(bin, "earlier data"));
+    open({tone(dir + QStringLiteral("/one.wav"), 1.0), dir + QStringLiteral("/missing.wav")});
+    EXPECT_EQ(logic().lblState.Caption(), QStringLiteral("The disc is not blank."));
+    EXPECT_EQ(logic().lblState.ForeColor(), 255);
+    EXPECT_TRUE(window->findChild<QLabel*>(QStringLiteral("lblState"))->font().bold());
+    button("cmdConvert")->click();
+    EXPECT_TRUE(log().contains(QStringLiteral("Cannot add missing.wav")));
+    EXPECT_TRUE(log().last().startsWith(QStringLiteral("Error:The disc is not blank.("))) << log().last().toStdString();
+    EXPECT_TRUE(logic().lblCurrentTrack.Caption().startsWith(QStringLiteral("Error:")));
+    EXPECT_EQ(qvtest::readFile(bin), QByteArray("earlier data"));
+    EXPECT_TRUE(actions.isEmpty());
+
+    // Every file refused: "Nothing to burn." and no burn.
+    ASSERT_TRUE(closeWindow());
+    open({dir + QStringLiteral("/missing.wav")});
+    button("cmdConvert")->click();
+    ASSERT_EQ(boxes.requests().size(), 1);
+    EXPECT_EQ(boxes.requests()[0].prompt, QStringLiteral("Nothing to burn."));
+    EXPECT_TRUE(button("cmdConvert")->isEnabled());
+}
+
+TEST_F(CDBurnerWindowTest, SpeedAndCapacityTextsOfAStandInRecorder) {
+    struct Case {
+        std::vector<int32_t> speeds;
+        double minutes;
+        QStringList list;
+        QString capacity;
+    };
+    const std::vector<Case> cases = {
+        {{175, 176, 7056}, 80, {"175 KB/s (0x)", "176 KB/s (1x)", "7056 KB/s (40x)", "Max."}, "80 Min"},
+        {{}, 74.5, {"Max."}, "74 Min"},
+        {{1411}, 75.5, {"1411 KB/s (8x)", "Max."}, "76 Min"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.capacity.toStdString());
+        auto standIn = std::make_unique<StandInRecorder>();
+        standIn->speeds = c.speeds;
+        standIn->capacity = int64_t(c.minutes * 60 * 153535);
+        open({}, std::move(standIn));
+        EXPECT_EQ(logic().cboDrv.List(), QStringList{QStringLiteral("E: Stand-in")});
+        EXPECT_EQ(logic().cboSpeed.List(), c.list);
+        EXPECT_EQ(logic().cboSpeed.Text(), QStringLiteral("Max."));
+        EXPECT_EQ(logic().recorders.Speed(), 65535);
+        EXPECT_EQ(logic().lblDiskCapacity.Caption(), c.capacity);
+        EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("cboSpeed"))->currentText(), QStringLiteral("Max."));
+        ASSERT_TRUE(closeWindow());
+    }
+    // A capacity past the 16-bit minute count leaves the label as it was.
+    EXPECT_FALSE(RecorderChoice::CapacityMinutes(int64_t(40000) * 60 * 153535));
+}
