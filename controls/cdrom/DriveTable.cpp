@@ -1,6 +1,7 @@
 #include "controls/cdrom/DriveTable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -89,6 +90,41 @@ bool entryForLetter(const QString& drive, DriveEntry* entry, const QString& devF
         }
     }
     return false;
+}
+
+namespace {
+
+// The mount table writes a blank, a tab, a line break and a backslash as three octal digits.
+QString unescapeMountField(const QByteArray& field) {
+    QByteArray out;
+    for (int i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok && code < 256) {
+                out.append(char(code));
+                i += 3;
+                continue;
+            }
+        }
+        out.append(field[i]);
+    }
+    return QFile::decodeName(out);
+}
+
+}  // namespace
+
+QString driveRoot(const DriveEntry& entry, const QString& mountsFile) {
+    if (entry.kind != DriveEntry::Optical) return QFileInfo(entry.path).absolutePath();
+    QFile mounts(mountsFile);
+    if (!mounts.open(QIODevice::ReadOnly)) return {};
+    const QString device = canonical(entry.path);
+    for (const QByteArray& line : mounts.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 2) continue;
+        if (canonical(unescapeMountField(fields[0])) == device) return unescapeMountField(fields[1]);
+    }
+    return {};
 }
 
 void setImageEjected(const QString& cuePath, bool ejected) {

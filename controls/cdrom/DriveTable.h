@@ -40,6 +40,11 @@ bool recorderEntry(const std::string& recorderId, DriveEntry* entry,
 // The entry of a drive letter ("E" or "E:" or "E: out.iso"); false for none.
 bool entryForLetter(const QString& drive, DriveEntry* entry, const QString& devFolder = QStringLiteral("/dev"));
 
+// The folder a drive's files are seen in: for a real drive the mount point of its disc while
+// the disc is mounted (as `mountsFile` lists it), for an image drive or recorder the folder of
+// its file; empty when there is none.
+QString driveRoot(const DriveEntry& entry, const QString& mountsFile = QStringLiteral("/proc/self/mounts"));
+
 // Image drives keep their discs in the CUE/BIN files; Eject takes the disc out of the drive for
 // every control in the program until CloseTray puts it back. The files are never touched.
 void setImageEjected(const QString& cuePath, bool ejected);

@@ -14,6 +14,7 @@
 #include "main/cd/widgets/frmCDBurner.h"
 #include "main/cd/widgets/frmCDRipper.h"
 #include "main/conversion/widgets/frmAudioEditor.h"
+#include "main/cd/widgets/frmDataBurner3.h"
 #include "controls/gui/TabModel.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
@@ -276,6 +277,24 @@ ProgramWindow tool(const char* name, platform::ui::Form<T>& f, std::function<voi
     return w;
 }
 
+// Three marked items as the main window hands them to a tool, with its key and hand-over text.
+commands::ToolJob sampleJob(const QString& key, const QString& handOver) {
+    commands::ToolJob job;
+    job.key = key;
+    job.handOverText = handOver;
+    job.totalTimeText = QStringLiteral("Total Time: 0:07:41");
+    job.totalSizeText = QStringLiteral("Total Size: 9.8 MB");
+    job.subFolder = QStringLiteral("Interviews- December");
+    const char* const names[] = {"Interview, part one.mp3", "Interview, part two.mp3", "Closing words.wav"};
+    for (const char* n : names) {
+        commands::ItemRecord r;
+        r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
+        r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n), QStringLiteral("1")};
+        job.rows << r;
+    }
+    return job;
+}
+
 // A job window opened on its job, on the page with this key; its log page shows a run's first lines.
 void showJob(ToolWindowFrame& l, const commands::ToolJob& job, const QString& pageKey, const QStringList& logLines) {
     l.Open(job);
@@ -288,20 +307,7 @@ void showJob(ToolWindowFrame& l, const commands::ToolJob& job, const QString& pa
 // The converter as the main window hands it three marked items, on the page with this key.
 ProgramWindow converterOn(const char* name, const QString& pageKey) {
     return tool<frmConverter>(name, g_frmConverter, [pageKey](frmConverter* w) {
-        commands::ToolJob job;
-        job.key = QStringLiteral("Audio Converter");
-        job.handOverText = QStringLiteral("3 items to convert.");
-        job.totalTimeText = QStringLiteral("Total Time: 0:07:41");
-        job.totalSizeText = QStringLiteral("Total Size: 9.8 MB");
-        job.subFolder = QStringLiteral("Interviews- December");
-        const char* const names[] = {"Interview, part one.mp3", "Interview, part two.mp3", "Closing words.wav"};
-        for (const char* n : names) {
-            commands::ItemRecord r;
-            r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile, ItemsGrid::kRangeAll};
-            r.values = {QLatin1String(n), QStringLiteral("/home/user/Music/") + QLatin1String(n), QStringLiteral("1")};
-            job.rows << r;
-        }
-        showJob(w->logic(), job, pageKey,
+        showJob(w->logic(), sampleJob(QStringLiteral("Audio Converter"), QStringLiteral("3 items to convert.")), pageKey,
                 {QStringLiteral("Preparing to convert: 3 tracks."), QStringLiteral("Destination format: MP3"),
                  QStringLiteral("Start to convert: Interview, part one.mp3...")});
     });
@@ -349,6 +355,17 @@ ProgramWindow ripperOn(const char* name, const QString& pageKey) {
         showJob(w->logic(), job, pageKey,
                 {QStringLiteral("Preparing to rip: 8 tracks."), QStringLiteral("Destination format: MP3"),
                  QStringLiteral("Start to rip: Track02.cda...")});
+    });
+}
+
+// The data CD maker as the main window hands it three marked items for "WMA CD Maker".
+ProgramWindow dataBurnerOn(const char* name, const QString& pageKey) {
+    return tool<frmDataBurner3>(name, g_frmDataBurner3, [pageKey](frmDataBurner3* w) {
+        commands::ToolJob job = sampleJob(QStringLiteral("WMA CD Maker"), QStringLiteral("3 items to burn."));
+        job.title = job.key;
+        job.targetFormat = QStringLiteral("WMA - Windows Media Audio files (*.wma)");
+        job.volumeName = job.subFolder;
+        showJob(w->logic(), job, pageKey, {});
     });
 }
 
@@ -477,6 +494,8 @@ const QList<ProgramWindow>& ProgramWindows() {
             return w;
         }(),
         converterOn("frmConverter", QStringLiteral("Settings")),
+        dataBurnerOn("frmDataBurner3", QStringLiteral("Settings")),
+        dataBurnerOn("frmDataBurner3-events", QStringLiteral("Events")),
         converterOn("frmConverter-events", QStringLiteral("Events")),
         converterOn("frmConverter-log", QStringLiteral("Log")),
         ripperOn("frmCDRipper", QStringLiteral("Settings")),

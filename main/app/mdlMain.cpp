@@ -1,4 +1,5 @@
 #include "main/app/mdlMain.h"
+#include "controls/burner/DataDiscBurn.h"
 
 #include "main/core/EditionProfile.h"
 #include "main/core/MainWindowServices.h"
@@ -15,6 +16,7 @@
 #include "main/cd/widgets/frmCDBurner.h"
 #include "main/cd/widgets/frmCDRipper.h"
 #include "main/conversion/widgets/frmAudioEditor.h"
+#include "main/cd/widgets/frmDataBurner3.h"
 #include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/mainwindow/widgets/frmMain.h"
@@ -57,6 +59,7 @@ void prepareWindows() {
     RegisterCDRipper();
     RegisterAudioEditor();
     RegisterFreeDBWindow();
+    RegisterDataBurner();
 }
 
 }  // namespace
@@ -129,6 +132,8 @@ void Unload() {
     }
     // Windows closed while no event loop runs go now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Every burning control has gone with its window: the mastering layer can end.
+    burner::StopMastering();
 }
 
 }  // namespace mdlMain

@@ -3,6 +3,7 @@
 #include "controls/gui/widgets/FormControlViews.h"
 #include "platform/ui/widgets/FormLayout.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -88,6 +89,15 @@ void etchedLine(QWidget* parent, double left, double top, double length) {
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     Place(line, left, top, 30, length);
+}
+
+QCheckBox* checkBox(QWidget* parent, controls::gui::CheckBoxModel& model, const char* name, const QString& caption,
+                    double left, double top, double width, bool bold) {
+    QCheckBox* box = MakeCheckBox(parent, caption, left, top, width);
+    box->setObjectName(QLatin1String(name));
+    if (bold) box->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
+    controls::gui::bind(box, model);
+    return box;
 }
 
 }  // namespace formpieces

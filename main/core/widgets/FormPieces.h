@@ -5,6 +5,7 @@
 
 #include "controls/gui/FormControls.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -40,5 +41,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, d
 
 // The etched upright line (a grey and a white line) that parts a window's buttons.
 void etchedLine(QWidget* parent, double left, double top, double length);
+// A check box named `name`, `width` twips wide, bound to `model`; bold as a window's key choices are.
+QCheckBox* checkBox(QWidget* parent, controls::gui::CheckBoxModel& model, const char* name, const QString& caption,
+                    double left, double top, double width, bool bold = false);
 
 }  // namespace formpieces

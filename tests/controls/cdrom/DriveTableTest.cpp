@@ -60,3 +60,23 @@ TEST(DriveTable, NoLettersPastZ) {
     EXPECT_EQ(table.back().drive(), QStringLiteral("Z:"));
     EXPECT_EQ(table.back().path, QStringLiteral("/discs/22.cue"));
 }
+
+// The drive root: a real drive's mount point while its disc is mounted (the mount table's
+// escaped blanks read back), else nothing; an image recorder's folder.
+TEST(DriveTable, DriveRootIsTheMountPointOrTheImageFolder) {
+    const QString dev = qvtest::scratchDir() + QStringLiteral("/dev");
+    ASSERT_TRUE(QDir().mkpath(dev));
+    for (const char* name : {"sr0", "sr1"}) ASSERT_TRUE(qvtest::writeFile(dev + QLatin1Char('/') + QLatin1String(name), ""));
+    const QString mounts = qvtest::scratchDir() + QStringLiteral("/mounts");
+    ASSERT_TRUE(qvtest::writeFile(mounts, ("proc /proc proc rw 0 0\n" + dev + "/sr1 /media/user/My\\040Disc iso9660 ro 0 0\n").toUtf8()));
+    const QString out = qvtest::scratchDir() + QStringLiteral("/out");
+    qputenv("QUILLVOX_CD_IMAGES", "");
+    qputenv("QUILLVOX_RECORDERS", (out + "/disc.iso").toUtf8());
+
+    const std::vector<DriveEntry> table = cdrom::driveTable(dev);
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(cdrom::driveRoot(table[0], mounts), QString());
+    EXPECT_EQ(cdrom::driveRoot(table[1], mounts), QStringLiteral("/media/user/My Disc"));
+    EXPECT_EQ(cdrom::driveRoot(table[2], mounts), out);
+    EXPECT_EQ(cdrom::driveRoot(table[1], qvtest::scratchDir() + QStringLiteral("/no-mounts")), QString());
+}

@@ -10,6 +10,7 @@
 #include "main/conversion/widgets/frmJoiner.h"
 #include "main/conversion/widgets/frmSplitter.h"
 #include "main/core/EditionProfile.h"
+#include "main/cd/widgets/frmDataBurner3.h"
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsListFile.h"
 #include "main/lists/ItemsListLoader.h"
@@ -61,6 +62,20 @@ protected:
         g_bAppExiting = false;
     }
 };
+
+// Writes a marked row for the file into the grid at row i.
+void addMarkedRow(controls::gui::GridModel& grid, int i, const QString& file) {
+    ItemsListFile::ListRecord record;
+    record.inc = QString::number(ItemsGrid::kMarked);
+    record.type = QStringLiteral("Audio");
+    record.itemName = QFileInfo(file).fileName();
+    record.file = file;
+    record.rangeAll = QStringLiteral("1");
+    LoadedItemRow row;
+    bool unreadable = false;
+    ASSERT_TRUE(ItemsListLoader::LoadRecord(ItemsListFile::BuildRecord(record), false, row, unreadable));
+    ItemsListLoader::WriteRow(grid, i, row);
+}
 
 }  // namespace
 
@@ -152,16 +167,7 @@ TEST_F(ToolWindows, TheConverterMakesMp3sOfTheMarkedItems) {
         const auto r = qvtest::run(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i",
                                                               QStringLiteral("sine=f=%1:d=2:r=44100").arg(300 + i), wav});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        ItemsListFile::ListRecord record;
-        record.inc = QString::number(ItemsGrid::kMarked);
-        record.type = QStringLiteral("Audio");
-        record.itemName = QStringLiteral("take%1.wav").arg(i);
-        record.file = wav;
-        record.rangeAll = QStringLiteral("1");
-        LoadedItemRow row;
-        bool unreadable = false;
-        ASSERT_TRUE(ItemsListLoader::LoadRecord(ItemsListFile::BuildRecord(record), false, row, unreadable));
-        ItemsListLoader::WriteRow(*grid, i, row);
+        addMarkedRow(*grid, i, wav);
         grid->CellDetails(i, grid->ColumnIndex(ItemsGrid::kTagArtist), QStringLiteral("[PROG_NAME]"));
         grid->CellDetails(i, grid->ColumnIndex(ItemsGrid::kTagTitle), QStringLiteral("[ITEM_NAME]"));
     }
@@ -337,4 +343,54 @@ TEST_F(FullToolWindows, AnItemSplitIntoPartsJoinsBackToItsSound) {
     ASSERT_TRUE(joined->answered);
     EXPECT_TRUE(pcmOf(out + "/whole.wav") == pcmOf(source));
     EXPECT_TRUE(boxes.requests().isEmpty());
+}
+
+// "WMA CD Maker" on three marked WAV items: the data CD maker converts them and burns them on an
+// image recorder, from which xorriso extracts the WMA files under the pattern's names.
+TEST_F(ToolWindows, TheWmaCdMakerBurnsTheMarkedItemsOnAnImageRecorder) {
+    ScriptedMsgBox boxes;
+    controls::gui::GridModel* grid = mainWindowServices().ItemsGrid();
+    ASSERT_TRUE(grid);
+    const QString out = QDir(qvtest::scratchDir()).filePath(QStringLiteral("Out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    qputenv("QUILLVOX_CD_IMAGES", "");
+    qputenv("QUILLVOX_RECORDERS", (out + QStringLiteral("/disc.iso")).toUtf8());
+    grid->Clear();
+    for (int i = 1; i <= 3; ++i) {
+        const QString wav = QDir(qvtest::scratchDir()).filePath(QStringLiteral("take%1.wav").arg(i));
+        const auto r = qvtest::run(QStringLiteral("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i",
+                                                              QStringLiteral("sine=f=%1:d=1:r=44100").arg(300 + i), wav});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        addMarkedRow(*grid, i, wav);
+        grid->CellDetails(i, grid->ColumnIndex(ItemsGrid::kTagTitle), QStringLiteral("Take [TRACK_NUM]"));
+    }
+    grid->setSelectedRow(1);
+    boxes.answer(vbOK);  // "Burn CD?"
+    auto answered = qvtest::whenModal<frmDataBurner3>([&](frmDataBurner3* f) {
+        DataBurnerWindow& l = f->burnerLogic();
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("WMA CD Maker"));
+        EXPECT_EQ(l.lblFilesToConvert.Caption(), QStringLiteral("3 items to burn."));
+        EXPECT_EQ(l.cboTargetFormat.Text(), QStringLiteral("WMA - Windows Media Audio files (*.wma)"));
+        EXPECT_EQ(l.cboDrv.Text(), QStringLiteral("D: disc.iso"));
+        ASSERT_TRUE(l.cboFileName.setText(QStringLiteral("[file_name]_[123].[dest_extension]")));
+        qvtest::clickButton(f, QStringLiteral("Burn"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return l.lblCurrentTrack.Caption() == QLatin1String("Done."); }, 90000))
+            << l.txtLog.Text().toStdString();
+        qvtest::clickButton(f, QStringLiteral("Exit"));
+    }, 120000);
+    mainWindowServices().RunCommand(QStringLiteral("WMA CD Maker"));
+    ASSERT_TRUE(answered->answered);
+    const QString extracted = QDir(qvtest::scratchDir()).filePath(QStringLiteral("extracted"));
+    const auto x = qvtest::run(QStringLiteral("xorriso"), {"-osirrox", "on", "-indev", out + QStringLiteral("/disc.iso"),
+                                                           "-extract", "/", extracted});
+    ASSERT_EQ(x.exitCode, 0) << x.err.toStdString();
+    EXPECT_EQ(QDir(extracted).entryList(QDir::Files, QDir::Name),
+              (QStringList{"take1_1.wma", "take2_2.wma", "take3_3.wma"}));
+    const auto probed = qvtest::run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "stream=codec_name:format_tags=title",
+                                                                "-of", "default=nw=1", extracted + QStringLiteral("/take2_2.wma")});
+    QStringList shown = QString::fromUtf8(probed.out).split(u'\n', Qt::SkipEmptyParts);
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"TAG:title=Take 2", "codec_name=wmav2"}));
+    EXPECT_TRUE(QDir(platform::system::programFolder() + QStringLiteral("/datacdtmp"))
+                    .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }

@@ -162,6 +162,8 @@ TEST_F(OptionsDialogTest, OkWritesExactlyTheThirtyFiveValues) {
     // The CD database server's defaults come with the install and are left as they are.
     EXPECT_EQ(general.take(QStringLiteral("ServerHost")), QStringLiteral("gnudb.gnudb.org"));
     EXPECT_EQ(general.take(QStringLiteral("UserHost")), QStringLiteral("localhost"));
+    // So does the data CD maker's update address, empty.
+    EXPECT_EQ(general.take(QStringLiteral("Imapi2UpdateAddress")), QString());
     EXPECT_EQ(general.size(), 21) << general.keys().join(u',').toStdString();
     EXPECT_EQ(general.value(QStringLiteral("chkClearOnExit")), QStringLiteral("1"));
     EXPECT_EQ(general.value(QStringLiteral("chkDisplayTitle")), QStringLiteral("1"));

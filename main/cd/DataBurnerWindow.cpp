@@ -1,0 +1,638 @@
+#include "main/cd/DataBurnerWindow.h"
+
+#include "controls/burner/DataDiscBurn.h"
+#include "controls/cdrom/DriveTable.h"
+#include "main/conversion/ToolNames.h"
+#include "main/core/EditionProfile.h"
+#include "main/core/ProgramSettings.h"
+#include "main/core/RegistryRoutines.h"
+#include "main/core/mdlFunctions.h"
+#include "main/lists/ItemsGrid.h"
+#include "platform/Steps.h"
+#include "platform/system/System.h"
+#include "platform/ui/MsgBox.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+using namespace platform::ui;
+
+const QString DataBurnerWindow::kEngine1 = QStringLiteral("IMAPI V1 - CDs only.");
+const QString DataBurnerWindow::kEngine2 = QStringLiteral("IMAPI V2 - CDs / DVDs");
+
+namespace {
+const QString kSection = QStringLiteral("BurnerEngine");
+const QString kEngineKey = QStringLiteral("cmbEngine");
+const QString kUpdateAddress = QStringLiteral("Imapi2UpdateAddress");
+constexpr int32_t kMaxSpeed = 65535;
+}  // namespace
+
+DataBurnerWindow::DataBurnerWindow(ToolFrameConfig config, controls::gui::TabModel& tabs,
+                                   controls::gui::StatusBarModel& status, controls::gui::RangeModel& total,
+                                   controls::gui::RangeModel& current, std::unique_ptr<ConversionControl> control,
+                                   FrameServices services)
+    : CDToolFrame(std::move(config), tabs, status, total, current, std::move(control), std::move(services)) {
+    cmbEngine.setList({kEngine1, kEngine2});
+    cboDrv.Sorted = true;
+    // The first engine always burns at its highest speed: the speed list is never shown.
+    cboSpeed.setVisible(false);
+    chkISO.setValue(1);
+    chkJOLIET.setValue(1);
+    chkUDF.setValue(0);
+    lblFileSys.setCaption(QStringLiteral("File Sytem:"));
+    const auto link = [](Label& l, const char* caption, const char* tip) {
+        l.setCaption(QLatin1String(caption));
+        l.setToolTipText(QLatin1String(tip));
+    };
+    link(lblOpenCDDoor, "Open", "Open CD");
+    link(lblCloseCDDoor, "Close", "Close CD");
+    link(lblRefreshCDInfo, "Refresh", "Refresh CD Information");
+    link(lblErasetempfilesnow, "Erase temp files now.", "Erase temp files now.");
+    lblCDStatus.setCaption(QStringLiteral("Ready."));
+    PublisherID.setText(QStringLiteral("Publisher"));
+    lblCDFormat.setCaption(QStringLiteral("CD / DVD Format:"));
+    chkEraseTempfiles.setValue(1);
+
+    cmbEngine.Click = [this] { cmbEngine_Click(); };
+    cboDrv.Click = [this] { cboDrv_Click(); };
+    chkDoNotConvertSource.Click = [this] { UpdateFormatControls(); };
+    lblOpenCDDoor.Click = [this] { cAudioDataBurner1.Eject(driveLetter()); };
+    lblCloseCDDoor.Click = [this] { cAudioDataBurner1.CloseTray(driveLetter()); };
+    lblRefreshCDInfo.Click = [this] { RefreshCDInfo(); };
+    lblErasetempfilesnow.Click = [this] { lblErasetempfilesnow_Click(); };
+
+    // The run of this window answers the conversion control's events.
+    ConversionControl& c = this->control();
+    c.Progress = [this](int32_t p) { convertProgress(p); };
+    c.Done = [this] { convertDone(); };
+    c.Aborted = [this] { convertAborted(); };
+    c.Error = [this](int32_t code, const QString& text) { convertError(code, text); };
+
+    masteringStarted = [] { return burner::StartMastering(); };
+    shellOpen = [](const QString& target) { mdlFunctions::ShellOpen(0, target); };
+    driveRoot = [](const QString& drive) {
+        cdrom::DriveEntry entry;
+        return cdrom::entryForLetter(drive, &entry) ? cdrom::driveRoot(entry) : QString();
+    };
+    connectEngines();
+}
+
+DataBurnerWindow::~DataBurnerWindow() {
+    // No engine event reaches a window that is going.
+    QObject::disconnect(&cAudioDataBurner1, nullptr, nullptr, nullptr);
+    QObject::disconnect(&cBurner1, nullptr, nullptr, nullptr);
+    cAudioDataBurner1.DeInit();
+    cBurner1.DeInit();
+}
+
+void DataBurnerWindow::connectEngines() {
+    cAudioDataBurner& first = cAudioDataBurner1;
+    QObject::connect(&first, &cAudioDataBurner::ClosingSession, [this] { status(QStringLiteral("Closing session...")); });
+    QObject::connect(&first, &cAudioDataBurner::Finished, [this] {
+        status(QStringLiteral("Finished"));
+        burnEnded(true, QString());
+    });
+    QObject::connect(&first, &cAudioDataBurner::StartBurning,
+                     [this] { status(QStringLiteral("Start the burning process...")); });
+    QObject::connect(&first, &cAudioDataBurner::Progress, [this](int16_t percent) {
+        prgTotal.setValue(percent);
+        prgCurrnet.setValue(percent);
+        lblCurrentTrack.setCaption(QString::number(percent) + u'%');
+    });
+    QObject::connect(&first, &cAudioDataBurner::Error, [this](int32_t, const QString& message) {
+        idle(true);
+        status(message);
+        burnEnded(false, message);
+    });
+
+    cBurner& second = cBurner1;
+    QObject::connect(&second, &cBurner::Error, [this](const QString& code, const QString& message) {
+        const QString text = message + QStringLiteral(" (") + code + u')';
+        status(text);
+        EnableBurnControls(true);
+        burnEnded(false, text);
+    });
+    QObject::connect(&second, &cBurner::DoneBurn, [this] { status(QStringLiteral("BurnerDoneBurn.")); });
+    QObject::connect(&second, &cBurner::BurnEnd, [this] {
+        status(QStringLiteral("BurnerEnd."));
+        EnableBurnControls(true);
+        burnEnded(true, QString());
+    });
+    QObject::connect(&second, &cBurner::Writing, [this](int32_t percent) {
+        prgTotal.setValue(percent);
+        prgCurrnet.setValue(percent);
+        lblCurrentTrack.setCaption(QString::number(percent) + u'%');
+    });
+    QObject::connect(&second, &cBurner::Finalization, [this] {
+        AddLog(QStringLiteral("BurnerFinalization - Please wait..."));
+        lblCurrentTrack.setCaption(QStringLiteral("BurnerFinalization"));
+    });
+    QObject::connect(&second, &cBurner::Initializing, [this] { status(QStringLiteral("BurnerInitializing...")); });
+    QObject::connect(&second, &cBurner::Completed, [this] { status(QStringLiteral("BurnerCompleted.")); });
+    QObject::connect(&second, &cBurner::StartBurning, [this] {
+        EnableBurnControls(false);
+        cmdAbort.setEnabled(false);
+        status(QStringLiteral("StartBurning..."));
+    });
+    QObject::connect(&second, &cBurner::ListCounted, [this](int32_t files, int32_t folders) {
+        AddLog(QString::number(files) + QStringLiteral(" files to burn.\r\n") + QString::number(folders) +
+               QStringLiteral(" dirs to burn."));
+    });
+    QObject::connect(&second, &cBurner::AddingFile,
+                     [this](const QString& path) { status(QStringLiteral("Adding:") + ToolNames::PathFileName(path)); });
+}
+
+// ---- Loading, the hand-over and closing ---------------------------------------------------------
+
+void DataBurnerWindow::Load() {
+    CDToolFrame::Load();
+    platform::Steps step;
+    step([&] { ListImapi1Drives(); });
+    step([&] {
+        const int32_t saved = UserSettingsStore::GetSetting(g_sAppName, kSection, kEngineKey, QStringLiteral("0")).toInt();
+        cmbEngine.setListIndex(saved >= 0 && saved < cmbEngine.ListCount() ? saved : 0);
+    });
+    step([&] { UpdateFormatControls(); });
+}
+
+void DataBurnerWindow::Open(const commands::ToolJob& job) {
+    CDToolFrame::Open(job);
+    platform::Steps step;
+    if (!job.title.isEmpty())
+        step([&] {
+            lblTitle.setCaption(job.title);
+            caption(job.title);
+        });
+    if (!job.targetFormat.isEmpty()) step([&] { cboTargetFormat.setText(job.targetFormat); });
+    step([&] { txtCDName.setText(job.volumeName); });
+}
+
+void DataBurnerWindow::UnloadWindow() {
+    platform::Steps step;
+    step([&] { EraseTempFiles(); });
+    step([&] {
+        UserSettingsStore::SaveSetting(g_sAppName, kSection, kEngineKey, QString::number(std::max(0, cmbEngine.ListIndex())));
+    });
+    step([&] { control().DeInit(); });
+    step([&] { cAudioDataBurner1.DeInit(); });
+    step([&] { cBurner1.DeInit(); });
+}
+
+QString DataBurnerWindow::GetTempFolder() { return platform::system::programFolder() + QStringLiteral("/datacdtmp/"); }
+
+void DataBurnerWindow::EraseTempFiles() {
+    const QDir folder(GetTempFolder());
+    if (!folder.exists()) return;
+    for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        QFile::remove(f.absoluteFilePath());
+}
+
+void DataBurnerWindow::UpdateFormatControls() {
+    const bool convert = chkDoNotConvertSource.Value() != 1;
+    cboTargetFormat.setEnabled(convert);
+    cmdEditTargetFormat.setEnabled(convert);
+    lblCDFormat.setEnabled(convert);
+}
+
+// ---- Names ----------------------------------------------------------------------------------------
+
+QString DataBurnerWindow::BuildDestFileName(int32_t row) {
+    const QString file = Cell(row, ItemsGrid::kFile);
+    // A "/" in the item's name would put the file in a folder of its own.
+    QString item = Cell(row, ItemsGrid::kItemName);
+    item.replace(u'/', u'-');
+    const ToolNames::NameRow r{row, file, item};
+    // A copied file keeps its format, and so its extension.
+    const std::optional<QString> extension = chkDoNotConvertSource.Value() == 1
+                                                 ? std::optional<QString>(QFileInfo(file).suffix().toLower())
+                                                 : ToolNames::DestExtension(cboTargetFormat.Text());
+    return ToolNames::BuildDestFileName(cboFileName.Text(), r, extension, now(), locale);
+}
+
+bool DataBurnerWindow::IsUnusableName(const QString& name) {
+    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(u'/');
+}
+
+// ---- The run ----------------------------------------------------------------------------------------
+
+void DataBurnerWindow::idle(bool on) {
+    cmdConvert.setEnabled(on);
+    cmdExit.setEnabled(on);
+    // The work folder's files are in use while the window is busy.
+    lblErasetempfilesnow.setEnabled(on);
+}
+
+void DataBurnerWindow::status(const QString& text, bool log) {
+    if (log) AddLog(text);
+    lblCurrentTrack.setCaption(text);
+}
+
+QString DataBurnerWindow::driveLetter() const { return cboDrv.Text().left(1); }
+
+void DataBurnerWindow::collect(const QString& path) {
+    if (!path.isEmpty() && !m_collected.contains(path)) m_collected << path;
+}
+
+void DataBurnerWindow::cmdConvert_Click() {
+    if (Running()) return;
+    platform::Steps step;
+    if (!txtLog.Text().isEmpty()) txtLog.setText(txtLog.Text() + QStringLiteral("\r\n"));
+    m_bAborted = false;
+    prgCurrnet.setValue(0);
+    prgTotal.setValue(0);
+    AddLog(QStringLiteral("Preparing to burn: ") + QString::number(cGrid1.Rows()) + QStringLiteral(" tracks."));
+    if (cmbEngine.ListIndex() == 0) {
+        const QString drive = driveLetter();
+        const QString shown = cboDrv.Text().left(2);
+        const auto refuse = [&](const QString& why) {
+            AddLog(QStringLiteral("The CD drive '") + shown + why);
+            MsgBox(QStringLiteral("Please insert an empty media into drive: ") + shown, vbOKOnly | vbInformation);
+            AddLog(QStringLiteral("Aborted."));
+        };
+        if (!cAudioDataBurner1.IsDriveReady(drive)) return refuse(QStringLiteral("' is not ready."));
+        if (!cAudioDataBurner1.IsDiscBlank(drive)) return refuse(QStringLiteral("' is not empty."));
+    }
+    step([&] { SetDestination(); });
+    step([&] { mdlFunctions::CreatePath(GetTempFolder()); });
+    step([&] { EraseTempFiles(); });
+    m_lCurRow = 1;
+    m_bHadError = false;
+    m_collected.clear();
+    m_tried = 0;
+    // Each run estimates its "Time Left" from nothing done.
+    g_ltmrUpToItemSecs = 0;
+    g_ltmrCurItemSecs = 0;
+    lblTimeLeft.setCaption(QStringLiteral("Time Left: 00:00:00"));
+    step([&] {
+        cTabControl1.SelectTab(QStringLiteral("Log"));
+        TabClick();
+    });
+    g_ltmrSces = 1;
+    ConvertTracks();
+}
+
+void DataBurnerWindow::ConvertTracks() {
+    const int32_t rows = cGrid1.Rows();
+    idle(false);
+    timer(true);
+    lblCurrentTrack.setCaption(QStringLiteral("Ready."));
+    if (chkDoNotConvertSource.Value() == 1) {
+        prgTotal.setMax(rows);
+        for (int32_t r = 1; r <= rows; ++r) {
+            // Abort may be clicked between two copies.
+            QCoreApplication::processEvents();
+            if (m_bAborted) {
+                EraseTempFiles();
+                AddLog(QStringLiteral("Aborted."));
+                return aborted();
+            }
+            const QString name = BuildDestFileName(r);
+            if (IsUnusableName(name)) {
+                m_bHadError = true;
+                status(QStringLiteral("Error: The name '") + name + QStringLiteral("' cannot name a file."));
+                continue;
+            }
+            const QString target = GetTempFolder() + name;
+            if (QFileInfo::exists(target)) {
+                const int32_t answer = MsgBox(QStringLiteral("The file name ") + name +
+                                                  QStringLiteral(" is already existed in the list to be burn. \r\n\r\nOverwtie it?"),
+                                              vbYesNoCancel | vbInformation);
+                if (answer == vbNo) continue;
+                if (answer != vbYes) break;
+                QFile::remove(target);
+            }
+            if (QFile::copy(Cell(r, ItemsGrid::kFile), target)) collect(target);
+            prgTotal.setValue(r);
+            lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(r) + u'/' + QString::number(rows));
+        }
+        return completed();
+    }
+    prgTotal.setMax(rows * 100);
+    for (int32_t r = m_lCurRow; r <= rows; ++r) {
+        m_lCurRow = r;
+        busy(true);
+        m_tried = r;
+        int32_t answer = 2;
+        platform::RunSteps([&] { answer = ConvertTask(m_lCurRow); });
+        if (answer == 0) return;
+        if (answer == 2) {
+            AddLog(QStringLiteral("Aborted."));
+            return aborted();
+        }
+        // Skipped (No) or failed: the row is handled, the run goes on.
+    }
+    completed();
+}
+
+int32_t DataBurnerWindow::ConvertTask(int32_t row) {
+    platform::Steps step;
+    const int32_t rows = cGrid1.Rows();
+    const QString name = BuildDestFileName(row);
+    step([&] { cGrid1.setSelectedRow(row); });
+    step([&] {
+        if (Cell(row, ItemsGrid::kRangeAll) == QLatin1String("1"))
+            g_ltmrItemSecs = int32_t(ItemsGrid::DurationSeconds(Cell(row, ItemsGrid::kTime), locale));
+        else
+            g_ltmrItemSecs = Cell(row, ItemsGrid::kRangeLength).toInt();
+    });
+    g_ltmrCurItemSecs = 0;
+    const QString file = Cell(row, ItemsGrid::kFile);
+    lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(row) + u'/' + QString::number(rows));
+    if (IsUnusableName(name)) {
+        m_bHadError = true;
+        status(QStringLiteral("Error: The name '") + name + QStringLiteral("' cannot name a file."));
+        return 3;
+    }
+    step([&] { SetID3Tags(row); });
+    lblCurrentTrack.setCaption(ToolNames::PathFileName(file));
+    status(QStringLiteral("Start to convert: ") + ToolNames::PathFileName(file) + QStringLiteral("..."));
+    control().setSourceFile(file);
+    const QString dest = GetTempFolder() + name;
+    // Anything already there counts, dot-named files too.
+    if (QFileInfo::exists(dest)) {
+        AddLog(QStringLiteral("File already exists."));
+        const int32_t answer =
+            MsgBox(QStringLiteral("The file: '") + dest + QStringLiteral("' already exists.\r\n\r\nOverwrite it?"),
+                   vbYesNoCancel | vbInformation);
+        if (answer == vbNo) return 1;
+        if (answer != vbYes) return 2;
+        AddLog(QStringLiteral("Overwrite it..."));
+    }
+    step([&] {
+        if (Cell(row, ItemsGrid::kRangeAll) == QLatin1String("1")) return;
+        control().setRangeStart(Cell(row, ItemsGrid::kRangeStart).toInt());
+        control().setRangeLength(Cell(row, ItemsGrid::kRangeLength).toInt());
+    });
+    control().setDestFile(dest);
+    m_pending = dest;
+    if (control().StartConversion() != 0) {
+        // No event follows a conversion that did not start: the row fails here.
+        m_pending.clear();
+        m_bHadError = true;
+        status(QStringLiteral("Error: The conversion could not start.(-1)"));
+        return 3;
+    }
+    return 0;
+}
+
+void DataBurnerWindow::completed() {
+    idle(true);
+    // A row passed over last leaves its own text: the run is through either way.
+    lblCurrentTrack.setCaption(QStringLiteral("Ready."));
+    caption(lblCurrentTrack.Caption());
+    prgCurrnet.setValue(100);
+    prgTotal.setValue(0);
+    timer(false);
+    busy(false);
+    if (MsgBox(QStringLiteral("Burn CD?") + QString(46, u' '), vbOKCancel) != vbOK) return;
+    if (cmbEngine.ListIndex() == 0)
+        BurnWithImapi1();
+    else
+        BurnWithImapi2();
+}
+
+void DataBurnerWindow::aborted() {
+    idle(true);
+    busy(false);
+    lblCurrentTrack.setCaption(QStringLiteral("Aborted."));
+    caption(QStringLiteral("Aborted."));
+    if (services().balloon) platform::RunSteps([&] { services().balloon(QStringLiteral("Aborted.")); });
+}
+
+void DataBurnerWindow::convertProgress(int32_t percent) {
+    if (percent < 1) return;
+    busy(false);
+    prgCurrnet.setValue(percent);
+    prgTotal.setValue((m_lCurRow - 1) * 100 + percent);
+    caption(ToolNames::ProgressCaption(prgCurrnet.Value(), prgTotal.Value(), prgTotal.Max(), locale));
+    g_ltmrCurItemSecs = int32_t(ToolNames::ConvertedSeconds(percent, g_ltmrItemSecs));
+}
+
+void DataBurnerWindow::convertDone() {
+    // A conversion that reports after its run has ended starts nothing.
+    if (!Running() || m_burning) return;
+    collect(m_pending);
+    m_pending.clear();
+    g_ltmrUpToItemSecs += g_ltmrItemSecs;
+    ++m_lCurRow;
+    ConvertTracks();
+}
+
+void DataBurnerWindow::convertError(int32_t code, const QString& text) {
+    m_bHadError = true;
+    m_pending.clear();
+    const QString e = QStringLiteral("Error: ") + text + u'(' + QString::number(code) + u')';
+    status(e);
+    caption(e);
+    idle(true);
+    ++m_lCurRow;
+    ConvertTracks();
+    busy(false);
+}
+
+void DataBurnerWindow::convertAborted() {
+    m_pending.clear();
+    idle(true);
+    AddLog(QStringLiteral("Aborted."));
+    lblCurrentTrack.setCaption(QStringLiteral("Aborted."));
+    busy(false);
+    caption(QStringLiteral("Aborted."));
+}
+
+void DataBurnerWindow::cmdAbort_Click() {
+    // Abort stops a collection; a burn, once handed over, runs to its end.
+    if (!Running() || m_burning) return;
+    if (MsgBox(QStringLiteral("Abort operation?") + QString(38, u' '), vbYesNo | vbInformation) != vbYes) return;
+    control().AbortConversion();
+    if (services().balloon) platform::RunSteps([&] { services().balloon(QStringLiteral("Aborted.")); });
+    timer(false);
+    m_bAborted = true;
+}
+
+void DataBurnerWindow::lblErasetempfilesnow_Click() {
+    // The collected files are being written or burned while the window is busy.
+    if (Running()) return;
+    EraseTempFiles();
+    MsgBox(QStringLiteral("Done.") + QString(28, u' '), vbOKOnly | vbInformation);
+}
+
+void DataBurnerWindow::DoEndEvents() {
+    platform::Steps step;
+    const FrameServices& s = services();
+    if (chkPlaySound.Value() == 1 && s.playSound) step([&] { s.playSound(ProgramOptions.g_sPlayAtEnd); });
+    if (chkEraseTempfiles.Value() == 1)
+        step([&] {
+            AddLog(QStringLiteral("Erase temp files..."));
+            EraseTempFiles();
+        });
+    if (chkOpenCDdrive.Value() == 1) step([&] { cAudioDataBurner1.Eject(driveLetter()); });
+    if (chkOpenDestFolder.Value() == 1)
+        step([&] {
+            const QString root = driveRoot ? driveRoot(cboDrv.Text().left(2)) : QString();
+            if (root.isEmpty() || !shellOpen) return false;
+            shellOpen(root);
+            return true;
+        });
+    if (chkNoticeApp.Value() == 1 && s.startNotice) step([&] { return s.startNotice(); });
+    if (!m_bHadError && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
+    idle(true);
+    if (s.balloon) step([&] { s.balloon(QStringLiteral("Done.")); });
+    status(QStringLiteral("Done."));
+}
+
+// ---- Engines ------------------------------------------------------------------------------------------
+
+void DataBurnerWindow::cmbEngine_Click() {
+    platform::Steps step;
+    const bool second = cmbEngine.ListIndex() == 1;
+    for (Control* c : std::initializer_list<Control*>{&chkJOLIET, &chkISO, &chkUDF, &lblFileSys})
+        step([&] { c->setVisible(second); });
+    if (!second) {
+        step([&] { ListImapi1Drives(); });
+        return;
+    }
+    bool usable = false;
+    step([&] { usable = CheckImapi2Installed(); });
+    if (usable)
+        step([&] { ListImapi2Drives(); });
+    else
+        step([&] { cmbEngine.setListIndex(0); });
+}
+
+void DataBurnerWindow::cboDrv_Click() {
+    if (cmbEngine.ListIndex() == 0) platform::RunSteps([&] { ListDriveSpeeds(); });
+    RefreshCDInfo();
+}
+
+void DataBurnerWindow::ListImapi1Drives() {
+    cboDrv.Clear();
+    m_recorderOfEntry.clear();
+    const int32_t n = cAudioDataBurner1.DriveCount();
+    for (int32_t i = 1; i <= n; ++i) cboDrv.AddItem(cAudioDataBurner1.DriveName(i));
+    if (n > 0) cboDrv.setListIndex(0);
+}
+
+void DataBurnerWindow::ListImapi2Drives() {
+    cboDrv.Clear();
+    m_recorderOfEntry.clear();
+    const int32_t n = cBurner1.DriveCount();
+    for (int32_t i = 0; i < n; ++i) {
+        const QString entry = cBurner1.DriveName(i) + QStringLiteral(" - ") + cBurner1.DriveVendor(i);
+        cboDrv.AddItem(entry);
+        // The list sorts its entries: each keeps the index of its recorder.
+        m_recorderOfEntry.insert(entry, i);
+    }
+    cboDrv.setListIndex(0);
+}
+
+void DataBurnerWindow::ListDriveSpeeds() {
+    const int32_t n = cAudioDataBurner1.SpeedCount(driveLetter());
+    cboSpeed.Clear();
+    m_speedData.clear();
+    for (int32_t i = 1; i <= n; ++i) {
+        const int32_t v = cAudioDataBurner1.SpeedValue(i);
+        cboSpeed.AddItem(QString::number(v) + QStringLiteral(" KB/s (") + QString::number(v / 176) + QStringLiteral("x)"));
+        m_speedData.push_back(v);
+    }
+    cboSpeed.AddItem(QStringLiteral("Max."));
+    m_speedData.push_back(kMaxSpeed);
+    cboSpeed.setListIndex(cboSpeed.ListCount() - 1);
+}
+
+int32_t DataBurnerWindow::ChosenSpeed() const {
+    const int32_t i = cboSpeed.ListIndex();
+    return i >= 0 && i < int32_t(m_speedData.size()) ? m_speedData[size_t(i)] : kMaxSpeed;
+}
+
+int32_t DataBurnerWindow::ChosenRecorder() const { return m_recorderOfEntry.value(cboDrv.Text(), -1); }
+
+bool DataBurnerWindow::CheckImapi2Installed() {
+    if (masteringStarted && masteringStarted()) return true;
+    const int32_t answer = MsgBox(QStringLiteral("Windows XP/2003 users - You need to install the IMAPI2 from Microsoft... ") +
+                                      QStringLiteral("\r\n\r\nContinue?"),
+                                  vbYesNo | vbInformation);
+    if (answer == vbYes) {
+        platform::RunSteps([&] {
+            const QString address =
+                SettingsKey::Open(QStringLiteral("General")).GetRegistryValue(kUpdateAddress, QString()).toString().trimmed();
+            // Only a web page is opened from the setting, never a program or a file.
+            const QUrl url(address, QUrl::StrictMode);
+            if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) ||
+                url.host().isEmpty())
+                return false;
+            if (shellOpen) shellOpen(url.toString());
+            return true;
+        });
+    }
+    return false;
+}
+
+void DataBurnerWindow::EnableBurnControls(bool enable) {
+    idle(enable);
+    lblOpenCDDoor.setEnabled(enable);
+    lblCloseCDDoor.setEnabled(enable);
+}
+
+void DataBurnerWindow::burnEnded(bool ok, const QString&) {
+    m_burning = false;
+    cmdAbort.setEnabled(true);
+    if (ok) DoEndEvents();
+}
+
+void DataBurnerWindow::BurnWithImapi1() {
+    platform::Steps step;
+    idle(false);
+    // From the hand-over to the engine's end nothing can stop the burn.
+    cmdAbort.setEnabled(false);
+    m_burning = true;
+    AddLog(QStringLiteral("Add files to burn."));
+    for (const QString& path : m_collected) {
+        step([&] {
+            if (cAudioDataBurner1.AddFile(path)) return;
+            MsgBox(QStringLiteral("Couldn't add the file ") + path, vbOKOnly | vbExclamation, QStringLiteral("Error"));
+            AddLog(QStringLiteral("Couldn't add the file ") + ToolNames::PathFileName(path));
+        });
+    }
+    for (controls::gui::RangeModel* bar : {&prgCurrnet, &prgTotal}) {
+        bar->setMin(0);
+        bar->setMax(100);
+        bar->setValue(0);
+    }
+    cAudioDataBurner1.VolumeName = txtCDName.Text();
+    cAudioDataBurner1.FileSystem = QStringLiteral("CDFS");
+    cAudioDataBurner1.ApplicationName = g_sAppName;
+    cAudioDataBurner1.PublisherName = g_sAppName;
+    cAudioDataBurner1.MultiSession = false;
+    if (!cAudioDataBurner1.Burn(driveLetter(), ChosenSpeed())) {
+        // A burn that does not start raises nothing: the window comes back here.
+        idle(true);
+        status(QStringLiteral("The burn could not start."));
+        burnEnded(false, QString());
+    }
+}
+
+void DataBurnerWindow::BurnWithImapi2() {
+    if (!CheckImapi2Installed()) return;
+    cBurner1.NewFileList();
+    cBurner1.UseISO9660 = chkISO.Value() == 1;
+    cBurner1.UseJoliet = chkJOLIET.Value() == 1;
+    cBurner1.UseUDF = chkUDF.Value() == 1;
+    cBurner1.VolumeName = txtCDName.Text();
+    for (const QString& path : m_collected) cBurner1.AddFile(path);
+    for (controls::gui::RangeModel* bar : {&prgCurrnet, &prgTotal}) {
+        bar->setMin(0);
+        bar->setMax(100);
+        bar->setValue(0);
+    }
+    EnableBurnControls(false);
+    cmdAbort.setEnabled(false);
+    m_burning = true;
+    if (!cBurner1.Burn(ChosenRecorder())) {
+        EnableBurnControls(true);
+        status(QStringLiteral("The burn could not start."));
+        burnEnded(false, QString());
+    }
+}

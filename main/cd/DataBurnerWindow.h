@@ -1,0 +1,118 @@
+// The data CD maker's logic: collects one file per job row in its work folder "datacdtmp" (converted
+// to the target format, or copied as they are), asks whether to burn, and hands the collected
+// files to one of two burning engines; the engines' events drive the rest of the run.
+//
+// No widgets: frmDataBurner3 builds the controls, binds them to the models here and forwards
+// their events.
+#pragma once
+
+#include "controls/burner/cAudioDataBurner.h"
+#include "controls/burner/cBurner.h"
+#include "main/cd/CDToolFrame.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class DataBurnerWindow : public CDToolFrame {
+public:
+    DataBurnerWindow(ToolFrameConfig config, controls::gui::TabModel& tabs, controls::gui::StatusBarModel& status,
+                     controls::gui::RangeModel& total, controls::gui::RangeModel& current,
+                     std::unique_ptr<ConversionControl> control, FrameServices services);
+    ~DataBurnerWindow() override;
+
+    // Engine, recorder and disc.
+    ComboBox cmbEngine, cboDrv, cboSpeed;
+    CheckBox chkISO, chkJOLIET, chkUDF;
+    Label lblFileSys, lblRefreshCDInfo, lblOpenCDDoor, lblCloseCDDoor, lblCDStatus;
+    TextBox txtCDName, PublisherID;
+    // Collection.
+    CheckBox chkDoNotConvertSource;
+    Label lblCDFormat;
+    CheckBox chkEraseTempfiles;
+    Label lblErasetempfilesnow;
+
+    cAudioDataBurner cAudioDataBurner1;
+    cBurner cBurner1;
+
+    // What the window asks of the world beyond the frame's services. Tests replace them.
+    // Whether the second engine can be used: the mastering layer has started.
+    std::function<bool()> masteringStarted;
+    // Opens an address or a folder in the desktop's program for it.
+    std::function<void(const QString&)> shellOpen;
+    // The folder a drive's files are seen in ("" for none).
+    std::function<QString(const QString& drive)> driveRoot;
+
+    static const QString kEngine1;  // "IMAPI V1 - CDs only."
+    static const QString kEngine2;  // "IMAPI V2 - CDs / DVDs"
+
+    void Load() override;
+    void Open(const commands::ToolJob& job) override;
+    // Empties the work folder, saves the engine and lets the controls go (the window is idle).
+    void UnloadWindow();
+
+    // The work folder, with its "/".
+    static QString GetTempFolder();
+    // Deletes every file of the work folder, dot-named ones too; a file that cannot go stays.
+    static void EraseTempFiles();
+    void UpdateFormatControls();
+
+    // Names: the frame's pattern, with "/" in the row's texts made "-"; in copy mode the
+    // extension placeholders give the source's own extension.
+    QString BuildDestFileName(int32_t row) override;
+    // A name that is no file name ("", "." or "..").
+    static bool IsUnusableName(const QString& name);
+
+    // The run.
+    void cmdConvert_Click();
+    void ConvertTracks();
+    // 0 started, 1 skipped, 2 cancelled, 3 failed (the name is no file name).
+    int32_t ConvertTask(int32_t row);
+    void cmdAbort_Click();
+    void lblErasetempfilesnow_Click();
+    void DoEndEvents() override;
+    // The files collected in this run, in row order, each once.
+    const QStringList& CollectedFiles() const { return m_collected; }
+    bool Burning() const { return m_burning; }
+
+    // Engines.
+    void cmbEngine_Click();
+    void cboDrv_Click();
+    void ListImapi1Drives();
+    void ListImapi2Drives();
+    void ListDriveSpeeds();
+    bool CheckImapi2Installed();
+    bool RefreshCDInfo() { return false; }
+    void EnableBurnControls(bool enable);
+    void BurnWithImapi1();
+    void BurnWithImapi2();
+    // The recorder index of the chosen drive entry of the second engine; -1 for none.
+    int32_t ChosenRecorder() const;
+    // The speed the first engine burns with (the chosen speed entry's data).
+    int32_t ChosenSpeed() const;
+
+private:
+    void convertProgress(int32_t percent);
+    void convertDone();
+    void convertError(int32_t code, const QString& text);
+    void convertAborted();
+    void idle(bool on);
+    void completed();
+    void aborted();
+    void burnEnded(bool ok, const QString& text);
+    void status(const QString& text, bool log = true);
+    QString driveLetter() const;
+    void collect(const QString& path);
+    void connectEngines();
+
+    bool m_bAborted = false;
+    bool m_burning = false;
+    int32_t m_tried = 0;  // the last row the convert loop tried in this pass; 0 for none
+    QStringList m_collected;
+    QString m_pending;  // the file the running conversion writes
+    QMap<QString, int32_t> m_recorderOfEntry;  // second engine: entry text -> recorder index
+    std::vector<int32_t> m_speedData;         // first engine: speed per cboSpeed entry
+};
