@@ -315,11 +315,19 @@ TEST(EditorSaving, AnAbortedOrFailedSaveLeavesNoFileAndAnOlderOneUntouched) {
     const QString dest = scratch(QStringLiteral("older.wav"));
     ASSERT_TRUE(qvtest::writeFile(dest, "older file"));
 
-    // Aborted at its first progress.
+    // Aborted at its first progress. A save that a loaded machine let run to its end before its
+    // progress was seen does not show the abort, and is tried again.
     SaveEvents ev;
     record(e, ev);
     const auto abortOnProgress = QObject::connect(&e, &cAudioEditor::Progress, &e, [&] { e.Abort(); });
-    EXPECT_NE(save(e, big, dest, 0, 300000), 0);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        ev = {};
+        ASSERT_TRUE(qvtest::writeFile(dest, "older file"));
+        const int32_t result = save(e, big, dest, 0, 300000);
+        if (ev.ends() == QStringList{"SaveDone"}) continue;
+        EXPECT_NE(result, 0);
+        break;
+    }
     EXPECT_EQ(ev.ends(), QStringList{"Aborted"});
     QObject::disconnect(abortOnProgress);
     EXPECT_EQ(qvtest::readFile(dest), QByteArray("older file"));

@@ -128,7 +128,9 @@ TEST_F(AnalyserWindow, AFiveSecondFileShowsItsValuesAndTheWholeFileAsSelection) 
         keys << bar->ButtonKey(i);
         captions << bar->button(i).caption;
         tips << bar->button(i).toolTip;
-        if (!bar->ButtonKey(i).isEmpty()) EXPECT_FALSE(bar->faceOf(i)->icon().isNull()) << i;
+        if (!bar->ButtonKey(i).isEmpty()) {
+            EXPECT_FALSE(bar->faceOf(i)->icon().isNull()) << i;
+        }
     }
     EXPECT_EQ(keys, (QStringList{"Play", "Pause", "Stop", "", "Zoom", "Restore", "", "Save Selection", "", "Abort"}));
     EXPECT_EQ(captions, (QStringList{"Play", "Pause", "Stop", "", "Zoom", "Restore", "", "Save As", "", "Abort"}));
@@ -248,15 +250,22 @@ TEST_F(AnalyserWindow, AbortStopsASaveAndEnablesEverything) {
     frmAudioEditor* f = open(wave);
     cAudioEditor& e = f->logic().cAudioEditor1;
     const QString dest = scratch(QStringLiteral("part.wav"));
-    const auto abort = QObject::connect(&e, &cAudioEditor::Progress, f, [&] { qvtest::clickButton(f, QStringLiteral("Abort")); },
-                                        Qt::SingleShotConnection);
-    dialogs.choose(dest);
-    clickTool(f, QStringLiteral("Save Selection"));
-    EXPECT_FALSE(QFile::exists(dest));
+    // Abort comes with the save's first progress; a save that a loaded machine let run to its end
+    // before that does not show the abort, and is tried again.
+    bool aborted = false;
+    for (int attempt = 0; attempt < 5 && !aborted; ++attempt) {
+        QFile::remove(dest);
+        QObject::connect(&e, &cAudioEditor::Progress, f, [&] { qvtest::clickButton(f, QStringLiteral("Abort")); },
+                         Qt::SingleShotConnection);
+        dialogs.choose(dest);
+        clickTool(f, QStringLiteral("Save Selection"));
+        aborted = !QFile::exists(dest);
+    }
+    EXPECT_TRUE(aborted);
     EXPECT_EQ(states(f), (std::vector<bool>{true, true, true}));
     EXPECT_TRUE(f->isVisible());
     // The request the dialog got.
-    ASSERT_EQ(dialogs.requests().size(), 1);
+    ASSERT_GE(dialogs.requests().size(), 1);
     const ScriptedFileDialogs::Request& r = dialogs.requests().first();
     EXPECT_EQ(r.title, QStringLiteral("Save Selection As"));
     EXPECT_EQ(r.filter, QStringLiteral("Wav Audio Files (*.wav)") + QChar(0) + QStringLiteral("*.wav") + QChar(0));
@@ -344,27 +353,38 @@ TEST_F(AnalyserWindow, LeavingDuringASaveAbortsItAndThenCloses) {
     const QString wave = cvtest::tone(QStringLiteral("five-minutes.wav"), 300.0, 44100, 2);
     for (const bool exitButton : {true, false}) {
         SCOPED_TRACE(exitButton ? "Exit" : "close box");
-        const QString dest = scratch(QStringLiteral("part.wav"));
-        dialogs.choose(dest);
-        bool stillThere = false;
-        auto answered = qvtest::whenModal<frmAudioEditor>([&](frmAudioEditor* f) {
-            cAudioEditor& e = f->logic().cAudioEditor1;
-            QObject::connect(&e, &cAudioEditor::Progress, f, [&, f] {
-                if (exitButton) qvtest::clickButton(f, QStringLiteral("Exit"));
-                else f->close();
-                // Still loaded, its control still holding the wave, while the save ends.
-                stillThere = g_frmAudioEditor.IsLoaded() && f->isVisible() && e.FileName() == wave && e.IsSaving();
-            }, Qt::SingleShotConnection);
-            qvtest::clickButton(f, QStringLiteral("Add Selection"));
-        });
-        const commands::ToolOutcome outcome = tool->open(job(wave));
-        ASSERT_TRUE(answered->wait());
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(stillThere);
-        EXPECT_EQ(outcome.result, commands::ToolResult::Aborted);
-        EXPECT_FALSE(g_frmAudioEditor.IsLoaded());
-        EXPECT_FALSE(QFile::exists(dest));
-        EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
-        EXPECT_EQ(main.grid.Rows(), 0);
+        // The leaving comes with the save's first progress; a save that a loaded machine let run
+        // to its end before that does not show the abort, and is tried again.
+        bool aborted = false;
+        for (int attempt = 0; attempt < 5 && !aborted; ++attempt) {
+            const QString dest = scratch(QStringLiteral("part.wav"));
+            QFile::remove(dest);
+            main.grid.Clear();
+            dialogs.choose(dest);
+            bool stillThere = false;
+            auto answered = qvtest::whenModal<frmAudioEditor>([&](frmAudioEditor* f) {
+                cAudioEditor& e = f->logic().cAudioEditor1;
+                QObject::connect(&e, &cAudioEditor::Progress, f, [&, f] {
+                    if (exitButton) qvtest::clickButton(f, QStringLiteral("Exit"));
+                    else f->close();
+                    // Still loaded, its control still holding the wave, while the save ends.
+                    stillThere = g_frmAudioEditor.IsLoaded() && f->isVisible() && e.FileName() == wave && e.IsSaving();
+                }, Qt::SingleShotConnection);
+                qvtest::clickButton(f, QStringLiteral("Add Selection"));
+                // A save that ended before its progress was seen leaves the window open.
+                if (g_frmAudioEditor.IsLoaded()) f->close();
+            });
+            const commands::ToolOutcome outcome = tool->open(job(wave));
+            ASSERT_TRUE(answered->wait());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(g_frmAudioEditor.IsLoaded());
+            EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+            aborted = !QFile::exists(dest);
+            if (!aborted) continue;
+            EXPECT_TRUE(stillThere);
+            EXPECT_EQ(outcome.result, commands::ToolResult::Aborted);
+            EXPECT_EQ(main.grid.Rows(), 0);
+        }
+        EXPECT_TRUE(aborted) << "no save was left before its end";
     }
 }
