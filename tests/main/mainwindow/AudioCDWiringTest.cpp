@@ -1,6 +1,6 @@
 // The main window under the "full" edition with a CUE/BIN image drive: the "Audio CDs" root and
 // its drive, the disc's tracks listed by a click, the drive poll on its timer, and "FreeDB"
-// filling the rows from a fake CDDB server on 127.0.0.1.
+// filling the rows from a fake CDDB server on 127.0.0.1, and the ripper on the listing.
 #include "tests/controls/cdrom/CdFixtures.h"
 #include "tests/controls/cdrom/FakeCddbServer.h"
 #include "tests/main/mainwindow/MainWindowSupport.h"
@@ -8,10 +8,14 @@
 #include "controls/cdrom/DriveTable.h"
 #include "controls/cdrom/cAudioCDRipper.h"
 #include "controls/gui/TreeModel.h"
+#include "main/cd/widgets/frmCDRipper.h"
 #include "main/cd/widgets/frmFreeDB.h"
 #include "main/core/RegistryRoutines.h"
 #include "main/lists/ListsTree.h"
 #include "platform/ui/ScriptedMsgBox.h"
+#include "tests/common/DialogDriver.h"
+
+#include <QDir>
 
 using controls::gui::cTreeViewNode;
 
@@ -29,10 +33,12 @@ protected:
         qputenv("QUILLVOX_RECORDERS", "");
         mdlModes::LoadEditionProfile(mdlModes::FullEdition());
         RegisterFreeDBWindow();
+        RegisterCDRipper();
         load();
     }
     void TearDown() override {
         g_frmFreeDB.Unload();
+        g_frmCDRipper.Unload();
         MainWindowTest::TearDown();
         qputenv("QUILLVOX_CD_IMAGES", "");
     }
@@ -80,5 +86,40 @@ TEST_F(AudioCDWiring, TheImageDriveListsItsTracksFollowsTheDiscAndTakesTheLookup
         EXPECT_EQ(grid().Cell(r, grid().ColumnIndex(ItemsGrid::kItemName)).Text(), QStringLiteral("Piece %1.cda").arg(r));
     EXPECT_EQ(drive->Text(), "Band - Record");
     EXPECT_EQ(m->lblListName.Caption(), "Band - Record");
+    EXPECT_TRUE(boxes.requests().isEmpty());
+}
+
+// "Audio CD Ripper" on the drive's listing with only track 2 marked: the ripper writes that track
+// alone, as an MP3 that ffprobe reads.
+TEST_F(AudioCDWiring, TheRipperWritesTheMarkedTrackOfTheImageDrive) {
+    platform::ui::ScriptedMsgBox boxes;
+    ASSERT_NE(g_nodAudioCDs, nullptr);
+    ASSERT_EQ(g_nodAudioCDs->childList().size(), 1);
+    m->itemsLists().NodeClick(g_nodAudioCDs->childList().first());
+    ASSERT_EQ(grid().Rows(), kTracks);
+    for (int32_t r = 1; r <= kTracks; ++r)
+        grid().CellDetails(r, grid().ColumnIndex(ItemsGrid::kInc), QVariant(), ItemsGrid::kIconCellFormat,
+                           r == 2 ? ItemsGrid::kMarked : ItemsGrid::kUnmarked);
+    const QString out = QDir(qvtest::scratchDir()).filePath(QStringLiteral("Rips"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    TargetAudioFormat.g_lMP3Bitrate = 128;
+    TargetAudioFormat.g_lMP3Samplerate = 44100;
+    auto ripped = qvtest::whenModal<frmCDRipper>([&](frmCDRipper* w) {
+        CDRipperWindow& l = w->ripperLogic();
+        l.txtToPath.setText(out);
+        EXPECT_TRUE(l.cboTargetFormat.setText(QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)")));
+        l.cboFileName.setText(QStringLiteral("[123].[dest_extension]"));
+        l.chkCreateSubFolder.setValue(0);
+        l.chkOpenCDdrive.setValue(0);
+        qvtest::clickButton(w, QStringLiteral("Rip"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return l.cmdConvert.Enabled() && l.lblCurrentTrack.Caption() == "Done."; }, 60000));
+        qvtest::clickButton(w, QStringLiteral("Exit"));
+    }, 30000);
+    m->RunKey(QStringLiteral("Audio CD Ripper"));
+    ASSERT_TRUE(ripped->answered);
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{"2.mp3"}));
+    const auto probed = qvtest::run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "stream=codec_name",
+                                                               "-of", "default=nw=1", out + "/2.mp3"});
+    EXPECT_EQ(QString::fromUtf8(probed.out).trimmed(), QStringLiteral("codec_name=mp3"));
     EXPECT_TRUE(boxes.requests().isEmpty());
 }
