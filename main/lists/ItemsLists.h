@@ -45,7 +45,7 @@ public:
     std::function<void()> ViewChanged;
     // The empty-list panel shown or hidden from elsewhere (the add routine, through the
     // main-window services), so that this state stays what the window shows.
-    void ShowEmptyListPanel(bool visible);
+    void ShowEmptyListPanel(bool visible) override;
 
     // Grid setup (SetupItemsGrid, SetupInfoGrid) on the window's two grids.
     void SetupGrids();
