@@ -196,7 +196,7 @@ void AudioCDDuplicatorWindow::EraseTempFiles(const QString& folder) {
     for (const QString& name : dir.entryList(QDir::Files | QDir::NoDotAndDotDot)) QFile::remove(dir.filePath(name));
 }
 
-void AudioCDDuplicatorWindow::cmdDuplicate_Click() {
+void AudioCDDuplicatorWindow::cmdConvert_Click() {
     if (m_running || !cmdConvert.Enabled()) return;
     platform::Steps step;
     if (!txtLog.Text().isEmpty()) txtLog.setText(txtLog.Text() + QStringLiteral("\r\n"));
@@ -369,7 +369,7 @@ void AudioCDDuplicatorWindow::finishRun(int32_t result) {
     SourceCheck();
 }
 
-void AudioCDDuplicatorWindow::cmdAbortRun_Click() {
+void AudioCDDuplicatorWindow::cmdAbort_Click() {
     if (!m_running) return;
     if (message(QStringLiteral("Abort operation?") + QString(38, u' '), vbYesNo | vbInformation) != vbYes) return;
     m_abortAsked = true;

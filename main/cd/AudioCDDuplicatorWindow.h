@@ -58,8 +58,8 @@ public:
     void SourceCheck();
     void tmrState_Timer();
     void ListSourceTracks(const QString& drive);
-    void cmdDuplicate_Click();
-    void cmdAbortRun_Click();
+    void cmdConvert_Click() override;
+    void cmdAbort_Click() override;
     void cmdOpenCD_Click();
     void cmdCloseCD_Click();
     void cmdOpenDestCD_Click();

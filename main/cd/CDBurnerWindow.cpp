@@ -9,7 +9,6 @@
 #include "platform/Steps.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QFileInfo>
 
 using namespace platform::ui;
 
@@ -28,8 +27,7 @@ CDBurnerWindow::CDBurnerWindow(ToolFrameConfig config, controls::gui::TabModel& 
       m_burner(std::move(burner)) {
     lblDataSize.setCaption(QStringLiteral("Data Size:"));
     chkOpenCDdrive.setValue(0);
-    lblOpenDestinationDestinationFolder.setCaption(QStringLiteral("Browse with explorer"));
-    lblOpenDestinationDestinationFolder.setToolTipText(QStringLiteral("Browse with the explorer."));
+    setLink(lblOpenDestinationDestinationFolder, "Browse with explorer", "Browse with the explorer.");
     lblOpenDestinationDestinationFolder.Click = [this] { BrowseDrive_Click(); };
     ejectDisc = [this] { cmdOpenCD_Click(); };
 
@@ -103,7 +101,7 @@ void CDBurnerWindow::idle(bool on) {
     cmdExit.setEnabled(on);
 }
 
-void CDBurnerWindow::cmdBurn_Click() {
+void CDBurnerWindow::cmdConvert_Click() {
     if (m_burning) return;
     platform::Steps step;
     if (!txtLog.Text().isEmpty()) txtLog.setText(txtLog.Text() + QStringLiteral("\r\n"));
@@ -147,7 +145,7 @@ void CDBurnerWindow::BurnDisk() {
     idle(true);
 }
 
-void CDBurnerWindow::cmdAbortBurn_Click() {
+void CDBurnerWindow::cmdAbort_Click() {
     if (!m_burning) return;
     if (MsgBox(QStringLiteral("Abort operation?") + QString(38, u' '), vbYesNo | vbInformation) != vbYes) return;
     m_burner->AbortBurn();
@@ -165,8 +163,8 @@ void CDBurnerWindow::cmdClose_Click() {
 QString CDBurnerWindow::DriveRoot(const QString& letter) {
     cdrom::DriveEntry entry;
     if (!cdrom::entryForLetter(letter, &entry)) return {};
-    if (entry.kind == cdrom::DriveEntry::Optical) return entry.path;
-    return QFileInfo(entry.path).absolutePath() + u'/';
+    const QString root = cdrom::driveRoot(entry);
+    return root.isEmpty() ? root : root + u'/';
 }
 
 void CDBurnerWindow::BrowseDrive_Click() {

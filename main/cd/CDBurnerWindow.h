@@ -46,16 +46,15 @@ public:
     // Refused while a burn runs; releases the control and keeps the eject choice.
     bool UnloadBurner();
 
-    void cmdBurn_Click();
+    void cmdConvert_Click() override;
     void BurnDisk();
-    void cmdAbortBurn_Click();
+    void cmdAbort_Click() override;
     void cmdOpenCD_Click();
     void cmdClose_Click();
     void BrowseDrive_Click();
     void DoEndEvents() override;
 
-    // The root a recorder's drive shows its files at: the image recorder's folder, the drive's
-    // device otherwise.
+    // The folder a recorder's files are seen in (cdrom::driveRoot), ending in "/"; empty for none.
     static QString DriveRoot(const QString& letter);
 
 private:

@@ -43,14 +43,10 @@ DataBurnerWindow::DataBurnerWindow(ToolFrameConfig config, controls::gui::TabMod
     chkJOLIET.setValue(1);
     chkUDF.setValue(0);
     lblFileSys.setCaption(QStringLiteral("File Sytem:"));
-    const auto link = [](Label& l, const char* caption, const char* tip) {
-        l.setCaption(QLatin1String(caption));
-        l.setToolTipText(QLatin1String(tip));
-    };
-    link(lblOpenCDDoor, "Open", "Open CD");
-    link(lblCloseCDDoor, "Close", "Close CD");
-    link(lblRefreshCDInfo, "Refresh", "Refresh CD Information");
-    link(lblErasetempfilesnow, "Erase temp files now.", "Erase temp files now.");
+    setLink(lblOpenCDDoor, "Open", "Open CD");
+    setLink(lblCloseCDDoor, "Close", "Close CD");
+    setLink(lblRefreshCDInfo, "Refresh", "Refresh CD Information");
+    setLink(lblErasetempfilesnow, "Erase temp files now.", "Erase temp files now.");
     lblCDStatus.setCaption(QStringLiteral("Ready."));
     PublisherID.setText(QStringLiteral("Publisher"));
     lblCDFormat.setCaption(QStringLiteral("CD / DVD Format:"));

@@ -67,11 +67,11 @@ public:
     static bool IsUnusableName(const QString& name);
 
     // The run.
-    void cmdConvert_Click();
-    void ConvertTracks();
+    void cmdConvert_Click() override;
+    void ConvertTracks() override;
     // 0 started, 1 skipped, 2 cancelled, 3 failed (the name is no file name).
     int32_t ConvertTask(int32_t row);
-    void cmdAbort_Click();
+    void cmdAbort_Click() override;
     void lblErasetempfilesnow_Click();
     void DoEndEvents() override;
     // The files collected in this run, in row order, each once.

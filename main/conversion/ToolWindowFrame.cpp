@@ -44,6 +44,11 @@ ToolFrameConfig ConverterConfig() {
     return c;
 }
 
+void ToolWindowFrame::setLink(Label& link, const char* caption, const char* tip) {
+    link.setCaption(QLatin1String(caption));
+    link.setToolTipText(QLatin1String(tip));
+}
+
 ToolWindowFrame::ToolWindowFrame(ToolFrameConfig config, controls::gui::TabModel& tabs,
                                  controls::gui::StatusBarModel& status, controls::gui::RangeModel& total,
                                  controls::gui::RangeModel& current, std::unique_ptr<ConversionControl> control,
@@ -61,16 +66,12 @@ ToolWindowFrame::ToolWindowFrame(ToolFrameConfig config, controls::gui::TabModel
     lblCurrentTrack.setCaption(QStringLiteral("Ready."));
     m_caption = m_config.caption;
 
-    const auto linkCaption = [](Label& l, const char* caption, const char* tip) {
-        l.setCaption(QLatin1String(caption));
-        l.setToolTipText(QLatin1String(tip));
-    };
-    linkCaption(lblSetAsDefaultFormat, "Set as default", "Set as default format");
-    linkCaption(lblSetAsDefaultDestination, "Set as default", "Set as default destination");
-    linkCaption(lblOpenDestinationDestinationFolder, "Open destination folder", "Open destination folder");
-    linkCaption(lblSetAsDefaultFileName, "Set as default", "Set as default file name format");
-    linkCaption(lblParameters, "Parameters", "Parameters");
-    linkCaption(lblEventsSettings, "Events Options...", "Parameters");
+    setLink(lblSetAsDefaultFormat, "Set as default", "Set as default format");
+    setLink(lblSetAsDefaultDestination, "Set as default", "Set as default destination");
+    setLink(lblOpenDestinationDestinationFolder, "Open destination folder", "Open destination folder");
+    setLink(lblSetAsDefaultFileName, "Set as default", "Set as default file name format");
+    setLink(lblParameters, "Parameters", "Parameters");
+    setLink(lblEventsSettings, "Events Options...", "Parameters");
     cmdEditTargetFormat.setToolTipText(QStringLiteral("Edit Target Audio Formats"));
     cmdSelectPath.setToolTipText(QStringLiteral("Select a new directory"));
     cboFileName.setList(OptionsDialog::DefaultFileNameFormats());

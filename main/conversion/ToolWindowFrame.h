@@ -225,6 +225,8 @@ public:
     QString Cell(int32_t row, const QString& key);
 
 protected:
+    // A link label's caption and tool tip.
+    static void setLink(Label& link, const char* caption, const char* tip);
     // Hands a row's source to the control (its file; the ripper's track).
     virtual void SetSource(int32_t row, const QString& file);
     // The window's own last steps before a run's first row starts.

@@ -47,15 +47,6 @@ frmAudioCDDuplicator::frmAudioCDDuplicator(std::function<std::unique_ptr<AudioBu
     connect(m_state, &QTimer::timeout, this, [this] { duplicatorLogic().tmrState_Timer(); });
     l.setStateTimer = [this](bool on) { on ? m_state->start() : m_state->stop(); };
     if (l.StateTimerOn()) m_state->start();
-    // Duplicate and Abort act on the rip-then-burn run.
-    if (auto* run = findChild<QPushButton*>(QStringLiteral("cmdConvert"))) {
-        disconnect(run, &QPushButton::clicked, this, nullptr);
-        connect(run, &QPushButton::clicked, this, [this] { duplicatorLogic().cmdDuplicate_Click(); });
-    }
-    if (auto* abort = findChild<QPushButton*>(QStringLiteral("cmdAbort"))) {
-        disconnect(abort, &QPushButton::clicked, this, nullptr);
-        connect(abort, &QPushButton::clicked, this, [this] { duplicatorLogic().cmdAbortRun_Click(); });
-    }
     buildSettings();
 }
 

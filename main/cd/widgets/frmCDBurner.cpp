@@ -41,15 +41,6 @@ frmCDBurner::frmCDBurner(LogicFactory factory)
     setBold(chkOpenCDdrive(), true);
     CDBurnerWindow& l = burnerLogic();
     l.yield = [] { QCoreApplication::processEvents(); };
-    // Burn and Abort act on the audio burn, not on a row-by-row job.
-    if (auto* run = findChild<QPushButton*>(QStringLiteral("cmdConvert"))) {
-        disconnect(run, &QPushButton::clicked, this, nullptr);
-        connect(run, &QPushButton::clicked, this, [this] { burnerLogic().cmdBurn_Click(); });
-    }
-    if (auto* abort = findChild<QPushButton*>(QStringLiteral("cmdAbort"))) {
-        disconnect(abort, &QPushButton::clicked, this, nullptr);
-        connect(abort, &QPushButton::clicked, this, [this] { burnerLogic().cmdAbortBurn_Click(); });
-    }
     buildSettings();
     // The recorder list was filled at load, before its widgets were bound.
     l.recorders.setStateBold(l.recorders.StateBold());

@@ -41,15 +41,6 @@ QLabel* modelCaption(QWidget* page, const char* name, controls::gui::LabelModel&
 
 frmDataBurner3::frmDataBurner3(LogicFactory factory) : frmCDToolFrame(DataBurnerConfig(), burnerFactory(std::move(factory))) {
     DataBurnerWindow& l = burnerLogic();
-    // Burn and Abort run this window's collection and burn.
-    for (const char* name : {"cmdConvert", "cmdAbort"}) {
-        QPushButton* b = findChild<QPushButton*>(QLatin1String(name));
-        disconnect(b, &QPushButton::clicked, this, nullptr);
-    }
-    connect(findChild<QPushButton*>(QStringLiteral("cmdConvert")), &QPushButton::clicked, this,
-            [this] { burnerLogic().cmdConvert_Click(); });
-    connect(findChild<QPushButton*>(QStringLiteral("cmdAbort")), &QPushButton::clicked, this,
-            [this] { burnerLogic().cmdAbort_Click(); });
     buildSettings();
     buildEvents();
     l.UpdateFormatControls();

@@ -226,7 +226,7 @@ TEST_F(CDBurnerWindowTest, ExitAndBurnStayRefusedUntilTheBurnCallHasReturned) {
         exitEnabledInside = button("cmdExit")->isEnabled();
         burnEnabledInside = button("cmdConvert")->isEnabled();
         window->close();
-        logic().cmdBurn_Click();
+        logic().cmdConvert_Click();
         openInside = window->isVisible();
     };
     button("cmdConvert")->click();
