@@ -48,7 +48,9 @@ void expectWellFormed(const Events& e) {
         EXPECT_GT(p, last);
         last = p;
     }
-    if (e.list.last() == QLatin1String("Done")) EXPECT_EQ(last, 100);
+    if (e.list.last() == QLatin1String("Done")) {
+        EXPECT_EQ(last, 100);
+    }
 }
 
 QByteArray wavData(const QString& path) {

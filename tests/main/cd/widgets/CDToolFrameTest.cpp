@@ -132,7 +132,9 @@ TEST_F(CDToolFrameTest, TheFourWindowsFrames) {
         EXPECT_EQ(run->y(), c.buttonsTop);
         // Every button inside the window.
         for (const QPushButton* b : w.findChildren<QPushButton*>())
-            if (b->parentWidget() == &w) EXPECT_LE(b->geometry().right(), w.width()) << b->text().toStdString();
+            if (b->parentWidget() == &w) {
+                EXPECT_LE(b->geometry().right(), w.width()) << b->text().toStdString();
+            }
         EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblTimeLeft")) != nullptr, c.timeLeft);
         EXPECT_EQ(w.chkOpenCDdrive()->text(), QLatin1String(c.eject));
         EXPECT_EQ(w.chkOpenCDdrive()->font().bold(), c.ejectBold);

@@ -436,9 +436,10 @@ TEST_F(DataBurner, CopyModeKeepsTheSourcesAndAsksForDuplicates) {
         const QList<MsgBoxRequest> asked = boxes.requests().mid(before);
         ASSERT_GE(asked.size(), 2);
         EXPECT_EQ(asked[0].prompt, QStringLiteral("The file name one.mp3 is already existed in the list to be burn. \r\n\r\nOverwtie it?"));
-        if (c.answer != vbCancel)
+        if (c.answer != vbCancel) {
             EXPECT_EQ(asked[1].prompt,
                       QStringLiteral("The file name .hidden.ogg is already existed in the list to be burn. \r\n\r\nOverwtie it?"));
+        }
         EXPECT_EQ(l.lblCurrentTrack.Caption(), QStringLiteral("Done.")) << l.txtLog.Text().toStdString();
         const QString disc = extract(image());
         QMap<QString, QByteArray> found;

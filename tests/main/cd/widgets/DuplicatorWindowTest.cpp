@@ -211,14 +211,18 @@ TEST_F(DuplicatorWindowTest, RunsThatStopShortSaySoAndKeepTheWindowOpen) {
         ASSERT_FALSE(window.isNull());
         EXPECT_TRUE(logEndsWith(c.outcome)) << logic().txtLog.Text().right(200).toStdString();
         EXPECT_NE(logic().lblCurrentTrack.Caption(), QStringLiteral("Done."));
-        if (c.outcome == QLatin1String("Aborted.")) EXPECT_EQ(balloons, QStringList{QStringLiteral("Aborted.")});
+        if (c.outcome == QLatin1String("Aborted.")) {
+            EXPECT_EQ(balloons, QStringList{QStringLiteral("Aborted.")});
+        }
         EXPECT_FALSE(balloons.contains(QStringLiteral("Done.")));
         EXPECT_TRUE(button("cmdExit")->isEnabled());
         EXPECT_TRUE(button("cmdConvert")->isEnabled());
         EXPECT_EQ(files(work), c.workFiles);
         // The recorder keeps what it held: the earlier data, or nothing.
         EXPECT_FALSE(QFile::exists(cue));
-        if (QFile::exists(bin)) EXPECT_EQ(qvtest::readFile(bin), QByteArray("earlier data"));
+        if (QFile::exists(bin)) {
+            EXPECT_EQ(qvtest::readFile(bin), QByteArray("earlier data"));
+        }
         if (std::string(c.name).find("holding") != std::string::npos) {
             EXPECT_TRUE(trays.contains("eject " + recorderLetter));
             EXPECT_TRUE(boxes.requests().size() >= 2);

@@ -147,7 +147,9 @@ TEST_F(ConverterWindow, EmptyHistoryAndTheDefaultTemplateAndFormat) {
     };
     for (const auto& c : cases) {
         QFile::remove(tmplFile);
-        if (c.file) ASSERT_TRUE(qvtest::writeFile(tmplFile, c.file));
+        if (c.file) {
+            ASSERT_TRUE(qvtest::writeFile(tmplFile, c.file));
+        }
         ProgramOptions.g_sDefaultFileNameFormat = QLatin1String(c.storedTemplate);
         ProgramOptions.g_sDefaultTargetFormat = c.storedFormat;
         frmToolFrame w(ConverterConfig());
