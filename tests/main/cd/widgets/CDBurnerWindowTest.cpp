@@ -10,6 +10,7 @@
 #include "main/lists/OutputNames.h"
 #include "main/settings/SettingsWindows.h"
 #include "platform/ui/ScriptedMsgBox.h"
+#include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
 #include "tests/controls/cdrom/CdFixtures.h"
 
@@ -27,12 +28,6 @@
 namespace pu = platform::ui;
 
 namespace {
-
-class NoDialogs : public SettingsWindows {
-public:
-    void ShowOptionsPage(const QString&) override {}
-    void ShowParameters(int32_t) override {}
-};
 
 QString tone(const QString& path, double seconds, const QStringList& extra = {}) {
     QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i",

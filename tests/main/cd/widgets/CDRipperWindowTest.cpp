@@ -10,6 +10,7 @@
 #include "main/settings/SettingsWindows.h"
 #include "platform/ui/ScriptedMsgBox.h"
 #include "tests/common/DialogDriver.h"
+#include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
 #include "tests/common/RecordingMainWindow.h"
 #include "tests/controls/cdrom/CdFixtures.h"
@@ -27,12 +28,6 @@ namespace pu = platform::ui;
 namespace {
 
 const QString kWAV = QStringLiteral("WAV - Waveform Audio Format (*.wav)");
-
-class NoDialogs : public SettingsWindows {
-public:
-    void ShowOptionsPage(const QString&) override {}
-    void ShowParameters(int32_t) override {}
-};
 
 QByteArray wavData(const QString& path) {
     const QByteArray file = qvtest::readFile(path);

@@ -10,6 +10,7 @@
 #include "main/settings/SettingsWindows.h"
 #include "platform/ui/ScriptedMsgBox.h"
 #include "tests/common/DialogDriver.h"
+#include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
 #include "tests/common/RecordingMainWindow.h"
 #include "tests/common/ScriptedConversionControl.h"
@@ -22,12 +23,6 @@
 #include <QPushButton>
 
 namespace {
-
-class NoDialogs : public SettingsWindows {
-public:
-    void ShowOptionsPage(const QString&) override {}
-    void ShowParameters(int32_t) override {}
-};
 
 class CDToolFrameTest : public Offscreen {
 protected:

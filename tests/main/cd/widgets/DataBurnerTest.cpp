@@ -11,6 +11,7 @@
 #include "main/settings/SettingsWindows.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/ScriptedMsgBox.h"
+#include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
 #include "tests/common/ScriptedConversionControl.h"
 #include "tests/controls/converter/ConverterTestUtil.h"
@@ -28,12 +29,6 @@
 using namespace platform::ui;
 
 namespace {
-
-class NoDialogs : public SettingsWindows {
-public:
-    void ShowOptionsPage(const QString&) override {}
-    void ShowParameters(int32_t) override {}
-};
 
 // Records the bytes of the records the window hands over.
 class RecordControl : public qvtest::ScriptedControl {

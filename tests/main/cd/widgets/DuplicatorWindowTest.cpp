@@ -10,6 +10,7 @@
 #include "main/settings/SettingsWindows.h"
 #include "platform/system/System.h"
 #include "platform/ui/ScriptedMsgBox.h"
+#include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
 #include "tests/controls/cdrom/CdFixtures.h"
 
@@ -23,12 +24,6 @@
 namespace pu = platform::ui;
 
 namespace {
-
-class NoDialogs : public SettingsWindows {
-public:
-    void ShowOptionsPage(const QString&) override {}
-    void ShowParameters(int32_t) override {}
-};
 
 // The real burning control, with the tray requests it gets written down.
 class TrayRecordingBurner : public AudioBurnerControl {

@@ -5,7 +5,7 @@
 
 #include "main/conversion/ConversionControl.h"
 #include "tests/common/ScriptedConversionControl.h"
-#include "main/settings/SettingsWindows.h"
+#include "tests/common/NoDialogs.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -43,12 +43,4 @@ public:
     }
     void AbortJoin() override { calls << QStringLiteral("AbortJoin"); }
     void ClearAfterAbort() override { calls << QStringLiteral("ClearAfterAbort"); }
-};
-
-// Settings dialogs that are not there: showing one does nothing.
-class NoDialogs : public SettingsWindows {
-public:
-    QStringList shown;
-    void ShowOptionsPage(const QString& key) override { shown << "Options:" + key; }
-    void ShowParameters(int32_t section) override { shown << "Parameters:" + QString::number(section); }
 };
