@@ -99,6 +99,10 @@ ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, c
     auto feed = [&](const std::vector<uint8_t>& bytes) {
         return bytes.empty() || encoder->write(bytes.data(), int64_t(bytes.size()) / format.frameBytes());
     };
+    // Sectors go to the encoder in batches: one small write per sector would cost more than the read.
+    constexpr int kBatchSectors = 32;
+    std::vector<int16_t> batch;
+    batch.reserve(size_t(kBatchSectors) * kSectorBytes / sizeof(int16_t));
     int lastPercent = 0;
     for (int64_t done = 0; done < sectors; ++done) {
         if (abort.load(std::memory_order_relaxed)) return {ConversionResult::Aborted, 0, {}};
@@ -106,7 +110,12 @@ ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, c
         if (!sector)
             return sourceError(RipErrorSource,
                                QStringLiteral("sector %1 cannot be read.").arg(start + done));
-        if (!feed(pcm.convert(sector, kFramesPerSector))) return destError(RipErrorEncoding, encoder->errorText());
+        batch.insert(batch.end(), sector, sector + kSectorBytes / sizeof(int16_t));
+        if (batch.size() == batch.capacity() || done + 1 == sectors) {
+            if (!feed(pcm.convert(batch.data(), int(batch.size() * sizeof(int16_t) / 4))))
+                return destError(RipErrorEncoding, encoder->errorText());
+            batch.clear();
+        }
         const int percent = int(std::max<int64_t>(1, (done + 1) * 100 / sectors));
         if (percent != lastPercent && percent < 100 && progress) progress(percent);
         lastPercent = percent;
