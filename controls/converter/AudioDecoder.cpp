@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace converter {
@@ -72,28 +77,64 @@ bool wavHeaderPromisesMore(const QString& path) {
     return qint64(size) > wave.dataBytes;
 }
 
+// A regular file read through one descriptor: the demuxer's first bytes and FFmpeg's reads take
+// no further opening or stat of the file.
+class FileSource final : public PcmSource {
+public:
+    FileSource(int fd, int64_t size) : m_fd(fd), m_size(size) {}
+    ~FileSource() override { ::close(m_fd); }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+    int64_t size() const override { return m_size; }
+    int64_t read(int64_t position, uint8_t* data, int64_t count) override {
+        for (;;) {
+            const ssize_t n = ::pread(m_fd, data, size_t(count), off_t(position));
+            if (n >= 0 || errno != EINTR) return n;
+        }
+    }
+
+private:
+    int m_fd;
+    int64_t m_size;
+};
+
+// The regular, non-empty file at `name` opened for reading; null for anything else, which the
+// checks by path then describe.
+std::unique_ptr<FileSource> openRegularFile(const QByteArray& name) {
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<FileSource>(fd, int64_t(st.st_size));
+}
+
 // The demuxer that a WAV or MP3 file's name and first bytes agree on; nullptr where FFmpeg's
 // probing decides (any other name, or bytes that do not match it).
-const AVInputFormat* demuxerByName(const QString& path) {
+const AVInputFormat* demuxerByName(const QString& path, PcmSource& file) {
     const bool wav = path.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive);
     const bool mp3 = path.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive);
     if (!wav && !mp3) return nullptr;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
-    const QByteArray head = f.read(12);
-    if (wav)
-        return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE" ? av_find_input_format("wav")
-                                                                                        : nullptr;
+    // Looked up once: the lookup walks every demuxer by name.
+    static const AVInputFormat* const wavDemuxer = av_find_input_format("wav");
+    static const AVInputFormat* const mp3Demuxer = av_find_input_format("mp3");
+    uint8_t head[12] = {};
+    const int64_t got = file.read(0, head, sizeof head);
+    if (wav) return got == 12 && memcmp(head, "RIFF", 4) == 0 && memcmp(head + 8, "WAVE", 4) == 0 ? wavDemuxer : nullptr;
     // An ID3v2 tag, then the first frame's header: the sync and Layer III.
-    qint64 frameAt = 0;
-    if (head.size() >= 10 && head.startsWith("ID3")) {
-        const auto b = [&](int i) { return uint32_t(uint8_t(head[i])); };
-        if ((b(6) | b(7) | b(8) | b(9)) & 0x80) return nullptr;
-        frameAt = 10 + ((b(6) << 21) | (b(7) << 14) | (b(8) << 7) | b(9)) + ((b(5) & 0x10) ? 10 : 0);
+    int64_t frameAt = 0;
+    if (got >= 10 && memcmp(head, "ID3", 3) == 0) {
+        if ((head[6] | head[7] | head[8] | head[9]) & 0x80) return nullptr;
+        frameAt = 10 + ((uint32_t(head[6]) << 21) | (uint32_t(head[7]) << 14) | (uint32_t(head[8]) << 7) | head[9]) +
+                  ((head[5] & 0x10) ? 10 : 0);
     }
-    QByteArray sync = frameAt == 0 ? head.left(2) : (f.seek(frameAt) ? f.read(2) : QByteArray());
-    if (sync.size() < 2 || uint8_t(sync[0]) != 0xFF || (uint8_t(sync[1]) & 0xE6) != 0xE2) return nullptr;
-    return av_find_input_format("mp3");
+    uint8_t sync[2] = {};
+    const int64_t syncBytes = frameAt == 0 ? std::min<int64_t>(got, 2) : file.read(frameAt, sync, 2);
+    if (frameAt == 0) memcpy(sync, head, 2);
+    if (syncBytes < 2 || sync[0] != 0xFF || (sync[1] & 0xE6) != 0xE2) return nullptr;
+    return mp3Demuxer;
 }
 
 std::atomic<PcmSourceResolver> g_pcmSources{nullptr};
@@ -159,37 +200,56 @@ bool openInput(const QString& path, bool quick, OpenedInput& in, QString& error)
     AVFormatContext* input = nullptr;
     int r = -1;
     const AVInputFormat* named = nullptr;
-    if (source) {
-        constexpr int kBufferBytes = 64 * 1024;
+    // FFmpeg reads `from` through a reader of ours; on failure FFmpeg frees the context it was given.
+    const auto openThroughReader = [&](std::unique_ptr<PcmSource> from, int bufferBytes, const char* url,
+                                       const AVInputFormat* format, AVDictionary** options) {
         in.reader = std::make_unique<SourceReader>();
-        in.reader->source = std::move(source);
-        auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+        in.reader->source = std::move(from);
+        auto* buffer = static_cast<unsigned char*>(av_malloc(bufferBytes));
         if (buffer)
-            in.avio.reset(avio_alloc_context(buffer, kBufferBytes, 0, in.reader.get(), &SourceReader::read, nullptr,
+            in.avio.reset(avio_alloc_context(buffer, bufferBytes, 0, in.reader.get(), &SourceReader::read, nullptr,
                                              &SourceReader::seek));
         if (!in.avio) {
             av_free(buffer);
-            return fail(QStringLiteral("there is not enough memory to decode it."));
+            return AVERROR(ENOMEM);
         }
         input = avformat_alloc_context();
-        if (!input) return fail(QStringLiteral("there is not enough memory to decode it."));
+        if (!input) return AVERROR(ENOMEM);
         input->pb = in.avio.get();
+        return avformat_open_input(&input, url, format, options);
+    };
+    if (source) {
         AVDictionary* options = nullptr;
         av_dict_set(&options, "sample_rate", "44100", 0);
         av_dict_set(&options, "ch_layout", "stereo", 0);
-        // On failure FFmpeg frees the context it was given.
-        r = avformat_open_input(&input, nullptr, av_find_input_format("s16le"), &options);
+        r = openThroughReader(std::move(source), 64 * 1024, nullptr, av_find_input_format("s16le"), &options);
         av_dict_free(&options);
+        if (r == AVERROR(ENOMEM)) return fail(QStringLiteral("there is not enough memory to decode it."));
     } else {
-        const QFileInfo fi(path);
-        if (!fi.exists()) return fail(QStringLiteral("the file does not exist."));
-        if (fi.isDir()) return fail(QStringLiteral("it is a folder, not a file."));
-        if (!fi.isReadable()) return fail(QStringLiteral("the file cannot be read (permission denied)."));
-        if (fi.size() == 0) return fail(QStringLiteral("the file is empty."));
         const QByteArray name = QFile::encodeName(path);
-        named = quick ? demuxerByName(path) : nullptr;
-        if (named) r = avformat_open_input(&input, name.constData(), named, nullptr);
-        if (r < 0) r = avformat_open_input(&input, name.constData(), nullptr, nullptr);
+        // A list of thousands of files: one opening of each, its demuxer chosen by its name and
+        // first bytes. Whatever does not open so is opened again by path, which says why.
+        if (quick) {
+            if (std::unique_ptr<FileSource> file = openRegularFile(name)) {
+                named = demuxerByName(path, *file);
+                // Headers only: small reads, and a buffer that a thread's heap keeps at hand.
+                r = openThroughReader(std::move(file), 4096, name.constData(), named, nullptr);
+            }
+            if (r < 0) {
+                in.avio.reset();
+                in.reader.reset();
+                input = nullptr;
+                named = nullptr;
+            }
+        }
+        if (r < 0) {
+            const QFileInfo fi(path);
+            if (!fi.exists()) return fail(QStringLiteral("the file does not exist."));
+            if (fi.isDir()) return fail(QStringLiteral("it is a folder, not a file."));
+            if (!fi.isReadable()) return fail(QStringLiteral("the file cannot be read (permission denied)."));
+            if (fi.size() == 0) return fail(QStringLiteral("the file is empty."));
+            r = avformat_open_input(&input, name.constData(), nullptr, nullptr);
+        }
     }
     if (r < 0)
         return fail(QStringLiteral("the file is not in an audio format that can be read (%1).").arg(avErrorText(r)));
@@ -207,7 +267,18 @@ bool openInput(const QString& path, bool quick, OpenedInput& in, QString& error)
     // Without the analysis the one audio stream is the best (FFmpeg's choice passes over streams
     // whose rate and channels are not known yet).
     const int index = in.analysed ? av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, &in.decoder, 0) : 0;
-    if (!in.analysed) in.decoder = avcodec_find_decoder(input->streams[0]->codecpar->codec_id);
+    if (!in.analysed) {
+        // The last codec's decoder is kept: the lookup walks every codec, and a list's files mostly
+        // share one.
+        thread_local AVCodecID lastCodec = AV_CODEC_ID_NONE;
+        thread_local const AVCodec* lastDecoder = nullptr;
+        const AVCodecID codec = input->streams[0]->codecpar->codec_id;
+        if (codec != lastCodec) {
+            lastDecoder = avcodec_find_decoder(codec);
+            lastCodec = codec;
+        }
+        in.decoder = lastDecoder;
+    }
     if (index == AVERROR_STREAM_NOT_FOUND) return fail(QStringLiteral("the file has no audio stream."));
     if (index < 0 || !in.decoder) return fail(QStringLiteral("the file's audio cannot be decoded (no decoder for it)."));
     in.stream = input->streams[index];
@@ -699,6 +770,7 @@ bool readAudioFacts(const QString& path, AudioFacts& facts, QString* error) {
     // The file's own length as FFmpeg's analysis would set it, in its units, when it did not run.
     if (!in.analysed && knownFrames < 0)
         facts.durationMs = av_rescale_q(in.stream->duration, in.stream->time_base, AV_TIME_BASE_Q) / 1000;
+    facts.bytes = in.reader ? in.reader->source->size() : avio_size(in.input->pb);
     facts.tags = tagsOf(in.input.get(), in.stream);
     return true;
 }

@@ -108,6 +108,7 @@ AudioTags readTags(const QString& path, bool* ok = nullptr);
 // What a list shows of an audio file: its length and tags, as an opened AudioDecoder gives them.
 struct AudioFacts {
     int64_t durationMs = 0;
+    int64_t bytes = 0;  // the file's size
     AudioTags tags;
 };
 // Reads them from the file's headers, without a decoder and, for WAV and MP3 files whose first

@@ -72,4 +72,9 @@ double GetFileCreated(const QString& path) {
     return t ? FileTimeToDate(split(toLocal(t->created))) : 0;
 }
 
+double GetReadFileCreated(const QString& path) {
+    const auto t = platform::system::fileTimes(path);
+    return t ? FileTimeToDate(split(toLocal(t->created))) : 0;
+}
+
 }  // namespace mdlFileTime

@@ -20,6 +20,8 @@ double FileTimeToDate(const FileTime& fileTime);
 bool GetFileTimes(const QString& path, double& created, double& accessed, double& written, int16_t local);
 // The creation time in local time; the date value 0 when it cannot be read.
 double GetFileCreated(const QString& path);
+// The same for a file just read, without opening it again.
+double GetReadFileCreated(const QString& path);
 
 // Conversions between a date value and a date and time (taken as they stand, no time zone).
 QDateTime DateToDateTime(double date);

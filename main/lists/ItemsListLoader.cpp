@@ -73,10 +73,10 @@ bool readFileRow(const QString& path, bool copyTags, LoadedItemRow& row) {
     converter::AudioFacts facts;
     if (!converter::readAudioFacts(path, facts)) return false;
     row.time = ItemsGrid::DurationText(ItemsGrid::RoundedSeconds(facts.durationMs));
-    row.bytes = QFileInfo(path).size();
+    row.bytes = facts.bytes;
     row.size = mdlFileSystem::FormatFileSize(double(row.bytes));
     row.file = path;
-    row.created = mdlFileTime::DateToDateTime(mdlFileTime::GetFileCreated(path));
+    row.created = mdlFileTime::DateToDateTime(mdlFileTime::GetReadFileCreated(path));
     if (copyTags) {
         const converter::AudioTags& t = facts.tags;
         row.tags = {t.album, t.artist, t.comment, t.genre, t.year, t.title, t.track};

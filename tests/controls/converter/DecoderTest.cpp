@@ -3,6 +3,9 @@
 #include "controls/converter/AudioDecoder.h"
 #include "tests/controls/converter/ConverterTestUtil.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using converter::AudioDecoder;
@@ -127,15 +130,25 @@ TEST(Decoder, FactsFromTheHeadersMatchAnOpenedFile) {
     ASSERT_TRUE(QFile::copy(files[3], dir + QStringLiteral("/mp3-named.wav")));
     ASSERT_TRUE(qvtest::writeFile(dir + QStringLiteral("/text.mp3"), "not audio at all\n"));
     ASSERT_TRUE(qvtest::writeFile(dir + QStringLiteral("/tag-only.mp3"), qvtest::readFile(files[3]).left(60)));
+    // And what is no audio file at all: the refusals read the same.
+    ASSERT_TRUE(qvtest::writeFile(dir + QStringLiteral("/empty.mp3"), QByteArray()));
+    ASSERT_TRUE(QDir(dir).mkpath(QStringLiteral("folder.wav")));
     files << dir + QStringLiteral("/wave-named.mp3") << dir + QStringLiteral("/mp3-named.wav")
-          << dir + QStringLiteral("/text.mp3") << dir + QStringLiteral("/tag-only.mp3");
+          << dir + QStringLiteral("/text.mp3") << dir + QStringLiteral("/tag-only.mp3")
+          << dir + QStringLiteral("/empty.mp3") << dir + QStringLiteral("/folder.wav")
+          << dir + QStringLiteral("/missing.mp3");
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         AudioDecoder dec;
         const bool opened = dec.open(file);
         converter::AudioFacts facts;
-        ASSERT_EQ(converter::readAudioFacts(file, facts), opened);
-        if (!opened) continue;
+        QString why;
+        ASSERT_EQ(converter::readAudioFacts(file, facts, &why), opened);
+        if (!opened) {
+            EXPECT_EQ(why, dec.errorText());
+            continue;
+        }
+        EXPECT_EQ(facts.bytes, QFileInfo(file).size());
         EXPECT_GT(facts.durationMs, 0);
         EXPECT_EQ(facts.durationMs, dec.durationMs());
         const converter::AudioTags t = dec.tags();
