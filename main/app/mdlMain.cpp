@@ -1,4 +1,5 @@
 #include "main/app/mdlMain.h"
+#include "main/app/InstalledMainWindow.h"
 #include "controls/burner/DataDiscBurn.h"
 
 #include "main/core/EditionProfile.h"
@@ -116,9 +117,9 @@ bool Main(const QStringList& arguments) {
     }
 
     if (arguments.join(u' ') == QLatin1String("-st"))
-        mainWindowServices().StartInTray();
+        InstalledMainWindow().StartInTray();
     else
-        mainWindowServices().Show();
+        InstalledMainWindow().Show();
     return true;
 }
 

@@ -225,7 +225,7 @@ void AudioEditorWindow::cmdAddSelection_Click() {
         return;
     }
     if (!path.isEmpty() && m_saveEnd != SaveEnd::Done) return;
-    if (!AddSavedFileToCurrentList(path)) return;
+    if (!AddSavedFileToCurrentList(mainWindowServices(), path)) return;
     m_outcome = commands::ToolOutcome::done(path);
     closeWindow();
 }

@@ -9,12 +9,15 @@
 
 class QWidget;
 
-class ListsHost {
+// The window that owns the windows and dialogs another window opens (null: none).
+class OwnerWindow {
 public:
-    virtual ~ListsHost() = default;
-
-    // The window, as the owner of the windows and dialogs that the lists open.
+    virtual ~OwnerWindow() = default;
     virtual QWidget* Window() { return nullptr; }
+};
+
+class ListsHost : public OwnerWindow {
+public:
 
     // Status bar panels by key ("Main", "Items List Properties", "Notes", "Master Volume"). A key
     // that no panel has is skipped; its text reads as "".

@@ -19,7 +19,7 @@ void setMainWindowServices(MainWindowServices* services) { g_installed = service
 
 MainWindowServices* installedMainWindowServices() { return g_installed; }
 
-bool AddSavedFileToCurrentList(const QString& path) {
+bool AddSavedFileToCurrentList(CurrentList& list, const QString& path) {
     using namespace platform::ui;
     if (path.isEmpty() || !mdlFileSystem::FileExists(path)) {
         MsgBox(QStringLiteral("The file:") + path + QStringLiteral(" was not found."), vbInformation);
@@ -30,6 +30,6 @@ bool AddSavedFileToCurrentList(const QString& path) {
         return false;
     }
     // The list file is not saved here: the list keeps the item until it is next written.
-    platform::RunSteps([&] { mainWindowServices().AddFilesToCurrentList({path}, false); });
+    platform::RunSteps([&] { list.AddFilesToCurrentList({path}, false); });
     return true;
 }

@@ -20,42 +20,16 @@ class GridModel;
 class TreeModel;
 }  // namespace controls::gui
 
-class MainWindowServices : public ListsHost {
+// The narrow services that windows below the main window are given through their
+// constructors (or their registration), each a part of what the main window offers. Every
+// member has a do-nothing default, so that a window works (quietly) without a main window and a
+// test double overrides only what it watches.
+
+// The open items list: the items grid (cGrid1) and the lists tree (cTreeView1), whose selected
+// node is the open list. Null while there is no main window.
+class CurrentList {
 public:
-    // The status bar panels, the gauge, the preview player's stop, the dispatcher and the owner
-    // window are the lists' host services (ListsHost).
-    virtual void SetPanelIcon(const QString& /*key*/, int32_t /*icon*/) {}
-    // The text of the "Notes" panel made from the notes file (GetNotesToStatus).
-    virtual QString NotesToStatus() { return QString(); }
-
-    // The audio CD drive poll (tmrCDs.Enabled; set through ListsHost).
-    virtual bool CDPoll() { return false; }
-
-    // The lists folder changed: the lists tree is built again from it (setTree) and the first
-    // items list under the "Items Lists" root is selected and opened.
-    virtual void ListsFolderChanged() {}
-    // The panes are laid out again (Form_Resize), after the options changed what shows.
-    virtual void Relayout() {}
-    // The items grid's look (cGrid1.HotTrack and cGrid1.GridLines).
-    virtual void SetGridLook(bool /*hotTrack*/, bool /*gridLines*/) {}
-    // The title colours, a Long 0x00BBGGRR each: the application colour is the title strip's
-    // back colour (picTitle) and both audio graphs' BackColour; the text colour is the title's
-    // text colour (lblTitle) and both graphs' ForeColour.
-    virtual void SetAppColour(int32_t /*colour*/) {}
-    virtual void SetTextColour(int32_t /*colour*/) {}
-
-    // Start-up: shows the loaded main window as it is (modeless).
-    virtual void Show() {}
-    // Start-up with "-st": the tray menu's "RC Open" item reads "Show", the window is shown,
-    // minimised, hidden and marked as hidden in the tray (m_bInSysTray). Without a tray it is
-    // shown minimised and never hidden.
-    virtual void StartInTray() {}
-    // Closes the main window as the user's close does (its unload runs, the exit question
-    // included when that option is set); the program ends when it has unloaded.
-    virtual void Unload() {}
-
-    // The current list: the items grid (cGrid1) and the lists tree (cTreeView1), whose selected
-    // node is the open list. Null while there is no main window.
+    virtual ~CurrentList() = default;
     virtual controls::gui::GridModel* ItemsGrid() { return nullptr; }
     virtual controls::gui::TreeModel* ListsTree() { return nullptr; }
     // Writes the items grid to the open list's file (SaveGridToFile).
@@ -73,14 +47,66 @@ public:
     // The add routine on the open list: the files become rows, then the list file is saved
     // (with `save`) and the list summary refreshed.
     virtual void AddFilesToCurrentList(const QStringList& /*files*/, bool /*save*/) {}
+};
 
-    // A balloon on the tray icon (cSysTray1.ShowBalloon): icon 0 none, 1 information, 2 warning,
-    // 3 error; the time-out in seconds.
+// What the options change in the main window's look.
+class MainWindowLook {
+public:
+    virtual ~MainWindowLook() = default;
+    // The lists folder changed: the lists tree is built again from it (setTree) and the first
+    // items list under the "Items Lists" root is selected and opened.
+    virtual void ListsFolderChanged() {}
+    // The panes are laid out again (Form_Resize), after the options changed what shows.
+    virtual void Relayout() {}
+    // The items grid's look (cGrid1.HotTrack and cGrid1.GridLines).
+    virtual void SetGridLook(bool /*hotTrack*/, bool /*gridLines*/) {}
+    // The title colours, a Long 0x00BBGGRR each: the application colour is the title strip's
+    // back colour (picTitle) and both audio graphs' BackColour; the text colour is the title's
+    // text colour (lblTitle) and both graphs' ForeColour.
+    virtual void SetAppColour(int32_t /*colour*/) {}
+    virtual void SetTextColour(int32_t /*colour*/) {}
+};
+
+// The tray icon's balloon (cSysTray1.ShowBalloon): icon 0 none, 1 information, 2 warning,
+// 3 error; the time-out in seconds.
+class TrayBalloon {
+public:
+    virtual ~TrayBalloon() = default;
     virtual void ShowBalloon(const QString& /*text*/, const QString& /*title*/, int32_t /*icon*/,
                              int32_t /*timeoutSeconds*/) {}
 };
 
-// The installed services; a do-nothing set when none is installed.
+// The main window as the program's start and end see it.
+class ProgramWindow {
+public:
+    virtual ~ProgramWindow() = default;
+    // Start-up: shows the loaded main window as it is (modeless).
+    virtual void Show() {}
+    // Start-up with "-st": the tray menu's "RC Open" item reads "Show", the window is shown,
+    // minimised, hidden and marked as hidden in the tray (m_bInSysTray). Without a tray it is
+    // shown minimised and never hidden.
+    virtual void StartInTray() {}
+    // Closes the main window as the user's close does (its unload runs, the exit question
+    // included when that option is set); the program ends when it has unloaded.
+    virtual void Unload() {}
+};
+
+// Everything the main window offers the other windows.
+class MainWindowServices : public ListsHost,
+                           public CurrentList,
+                           public MainWindowLook,
+                           public TrayBalloon,
+                           public ProgramWindow {
+public:
+    virtual void SetPanelIcon(const QString& /*key*/, int32_t /*icon*/) {}
+    // The text of the "Notes" panel made from the notes file (GetNotesToStatus).
+    virtual QString NotesToStatus() { return QString(); }
+    // The audio CD drive poll (tmrCDs.Enabled; set through ListsHost).
+    virtual bool CDPoll() { return false; }
+};
+
+// The installed services; a do-nothing set when none is installed. Only the program's
+// composition root asks for them: it hands each window the narrow services above.
 MainWindowServices& mainWindowServices();
 // Installs the services (nullptr: none). The caller keeps ownership.
 void setMainWindowServices(MainWindowServices* services);
@@ -90,4 +116,4 @@ MainWindowServices* installedMainWindowServices();
 // Adds a file that a window has just written to the open items list as one new row, leaving the
 // list file as it is. False, after an information message naming the path, when there is no
 // such file or it holds no more than a wave header (64 bytes).
-bool AddSavedFileToCurrentList(const QString& path);
+bool AddSavedFileToCurrentList(CurrentList& list, const QString& path);

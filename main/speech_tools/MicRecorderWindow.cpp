@@ -233,7 +233,7 @@ void MicRecorderWindow::ResumePlaying() {
 }
 
 void MicRecorderWindow::Add() {
-    if (AddSavedFileToCurrentList(txtAudioFile.Text()) && unloadWindow) unloadWindow();
+    if (AddSavedFileToCurrentList(mainWindowServices(), txtAudioFile.Text()) && unloadWindow) unloadWindow();
 }
 
 void MicRecorderWindow::OpenNotice() { mdlFunctions::ShellOpen(0, lblNoticParameters.Caption()); }

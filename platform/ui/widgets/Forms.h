@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <type_traits>
 
 class QCloseEvent;
 
@@ -54,10 +55,15 @@ void DeleteChildViews(QWidget* form);
 template <class T>
 class Form {
 public:
+    // How the form is built when its window is given services: set by whoever registers the
+    // window (the program's start, or a test). Without one the form is built by its default
+    // constructor.
+    void setFactory(std::function<T*()> make) { m_make = std::move(make); }
+
     T* Load() {
         if (!m_form) {
             const BuildCursor hourglass;
-            m_form = new T();
+            m_form = build();
             FormRegistry::add(m_form, [this] { return Unload(); });
         }
         return m_form;
@@ -88,7 +94,18 @@ public:
     }
 
 private:
+    T* build() {
+        if (m_make) return m_make();
+        if constexpr (std::is_default_constructible_v<T>) {
+            return new T();
+        } else {
+            qFatal("A window that needs services was loaded before it was registered");
+            return nullptr;
+        }
+    }
+
     QPointer<T> m_form;
+    std::function<T*()> m_make;
 };
 
 }  // namespace platform::ui
