@@ -13,6 +13,7 @@
 #include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
 #include "tests/controls/cdrom/CdFixtures.h"
+#include "tests/controls/cdrom/ImageDrives.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ public:
     bool DeInit() override { return true; }
 };
 
-class CDBurnerWindowTest : public Offscreen {
+class CDBurnerWindowTest : public Offscreen, protected cdtest::ImageDrives {
 protected:
     void SetUp() override {
         Offscreen::SetUp();
@@ -70,9 +71,8 @@ protected:
         ProgramOptions = tProgramOptions{};
         setSettingsWindows(&dialogs);
         dir = qvtest::scratchDir();
-        QDir().mkpath(dir + QStringLiteral("/rec"));
-        qputenv("QUILLVOX_CD_IMAGES", "");
-        qputenv("QUILLVOX_RECORDERS", (dir + QStringLiteral("/rec/disc.iso")).toUtf8());
+        useImages({});
+        useRecorders({dir + QStringLiteral("/rec/disc.iso")});
         cue = dir + QStringLiteral("/rec/disc.cue");
         bin = dir + QStringLiteral("/rec/disc.bin");
     }

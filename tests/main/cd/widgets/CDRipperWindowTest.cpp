@@ -14,6 +14,7 @@
 #include "tests/common/Offscreen.h"
 #include "tests/common/RecordingMainWindow.h"
 #include "tests/controls/cdrom/CdFixtures.h"
+#include "tests/controls/cdrom/ImageDrives.h"
 #include "tests/controls/converter/ConverterTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ QByteArray wavData(const QString& path) {
     return at < 0 ? QByteArray() : file.mid(at + 8);
 }
 
-class RipperWindow : public Offscreen {
+class RipperWindow : public Offscreen, protected cdtest::ImageDrives {
 protected:
     void SetUp() override {
         Offscreen::SetUp();
@@ -51,8 +52,7 @@ protected:
         dir = qvtest::scratchDir();
         out = dir + QStringLiteral("/Rips");  // no "/" at its end
         QDir().mkpath(out);
-        qputenv("QUILLVOX_RECORDERS", "");
-        firstImage = int32_t(cdrom::opticalDevices().size());
+        useRecorders({});
     }
     void TearDown() override {
         delete window;
@@ -69,8 +69,6 @@ protected:
                                       {1, 0, false}, {1, 0, false}, {1, 0, false}});
         return eight;
     }
-    void useImages(const QStringList& cues) { qputenv("QUILLVOX_CD_IMAGES", cues.join(u':').toUtf8()); }
-    QString letter(int image) const { return QString(QChar(char16_t('D' + firstImage + image))) + u':'; }
 
     // The window as the main window opens it: every track of the disc in drive `drive`, with
     // the marks given.
@@ -132,7 +130,6 @@ protected:
     pu::ScriptedMsgBox boxes;
     frmCDRipper* window = nullptr;
     QString dir, out;
-    int32_t firstImage = 0;
     cdtest::Disc eight;
     QStringList actions, balloons;
 };

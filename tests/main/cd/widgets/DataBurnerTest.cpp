@@ -14,6 +14,7 @@
 #include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
 #include "tests/common/ScriptedConversionControl.h"
+#include "tests/controls/cdrom/ImageDrives.h"
 #include "tests/controls/converter/ConverterTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -104,7 +105,7 @@ QStringList messages(const QString& log) {
     return ::testing::AssertionSuccess();
 }
 
-class DataBurner : public Offscreen {
+class DataBurner : public Offscreen, protected cdtest::ImageDrives {
 protected:
     void SetUp() override {
         Offscreen::SetUp();
@@ -114,11 +115,10 @@ protected:
         TargetAudioFormat = tTargetAudioFormat{};
         setSettingsWindows(&dialogs);
         platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-        qputenv("QUILLVOX_CD_IMAGES", "");
+        useImages({});
         out = qvtest::scratchDir() + QStringLiteral("/out");
-        QDir().mkpath(out);
         // D: first.iso, E: disc.iso
-        qputenv("QUILLVOX_RECORDERS", (out + "/first.iso:" + out + "/disc.iso").toUtf8());
+        useRecorders({out + "/first.iso", out + "/disc.iso"});
         ASSERT_TRUE(burner::StartMastering());
     }
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
 #include "tests/controls/cdrom/CdFixtures.h"
+#include "tests/controls/cdrom/ImageDrives.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ private:
 
 QStringList files(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
 
-class DuplicatorWindowTest : public Offscreen {
+class DuplicatorWindowTest : public Offscreen, protected cdtest::ImageDrives {
 protected:
     void SetUp() override {
         Offscreen::SetUp();
@@ -77,19 +78,16 @@ protected:
         ProgramOptions = tProgramOptions{};
         setSettingsWindows(&dialogs);
         dir = qvtest::scratchDir();
-        QDir().mkpath(dir + QStringLiteral("/rec"));
         source = cdtest::threeTrackDisc(dir);
-        qputenv("QUILLVOX_CD_IMAGES", source.cue.toUtf8());
-        qputenv("QUILLVOX_RECORDERS", (dir + QStringLiteral("/rec/copy.iso")).toUtf8());
+        useImages({source.cue});
+        useRecorders({dir + QStringLiteral("/rec/copy.iso")});
         cue = dir + QStringLiteral("/rec/copy.cue");
         bin = dir + QStringLiteral("/rec/copy.bin");
-        const QChar d(char16_t('D' + cdrom::opticalDevices().size()));
-        recorderLetter = QString(QChar(char16_t(d.unicode() + 1)));
+        recorderLetter = letter(1).left(1);
         work = platform::system::programFolder() + QStringLiteral("/duptmp");
     }
     void TearDown() override {
         if (window) delete window.data();
-        cdrom::setImageEjected(source.cue, false);
         setSettingsWindows(nullptr);
         commands::Clear();
         ProgramOptions = tProgramOptions{};

@@ -2,6 +2,7 @@
 // 10-track disc listed from an image drive, under the "full" edition.
 #include "tests/controls/cdrom/CdFixtures.h"
 #include "tests/controls/cdrom/FakeCddbServer.h"
+#include "tests/controls/cdrom/ImageDrives.h"
 #include "tests/main/lists/ListsTestSupport.h"
 
 #include "controls/cdrom/cFreeDB.h"
@@ -36,13 +37,13 @@ void setServerHost(const QString& host) {
     ASSERT_TRUE(general.SetRegistryValue(QStringLiteral("ServerHost"), host, REG_SZ));
 }
 
-class FreeDBWindowTest : public ::testing::Test {
+class FreeDBWindowTest : public ::testing::Test, protected cdtest::ImageDrives {
 protected:
     void SetUp() override {
         std::vector<cdtest::FixtureTrack> tracks(kTracks, cdtest::FixtureTrack{1.0, 0, false});
         disc = cdtest::makeDisc(qvtest::scratchDir(), QStringLiteral("ten"), tracks);
-        qputenv("QUILLVOX_CD_IMAGES", disc.cue.toUtf8());
-        qputenv("QUILLVOX_RECORDERS", "");
+        useImages({disc.cue});
+        useRecorders({});
         main = std::make_unique<MainWindow>();
         mdlModes::LoadEditionProfile(mdlModes::FullEdition());
         cd = std::make_unique<AudioCDTracks>(main->lists, main->grid, main->listsTree, *main);
