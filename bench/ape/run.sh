@@ -7,16 +7,12 @@
 # FLAC's, time at most twice FLAC's, both from the medians). The size at the Normal level is
 # shown beside them.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-build="${QV_BUILD_DIR:-$root/build}"
-encoder="${QV_APE_ENCODE:-$build/bench/ape/ape_encode}"
-convert="${QV_BENCH_CONVERT:-$build/bench/converter/qv_bench_convert}"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/../stats.sh"
+encoder="$(program bench/ape/ape_encode QV_APE_ENCODE)"
+convert="$(program bench/converter/qv_bench_convert QV_BENCH_CONVERT)"
 rounds="${ROUNDS:-5}"
-for t in "$encoder" "$convert"; do
-  [ -x "$t" ] || { echo "build it first: cmake --build build --target ape_encode qv_bench_convert" >&2; exit 1; }
-done
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+scratch
 
 # Noise: two tremolo tones over pink and brown noise, band-limited.
 ffmpeg -v error -f lavfi -i "anoisesrc=d=300:c=pink:a=0.25:seed=7" -f lavfi -i "anoisesrc=d=300:c=brown:a=0.3:seed=8" \
@@ -40,8 +36,6 @@ ffmpeg -v error -stream_loop -1 -i "$work/voice.wav" -f lavfi -i "sine=frequency
   -f lavfi -i "sine=frequency=247:d=300" -f lavfi -i "sine=frequency=294:d=300" \
   -filter_complex "[0]aresample=44100,atrim=duration=300,asplit[v1][v2];[v2]adelay=180,volume=0.7[v2d];[1][2][3]amix=inputs=3,tremolo=f=0.5:d=0.5,volume=0.3,asplit[c1][c2];[v1][c1]amix=inputs=2:normalize=0,aformat=sample_fmts=fltp:sample_rates=44100:channel_layouts=mono[l];[v2d][c2]amix=inputs=2:normalize=0,aformat=sample_fmts=fltp:sample_rates=44100:channel_layouts=mono[r];[l][r]amerge=inputs=2" \
   -t 300 -ar 44100 -c:a pcm_s16le -fflags +bitexact -map_metadata -1 "$work/speech.wav"
-
-. "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
 measure() {  # label command...: appends the seconds to label's list
   local label="$1"; shift
   /usr/bin/time -f "%e" -o "$work/time" "$@" > /dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }

@@ -6,13 +6,11 @@
 # time / ffmpeg's time: the goal is at most 1.1) and each side's peak memory (goal: under
 # 64 MB). The BIN is checked against ffmpeg's PCM, sector-padded.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-tool="${QV_BENCH_AUDIOCD:-${QV_BUILD_DIR:-$root/build}/bench/audiocd/qv_bench_audiocd}"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/../stats.sh"
+tool="$(program bench/audiocd/qv_bench_audiocd QV_BENCH_AUDIOCD)"
 rounds="${ROUNDS:-3}"
-[ -x "$tool" ] || { echo "build it first: cmake --build build --target qv_bench_audiocd" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-. "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
+scratch
 
 # Twelve items of 3 m 45 s: pink noise on one side, a sweep on the other.
 items=()

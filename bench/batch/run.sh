@@ -6,14 +6,13 @@
 # between rows and its memory early and late in the batch. Every output is checked with ffprobe.
 # FILES sets the number of files (default 100).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-tool="${QV_BENCH_BATCH:-${QV_BUILD_DIR:-$root/build}/bench/batch/qv_bench_batch}"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/../stats.sh"
+tool="$(program bench/batch/qv_bench_batch QV_BENCH_BATCH)"
 files="${FILES:-100}"
-[ -x "$tool" ] || { echo "build it first: cmake --build build --target qv_bench_batch" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/in" "$work/ours" "$work/theirs" "$work/home"
-export QUILLVOX_HOME="$work/home" QUILLVOX_REGISTRY="$work/registry"
+scratch
+program_home
+mkdir -p "$work/in" "$work/ours" "$work/theirs"
 
 # Pink noise on one side and a tone on the other, a different tone in every file.
 for i in $(seq 1 "$files"); do

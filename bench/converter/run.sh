@@ -7,20 +7,17 @@
 # means faster than the tool) and each side's peak memory. Every output is checked with
 # ffprobe. Then the peak memory of hour-long conversions: WAV to MP3, WAV to WMA, MP3 to WAV.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-tool="${QV_BENCH_CONVERT:-${QV_BUILD_DIR:-$root/build}/bench/converter/qv_bench_convert}"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/../stats.sh"
+tool="$(program bench/converter/qv_bench_convert QV_BENCH_CONVERT)"
 rounds="${ROUNDS:-3}"
-[ -x "$tool" ] || { echo "build it first: cmake --build build --target qv_bench_convert" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+scratch
 
 # Pink noise on one side and a sweep on the other: the encoders work as hard as on music.
 ffmpeg -v error -f lavfi -i "anoisesrc=d=300:c=pink:r=44100:a=0.2" -f lavfi -i "sine=f=220:d=300:r=44100" \
   -filter_complex "[0][1]amerge=inputs=2" -c:a pcm_s16le "$work/in.wav"
 lame --quiet --noreplaygain -b 128 "$work/in.wav" "$work/in.mp3"
 echo "input: 5 minutes, 44.1 kHz stereo ($(($(stat -c%s "$work/in.wav") / 1024 / 1024)) MB WAV)"
-
-. "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
 
 # check FILE CODEC SECONDS: the file holds one audio stream of that codec and about that length.
 check() {

@@ -4,12 +4,11 @@
 # folders (one "TREE:" line), and 5,000 small files (one "FILE:" line each). Prints each
 # side's best and median time and peak memory, and the time ratio of the medians.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-discorra="${QV_DISCORRA:-${QV_BUILD_DIR:-$root/build}/disc_burner/discorra}"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/../stats.sh"
+discorra="$(program disc_burner/discorra QV_DISCORRA)"
 rounds="${ROUNDS:-3}"
-[ -x "$discorra" ] || { echo "build discorra first: $discorra" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+scratch
 
 # Mixed content: a few large files, some medium, many small, in nested folders.
 src="$work/Collection"
@@ -35,12 +34,7 @@ app="$work/app"
 mkdir -p "$app"
 cp "$discorra" "$app/discorra"
 
-measure() {  # prints "seconds peak_kb"
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" > /dev/null 2>&1
-  cat "$work/time"
-}
 max() { echo "$1 $2" | awk '{print ($1 > $2) ? $1 : $2}'; }
-. "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
 
 # compare NAME XORRISO_SOURCE LIST_COMMAND: LIST_COMMAND writes the files list for a round.
 compare() {

@@ -8,13 +8,11 @@
 #     least 1.0.
 # Ratios are the tool's median time over ours: above 1.0 means faster than the tool.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-tool="${QV_BENCH_EDITOR:-${QV_BUILD_DIR:-$root/build}/bench/editor/qv_bench_editor}"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/../stats.sh"
+tool="$(program bench/editor/qv_bench_editor QV_BENCH_EDITOR)"
 rounds="${ROUNDS:-3}"
-[ -x "$tool" ] || { echo "build it first: cmake --build build --target qv_bench_editor" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-. "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
+scratch
 
 ffmpeg -v error -f lavfi -i "anoisesrc=d=3600:c=pink:r=44100:a=0.2" -f lavfi -i "sine=f=220:d=3600:r=44100" \
   -filter_complex "[0][1]amerge=inputs=2" -c:a pcm_s16le "$work/x.wav"

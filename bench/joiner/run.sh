@@ -5,14 +5,12 @@
 # faster); then our peak memory joining 2, 5 and 10 entries and 10 entries of twice the length,
 # which stays flat. Both outputs are checked with ffprobe. FILES and MINUTES change the input.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-tool="${QV_BENCH_JOINER:-${QV_BUILD_DIR:-$root/build}/bench/joiner/qv_bench_joiner}"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/../stats.sh"
+tool="$(program bench/joiner/qv_bench_joiner QV_BENCH_JOINER)"
 files="${FILES:-10}"
 minutes="${MINUTES:-5}"
-[ -x "$tool" ] || { echo "build it first: cmake --build build --target qv_bench_joiner" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-source "$root/bench/stats.sh"
+scratch
 mkdir -p "$work/in" "$work/long"
 
 # Pink noise on one side and a tone on the other, a different tone in every file.

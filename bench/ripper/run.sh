@@ -6,13 +6,12 @@
 # side's peak memory; both WAV files must hold the image's audio. Then the peak memory of a
 # 74-minute image (goal: under 64 MB).
 set -euo pipefail
-root="$(cd "$(dirname "$0")/../.." && pwd)"
-tool="${QV_BENCH_RIP:-${QV_BUILD_DIR:-$root/build}/bench/ripper/qv_bench_rip}"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/../stats.sh"
+tool="$(program bench/ripper/qv_bench_rip QV_BENCH_RIP)"
 rounds="${ROUNDS:-3}"
-[ -x "$tool" ] || { echo "build it first: cmake --build build --target qv_bench_rip" >&2; exit 1; }
 command -v cd-paranoia > /dev/null || { echo "cd-paranoia is missing (Debian package cd-paranoia)" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+scratch
 
 # image NAME MINUTES: one audio track of pink noise and a sweep, whole sectors, as NAME.cue/.bin.
 image() {
@@ -23,8 +22,6 @@ image() {
 image ten 10
 echo "input: one 10-minute track ($(($(stat -c%s "$work/ten.bin") / 1024 / 1024)) MB BIN)"
 cat "$work/ten.bin" > /dev/null  # both sides read from the page cache
-
-. "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
 
 # Both sides write the same audio: the data of each WAV equals the BIN.
 same_audio() {

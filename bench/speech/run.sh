@@ -7,15 +7,13 @@
 # on half the long text shows that memory does not grow with the speech. For the one-word
 # text, where start-up is all there is, the host's time is split into its parts.
 set -euo pipefail
-build="${QV_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
-speak="${QV_SPEAK_TO_WAVE:-$build/bench/speech/speak_to_wave}"
-ocx="${QV_SAYORA:-$build/speech_control/Sayora.ocx}"
-qvreg="${QV_QVREG:-$build/tools/qvreg/qvreg}"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/../stats.sh"
+speak="$(program bench/speech/speak_to_wave QV_SPEAK_TO_WAVE)"
 rounds="${ROUNDS:-5}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export QUILLVOX_REGISTRY="$work/registry"
-"$qvreg" regsvr "$ocx"
+scratch
+program_home
+speech_control
 
 # About 1750 words: ten minutes at the default 175 words per minute.
 python3 - "$work" <<'PY'
@@ -35,7 +33,6 @@ open(sys.argv[1] + "/half.txt", "w").write(text(875))
 open(sys.argv[1] + "/word.txt", "w").write("Hello.\n")
 PY
 
-. "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
 peak() { sort -g | tail -1; }
 
 # run SIDE TEXT: one timed run; appends the wall time, peak memory and (ours) the host's parts.

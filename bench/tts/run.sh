@@ -10,20 +10,16 @@
 # opened by its command), the click on "Add to Items List" to the new row in the items grid,
 # against the same pipeline: what a user waits for once the program is up.
 set -euo pipefail
-build="${QV_BUILD_DIR:-$(cd "$(dirname "$0")/../.." && pwd)/build}"
-ours="${QV_BENCH_TTS:-$build/bench/tts/qv_bench_tts}"
-add="${QV_BENCH_TTS_ADD:-$build/bench/tts/qv_bench_tts_add}"
-ocx="${QV_SAYORA:-$build/speech_control/Sayora.ocx}"
-qvreg="${QV_QVREG:-$build/tools/qvreg/qvreg}"
+# shellcheck source-path=SCRIPTDIR
+. "$(dirname "$0")/../stats.sh"
+ours="$(program bench/tts/qv_bench_tts QV_BENCH_TTS)"
+add="$(program bench/tts/qv_bench_tts_add QV_BENCH_TTS_ADD)"
 rounds="${ROUNDS:-3}"
-[ -x "$ours" ] && [ -x "$add" ] || { echo "build it first: cmake --build build --target qv_bench_tts qv_bench_tts_add" >&2; exit 1; }
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export QUILLVOX_REGISTRY="$work/registry" QUILLVOX_HOME="$work/home" QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-mkdir -p "$work/home"
-"$qvreg" regsvr "$ocx"
+scratch
+program_home
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
+speech_control
 # The running program needs its settings key and resources, as an installer leaves them.
-root="$(cd "$(dirname "$0")/../.." && pwd)"
 cp -R "$root/resources/." "$work/home/"
 "$qvreg" import --keep-existing "$root/resources/settings.reg"
 
@@ -41,7 +37,6 @@ while count < 1750:
 open(sys.argv[1], "w").write(" ".join(out) + "\n")
 PY
 
-. "$(cd "$(dirname "$0")/.." && pwd)/stats.sh"
 : > "$work/add.t"; : > "$work/ours.t"; : > "$work/pipe.t"; : > "$work/ours.m"; : > "$work/pipe.m"; : > "$work/parts"
 run_ours() {
   /usr/bin/time -f "%e %M" -o "$work/time" "$ours" "$work/text.txt" "$work/ours.mp3" "English (Great Britain)" >> "$work/parts"
