@@ -246,21 +246,16 @@ SampleList& sampleList() {
     return list;
 }
 
-// Opens a property dialog over the sample list; closing it puts back the services there were.
+// Opens a property dialog over the sample list: `make` builds it on the list's services.
 template <class T>
-ProgramWindow overSampleList(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare) {
-    static MainWindowServices* previous = nullptr;
-    const ProgramWindow loaded = form<T>(name, f, std::move(prepare));
-    return ProgramWindow{loaded.name,
-                         [open = loaded.open] {
-                             previous = installedMainWindowServices();
-                             setMainWindowServices(&sampleList());
-                             return open();
-                         },
-                         [close = loaded.close] {
-                             close();
-                             setMainWindowServices(previous);
-                         }};
+ProgramWindow overSampleList(const char* name, platform::ui::Form<T>& f, std::function<T*(SampleList&)> make,
+                             std::function<void(T*)> prepare) {
+    ProgramWindow w = form<T>(name, f, std::move(prepare));
+    w.open = [&f, make = std::move(make), open = w.open] {
+        f.setFactory([make] { return make(sampleList()); });
+        return open();
+    };
+    return w;
 }
 
 // A window that reads the settings records at load, loaded as the program loads it: after the
@@ -520,9 +515,10 @@ const QList<ProgramWindow>& ProgramWindows() {
         }),
         form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
         form<frmMP3TagsEditor>("frmMP3TagsEditor", g_frmMP3TagsEditor),
-        overSampleList<frmItem>("frmItem", g_frmItem, {}),
-        overSampleList<frmDirProperties>("frmDirProperties", g_frmDirProperties,
-                                         [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
+        overSampleList<frmItem>("frmItem", g_frmItem, [](SampleList& list) { return new frmItem(list); }, {}),
+        overSampleList<frmDirProperties>(
+            "frmDirProperties", g_frmDirProperties, [](SampleList& list) { return new frmDirProperties(list, list); },
+            [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
         cdBurner(),
         cdDuplicator(),
         // The lookup as it shows while it connects, without connecting anywhere.

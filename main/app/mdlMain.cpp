@@ -48,7 +48,7 @@ void prepareWindows() {
     installTurnOffWindow();
     registerMicRecorder();
     registerMP3TagsEditor();
-    InstallPropertiesWindows();
+    InstallPropertiesWindows(InstalledMainWindow(), InstalledMainWindow());
     RegisterSayoraWindow();
     RegisterAudioEditorProc();
     RegisterConverter();
