@@ -3,6 +3,7 @@
 #include "controls/gui/GridModel.h"
 #include "controls/gui/widgets/cGrid.h"
 #include "controls/gui/widgets/cToolbar.h"
+#include "main/app/InstalledMainWindow.h"
 #include "main/app/mdlMain.h"
 #include "main/cd/widgets/frmFreeDB.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
@@ -402,6 +403,16 @@ ProgramWindow cdDuplicator() {
     return w;
 }
 
+// A window that is given the main window's services: registered first, as the program's start
+// registers it, so that it loads with them.
+ProgramWindow registeredFirst(ProgramWindow w, std::function<void()> registration) {
+    w.open = [open = w.open, registration] {
+        registration();
+        return open();
+    };
+    return w;
+}
+
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
@@ -449,7 +460,8 @@ const QList<ProgramWindow>& ProgramWindows() {
         form<frmAudioProp>("frmAudioProp", g_frmAudioProp),
         form<frmProgParameters>("frmProgParameters", g_frmProgParameters,
                                 [](frmProgParameters* w) { w->logic().cboSections.setListIndex(1); }),
-        tool<frmSayora>("frmSayora", g_frmSayora),
+        registeredFirst(tool<frmSayora>("frmSayora", g_frmSayora),
+                        [] { RegisterSayoraWindow(InstalledMainWindow(), InstalledMainWindow()); }),
         // The conversion window as it shows part way through, without converting anything.
         tool<frmAudioEditorProc>("frmAudioEditorProc", g_frmAudioEditorProc, [](frmAudioEditorProc* w) {
             w->logic().prgCurrnet.setValue(40);
@@ -513,7 +525,8 @@ const QList<ProgramWindow>& ProgramWindows() {
             w->logic().lNumOfSecToShutDown = 30;
             w->logic().lblSecToShutDown.setCaption(QStringLiteral("30"));
         }),
-        form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
+        registeredFirst(form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
+                        [] { registerMicRecorder(InstalledMainWindow(), InstalledMainWindow()); }),
         form<frmMP3TagsEditor>("frmMP3TagsEditor", g_frmMP3TagsEditor),
         overSampleList<frmItem>("frmItem", g_frmItem, [](SampleList& list) { return new frmItem(list); }, {}),
         overSampleList<frmDirProperties>(
