@@ -3,6 +3,7 @@
 #include "controls/gui/GridModel.h"
 #include "controls/gui/widgets/cGrid.h"
 #include "controls/gui/widgets/cToolbar.h"
+#include "main/app/InstalledMainWindow.h"
 #include "main/app/mdlMain.h"
 #include "main/cd/widgets/frmFreeDB.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
@@ -64,13 +65,14 @@ namespace mdlMain {
 
 namespace {
 
-// A window loaded as the program loads it: after start-up has read the settings through the
-// hidden options dialog, so that the window takes the stored colours. The settings dialogs
-// unload only while the program exits.
+// A window loaded as the program loads it: built with its services, after start-up has read
+// the settings through the hidden options dialog, so that the window takes the stored colours.
+// The settings dialogs unload only while the program exits.
 template <class T>
 ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare = {}) {
     return ProgramWindow{QLatin1String(name),
                          [&f, prepare] {
+                             prepareWindows();
                              mdlModes::LoadEditionProfile();
                              g_frmOptions.Load();
                              T* w = f.Load();
@@ -269,6 +271,7 @@ template <class T>
 ProgramWindow tool(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare = {}) {
     ProgramWindow w = form<T>(name, f, std::move(prepare));
     w.open = [open = w.open] {
+        prepareWindows();
         mdlModes::LoadEditionProfile();
         g_frmOptions.Load();
         g_frmAudioProp.Load();
@@ -501,7 +504,15 @@ const QList<ProgramWindow>& ProgramWindows() {
         ripperOn("frmCDRipper", QStringLiteral("Settings")),
         ripperOn("frmCDRipper-events", QStringLiteral("Events")),
         ripperOn("frmCDRipper-log", QStringLiteral("Log")),
-        form<frmNotes>("frmNotes", g_frmNotes),
+        // The notes window as the main window opens it, here over no main window.
+        [] {
+            ProgramWindow w = form<frmNotes>("frmNotes", g_frmNotes);
+            w.open = [open = w.open] {
+                g_frmNotes.setFactory([] { return new frmNotes(InstalledMainWindow()); });
+                return open();
+            };
+            return w;
+        }(),
         tool<frmSplitter>("frmSplitter", g_frmSplitter, [](frmSplitter* w) {
             w->logic().Open(sampleToolJob("Audio Splitter", 1, QStringLiteral("Split: Interview, part one.mp3")));
         }),

@@ -41,11 +41,13 @@ namespace {
 
 std::function<void(const QString&)> g_statusObserver;
 
+}  // namespace
+
 // How the windows reach the settings dialogs and the turn-off countdown, and the tool windows
 // the main window opens.
 void prepareWindows() {
-    installSettingsViews();
-    installTurnOffWindow();
+    installSettingsViews(InstalledMainWindow(), InstalledMainWindow());
+    installTurnOffWindow(InstalledMainWindow());
     registerMicRecorder();
     registerMP3TagsEditor();
     InstallPropertiesWindows();
@@ -62,8 +64,6 @@ void prepareWindows() {
     RegisterFreeDBWindow();
     RegisterDataBurner();
 }
-
-}  // namespace
 
 void setStatusObserver(std::function<void(const QString&)> observer) { g_statusObserver = std::move(observer); }
 
