@@ -35,6 +35,7 @@
 #include "main/lists/widgets/frmItem.h"
 #include "main/lists/widgets/frmStat.h"
 #include "main/mainwindow/widgets/frmMain.h"
+#include "main/settings/widgets/SettingsViews.h"
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
 #include "main/settings/widgets/frmProgParameters.h"
@@ -65,16 +66,21 @@ namespace mdlMain {
 
 namespace {
 
-// A window loaded as the program loads it: built with its services, after start-up has read
-// the settings through the hidden options dialog, so that the window takes the stored colours.
-// The settings dialogs unload only while the program exits.
+// The Options dialog loaded hidden, as start-up loads it over the main window.
+void loadOptions() {
+    installSettingsViews(InstalledMainWindow(), InstalledMainWindow());
+    g_frmOptions.Load();
+}
+
+// A window loaded as the program loads it: after start-up has read the settings through the
+// hidden options dialog, so that the window takes the stored colours. The settings dialogs
+// unload only while the program exits.
 template <class T>
 ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare = {}) {
     return ProgramWindow{QLatin1String(name),
                          [&f, prepare] {
-                             prepareWindows();
                              mdlModes::LoadEditionProfile();
-                             g_frmOptions.Load();
+                             loadOptions();
                              T* w = f.Load();
                              if (prepare) prepare(w);
                              return static_cast<QWidget*>(w);
@@ -248,21 +254,16 @@ SampleList& sampleList() {
     return list;
 }
 
-// Opens a property dialog over the sample list; closing it puts back the services there were.
+// Opens a property dialog over the sample list: `make` builds it on the list's services.
 template <class T>
-ProgramWindow overSampleList(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare) {
-    static MainWindowServices* previous = nullptr;
-    const ProgramWindow loaded = form<T>(name, f, std::move(prepare));
-    return ProgramWindow{loaded.name,
-                         [open = loaded.open] {
-                             previous = installedMainWindowServices();
-                             setMainWindowServices(&sampleList());
-                             return open();
-                         },
-                         [close = loaded.close] {
-                             close();
-                             setMainWindowServices(previous);
-                         }};
+ProgramWindow overSampleList(const char* name, platform::ui::Form<T>& f, std::function<T*(SampleList&)> make,
+                             std::function<void(T*)> prepare) {
+    ProgramWindow w = form<T>(name, f, std::move(prepare));
+    w.open = [&f, make = std::move(make), open = w.open] {
+        f.setFactory([make] { return make(sampleList()); });
+        return open();
+    };
+    return w;
 }
 
 // A window that reads the settings records at load, loaded as the program loads it: after the
@@ -271,9 +272,8 @@ template <class T>
 ProgramWindow tool(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare = {}) {
     ProgramWindow w = form<T>(name, f, std::move(prepare));
     w.open = [open = w.open] {
-        prepareWindows();
         mdlModes::LoadEditionProfile();
-        g_frmOptions.Load();
+        loadOptions();
         g_frmAudioProp.Load();
         return open();
     };
@@ -410,6 +410,16 @@ ProgramWindow cdDuplicator() {
     return w;
 }
 
+// A window that is given the main window's services: registered first, as the program's start
+// registers it, so that it loads with them.
+ProgramWindow registeredFirst(ProgramWindow w, std::function<void()> registration) {
+    w.open = [open = w.open, registration] {
+        registration();
+        return open();
+    };
+    return w;
+}
+
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
@@ -457,7 +467,8 @@ const QList<ProgramWindow>& ProgramWindows() {
         form<frmAudioProp>("frmAudioProp", g_frmAudioProp),
         form<frmProgParameters>("frmProgParameters", g_frmProgParameters,
                                 [](frmProgParameters* w) { w->logic().cboSections.setListIndex(1); }),
-        tool<frmSayora>("frmSayora", g_frmSayora),
+        registeredFirst(tool<frmSayora>("frmSayora", g_frmSayora),
+                        [] { RegisterSayoraWindow(InstalledMainWindow(), InstalledMainWindow()); }),
         // The conversion window as it shows part way through, without converting anything.
         tool<frmAudioEditorProc>("frmAudioEditorProc", g_frmAudioEditorProc, [](frmAudioEditorProc* w) {
             w->logic().prgCurrnet.setValue(40);
@@ -505,14 +516,8 @@ const QList<ProgramWindow>& ProgramWindows() {
         ripperOn("frmCDRipper-events", QStringLiteral("Events")),
         ripperOn("frmCDRipper-log", QStringLiteral("Log")),
         // The notes window as the main window opens it, here over no main window.
-        [] {
-            ProgramWindow w = form<frmNotes>("frmNotes", g_frmNotes);
-            w.open = [open = w.open] {
-                g_frmNotes.setFactory([] { return new frmNotes(InstalledMainWindow()); });
-                return open();
-            };
-            return w;
-        }(),
+        registeredFirst(form<frmNotes>("frmNotes", g_frmNotes),
+                        [] { g_frmNotes.setFactory([] { return new frmNotes(InstalledMainWindow()); }); }),
         tool<frmSplitter>("frmSplitter", g_frmSplitter, [](frmSplitter* w) {
             w->logic().Open(sampleToolJob("Audio Splitter", 1, QStringLiteral("Split: Interview, part one.mp3")));
         }),
@@ -525,15 +530,19 @@ const QList<ProgramWindow>& ProgramWindows() {
         }),
         form<frmAbout>("frmAbout", g_frmAbout),
         // The countdown as it first shows, without a timer running: a picture never shuts anything down.
-        form<frmTurnOff>("frmTurnOff", g_frmTurnOff, [](frmTurnOff* w) {
-            w->logic().lNumOfSecToShutDown = 30;
-            w->logic().lblSecToShutDown.setCaption(QStringLiteral("30"));
-        }),
-        form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
+        registeredFirst(form<frmTurnOff>("frmTurnOff", g_frmTurnOff,
+                                         [](frmTurnOff* w) {
+                                             w->logic().lNumOfSecToShutDown = 30;
+                                             w->logic().lblSecToShutDown.setCaption(QStringLiteral("30"));
+                                         }),
+                        [] { installTurnOffWindow(InstalledMainWindow()); }),
+        registeredFirst(form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
+                        [] { registerMicRecorder(InstalledMainWindow(), InstalledMainWindow()); }),
         form<frmMP3TagsEditor>("frmMP3TagsEditor", g_frmMP3TagsEditor),
-        overSampleList<frmItem>("frmItem", g_frmItem, {}),
-        overSampleList<frmDirProperties>("frmDirProperties", g_frmDirProperties,
-                                         [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
+        overSampleList<frmItem>("frmItem", g_frmItem, [](SampleList& list) { return new frmItem(list); }, {}),
+        overSampleList<frmDirProperties>(
+            "frmDirProperties", g_frmDirProperties, [](SampleList& list) { return new frmDirProperties(list, list); },
+            [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
         cdBurner(),
         cdDuplicator(),
         // The lookup as it shows while it connects, without connecting anywhere.

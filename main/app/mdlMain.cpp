@@ -41,17 +41,15 @@ namespace {
 
 std::function<void(const QString&)> g_statusObserver;
 
-}  // namespace
-
 // How the windows reach the settings dialogs and the turn-off countdown, and the tool windows
 // the main window opens.
 void prepareWindows() {
     installSettingsViews(InstalledMainWindow(), InstalledMainWindow());
     installTurnOffWindow(InstalledMainWindow());
-    registerMicRecorder();
-    registerMP3TagsEditor();
-    InstallPropertiesWindows();
-    RegisterSayoraWindow();
+    registerMicRecorder(InstalledMainWindow(), InstalledMainWindow());
+    registerMP3TagsEditor(InstalledMainWindow());
+    InstallPropertiesWindows(InstalledMainWindow(), InstalledMainWindow());
+    RegisterSayoraWindow(InstalledMainWindow(), InstalledMainWindow());
     RegisterAudioEditorProc();
     RegisterConverter();
     RegisterSplitter();
@@ -64,6 +62,8 @@ void prepareWindows() {
     RegisterFreeDBWindow();
     RegisterDataBurner();
 }
+
+}  // namespace
 
 void setStatusObserver(std::function<void(const QString&)> observer) { g_statusObserver = std::move(observer); }
 

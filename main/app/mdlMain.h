@@ -21,10 +21,6 @@ bool Main(const QStringList& arguments);
 // The same with the running program's arguments.
 bool Main();
 
-// Hands the windows what they are built with and registers them, as the start-up sequence does
-// before it loads any; a window opened on its own (the window pictures) needs it first too.
-void prepareWindows();
-
 // Shows a status text on the splash window while it is shown.
 void SetSplashStatus(const QString& text);
 // Called by the main window's terminate event. The platform's fault dialog does not exist here,
