@@ -6,6 +6,7 @@
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/EditionProfile.h"
+#include "main/core/ListsHost.h"
 #include "main/core/ProgramSettings.h"
 #include "main/speech_tools/widgets/frmSayora.h"
 #include "platform/ui/widgets/Fonts.h"
@@ -31,7 +32,9 @@ int main(int argc, char** argv) {
     TargetAudioFormat.g_lMP3Samplerate = 22050;
     TargetAudioFormat.g_lMP3Mode = 3;
     TargetAudioFormat.g_lMP3Quality = 5;
-    RegisterAudioEditorProc();
+    // No main window: the conversion window shows on its own.
+    OwnerWindow noOwner;
+    RegisterAudioEditorProc(noOwner);
 
     frmSayora* window = g_frmSayora.Load();
     SayoraWindow& tts = window->logic();

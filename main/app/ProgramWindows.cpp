@@ -3,6 +3,7 @@
 #include "controls/gui/GridModel.h"
 #include "controls/gui/widgets/cGrid.h"
 #include "controls/gui/widgets/cToolbar.h"
+#include "main/app/InstalledMainWindow.h"
 #include "main/app/mdlMain.h"
 #include "main/cd/widgets/frmFreeDB.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
@@ -64,6 +65,21 @@ namespace mdlMain {
 
 namespace {
 
+// The job windows registered as the program's start registers them: each is built with the
+// services of the main window installed at the time (none: they work quietly).
+void registerJobWindows() {
+    RegisterConverter(InstalledMainWindow());
+    RegisterSplitter(InstalledMainWindow());
+    RegisterJoiner(InstalledMainWindow());
+    RegisterACMConverter(InstalledMainWindow());
+    RegisterCDBurner(InstalledMainWindow());
+    RegisterAudioCDDuplicator(InstalledMainWindow());
+    RegisterCDRipper(InstalledMainWindow());
+    RegisterAudioEditor(InstalledMainWindow());
+    RegisterFreeDBWindow(InstalledMainWindow());
+    RegisterDataBurner(InstalledMainWindow());
+}
+
 // A window loaded as the program loads it: after start-up has read the settings through the
 // hidden options dialog, so that the window takes the stored colours. The settings dialogs
 // unload only while the program exits.
@@ -73,6 +89,7 @@ ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<voi
                          [&f, prepare] {
                              mdlModes::LoadEditionProfile();
                              g_frmOptions.Load();
+                             registerJobWindows();
                              T* w = f.Load();
                              if (prepare) prepare(w);
                              return static_cast<QWidget*>(w);

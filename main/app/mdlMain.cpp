@@ -50,17 +50,17 @@ void prepareWindows() {
     registerMP3TagsEditor();
     InstallPropertiesWindows();
     RegisterSayoraWindow();
-    RegisterAudioEditorProc();
-    RegisterConverter();
-    RegisterSplitter();
-    RegisterJoiner();
-    RegisterACMConverter();
-    RegisterCDBurner();
-    RegisterAudioCDDuplicator();
-    RegisterCDRipper();
-    RegisterAudioEditor();
-    RegisterFreeDBWindow();
-    RegisterDataBurner();
+    RegisterAudioEditorProc(InstalledMainWindow());
+    RegisterConverter(InstalledMainWindow());
+    RegisterSplitter(InstalledMainWindow());
+    RegisterJoiner(InstalledMainWindow());
+    RegisterACMConverter(InstalledMainWindow());
+    RegisterCDBurner(InstalledMainWindow());
+    RegisterAudioCDDuplicator(InstalledMainWindow());
+    RegisterCDRipper(InstalledMainWindow());
+    RegisterAudioEditor(InstalledMainWindow());
+    RegisterFreeDBWindow(InstalledMainWindow());
+    RegisterDataBurner(InstalledMainWindow());
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ protected:
         TargetAudioFormat.g_lBitrateWAV = 16;
         TargetAudioFormat.g_lWMACodec = 1;   // version 1
         TargetAudioFormat.g_lWMAFormat = 18;  // 32 kbps, 22.050 kHz, mono
-        RegisterAudioEditorProc();
+        RegisterAudioEditorProc(main);
 
         list = QDir(home()).filePath(QStringLiteral("Speech.flst"));
         ASSERT_TRUE(qvtest::writeFile(list, ""));
