@@ -10,6 +10,7 @@ class frmACMConverter : public frmToolFrame {
 public:
     // The real conversion control and the system's services.
     explicit frmACMConverter(const ToolWindowServices& services);
+    // `factory` makes the ACMConverterWindow.
     explicit frmACMConverter(LogicFactory factory);
     ACMConverterWindow& acm() { return static_cast<ACMConverterWindow&>(logic()); }
 };

@@ -10,6 +10,7 @@ class frmJoiner : public frmToolFrame {
 public:
     // The real joining control and the system's services.
     explicit frmJoiner(const ToolWindowServices& services);
+    // `factory` makes the JoinerWindow.
     explicit frmJoiner(LogicFactory factory);
     JoinerWindow& joiner() { return static_cast<JoinerWindow&>(logic()); }
 };

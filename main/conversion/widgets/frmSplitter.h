@@ -10,6 +10,7 @@ class frmSplitter : public frmToolFrame {
 public:
     // The real conversion control and the system's services.
     explicit frmSplitter(const ToolWindowServices& services);
+    // `factory` makes the SplitterWindow.
     explicit frmSplitter(LogicFactory factory);
     SplitterWindow& splitter() { return static_cast<SplitterWindow&>(logic()); }
 };

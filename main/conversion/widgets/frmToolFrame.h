@@ -82,8 +82,7 @@ frmToolFrame::LogicFactory RealLogic(std::unique_ptr<Control> (*makeControl)(), 
     return [makeControl, services](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
                                    controls::gui::RangeModel& a, controls::gui::RangeModel& b,
                                    QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
-        return std::make_unique<Logic>(c, t, s, a, b, makeControl(),
-                                       SystemFrameServices(owner, services));
+        return std::make_unique<Logic>(c, t, s, a, b, makeControl(), SystemFrameServices(owner, services));
     };
 }
 
