@@ -32,9 +32,11 @@ int main(int argc, char** argv) {
     TargetAudioFormat.g_lMP3Samplerate = 22050;
     TargetAudioFormat.g_lMP3Mode = 3;
     TargetAudioFormat.g_lMP3Quality = 5;
-    // No main window: the conversion window shows on its own.
+    // No main window: the windows' list and owner do nothing.
+    CurrentList noList;
     OwnerWindow noOwner;
     RegisterAudioEditorProc(noOwner);
+    RegisterSayoraWindow(noList, noOwner);
 
     frmSayora* window = g_frmSayora.Load();
     SayoraWindow& tts = window->logic();

@@ -263,21 +263,16 @@ SampleList& sampleList() {
     return list;
 }
 
-// Opens a property dialog over the sample list; closing it puts back the services there were.
+// Opens a property dialog over the sample list: `make` builds it on the list's services.
 template <class T>
-ProgramWindow overSampleList(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare) {
-    static MainWindowServices* previous = nullptr;
-    const ProgramWindow loaded = form<T>(name, f, std::move(prepare));
-    return ProgramWindow{loaded.name,
-                         [open = loaded.open] {
-                             previous = installedMainWindowServices();
-                             setMainWindowServices(&sampleList());
-                             return open();
-                         },
-                         [close = loaded.close] {
-                             close();
-                             setMainWindowServices(previous);
-                         }};
+ProgramWindow overSampleList(const char* name, platform::ui::Form<T>& f, std::function<T*(SampleList&)> make,
+                             std::function<void(T*)> prepare) {
+    ProgramWindow w = form<T>(name, f, std::move(prepare));
+    w.open = [&f, make = std::move(make), open = w.open] {
+        f.setFactory([make] { return make(sampleList()); });
+        return open();
+    };
+    return w;
 }
 
 // A window that reads the settings records at load, loaded as the program loads it: after the
@@ -424,6 +419,16 @@ ProgramWindow cdDuplicator() {
     return w;
 }
 
+// A window that is given the main window's services: registered first, as the program's start
+// registers it, so that it loads with them.
+ProgramWindow registeredFirst(ProgramWindow w, std::function<void()> registration) {
+    w.open = [open = w.open, registration] {
+        registration();
+        return open();
+    };
+    return w;
+}
+
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
@@ -471,7 +476,8 @@ const QList<ProgramWindow>& ProgramWindows() {
         form<frmAudioProp>("frmAudioProp", g_frmAudioProp),
         form<frmProgParameters>("frmProgParameters", g_frmProgParameters,
                                 [](frmProgParameters* w) { w->logic().cboSections.setListIndex(1); }),
-        tool<frmSayora>("frmSayora", g_frmSayora),
+        registeredFirst(tool<frmSayora>("frmSayora", g_frmSayora),
+                        [] { RegisterSayoraWindow(InstalledMainWindow(), InstalledMainWindow()); }),
         // The conversion window as it shows part way through, without converting anything.
         tool<frmAudioEditorProc>("frmAudioEditorProc", g_frmAudioEditorProc, [](frmAudioEditorProc* w) {
             w->logic().prgCurrnet.setValue(40);
@@ -535,11 +541,13 @@ const QList<ProgramWindow>& ProgramWindows() {
             w->logic().lNumOfSecToShutDown = 30;
             w->logic().lblSecToShutDown.setCaption(QStringLiteral("30"));
         }),
-        form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
+        registeredFirst(form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
+                        [] { registerMicRecorder(InstalledMainWindow(), InstalledMainWindow()); }),
         form<frmMP3TagsEditor>("frmMP3TagsEditor", g_frmMP3TagsEditor),
-        overSampleList<frmItem>("frmItem", g_frmItem, {}),
-        overSampleList<frmDirProperties>("frmDirProperties", g_frmDirProperties,
-                                         [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
+        overSampleList<frmItem>("frmItem", g_frmItem, [](SampleList& list) { return new frmItem(list); }, {}),
+        overSampleList<frmDirProperties>(
+            "frmDirProperties", g_frmDirProperties, [](SampleList& list) { return new frmDirProperties(list, list); },
+            [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
         cdBurner(),
         cdDuplicator(),
         // The lookup as it shows while it connects, without connecting anywhere.
