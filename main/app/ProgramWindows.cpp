@@ -65,21 +65,6 @@ namespace mdlMain {
 
 namespace {
 
-// The job windows registered as the program's start registers them: each is built with the
-// services of the main window installed at the time (none: they work quietly).
-void registerJobWindows() {
-    RegisterConverter(InstalledMainWindow());
-    RegisterSplitter(InstalledMainWindow());
-    RegisterJoiner(InstalledMainWindow());
-    RegisterACMConverter(InstalledMainWindow());
-    RegisterCDBurner(InstalledMainWindow());
-    RegisterAudioCDDuplicator(InstalledMainWindow());
-    RegisterCDRipper(InstalledMainWindow());
-    RegisterAudioEditor(InstalledMainWindow());
-    RegisterFreeDBWindow(InstalledMainWindow());
-    RegisterDataBurner(InstalledMainWindow());
-}
-
 // A window loaded as the program loads it: after start-up has read the settings through the
 // hidden options dialog, so that the window takes the stored colours. The settings dialogs
 // unload only while the program exits.
@@ -89,7 +74,10 @@ ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<voi
                          [&f, prepare] {
                              mdlModes::LoadEditionProfile();
                              g_frmOptions.Load();
-                             registerJobWindows();
+                             // The tool windows built with the services of the main window
+                             // installed at the time (none: they work quietly), as the program's
+                             // start registers them.
+                             RegisterToolWindows(InstalledMainWindow());
                              T* w = f.Load();
                              if (prepare) prepare(w);
                              return static_cast<QWidget*>(w);
