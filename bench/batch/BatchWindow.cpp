@@ -102,12 +102,15 @@ int main(int argc, char** argv) {
     TargetAudioFormat.g_lMP3Quality = 3;
 
     Timed* timed = nullptr;
+    // No main window: no list for the external program, no tray balloon.
+    CurrentList noList;
+    TrayBalloon noBalloon;
     frmToolFrame window(ConverterConfig(), [&](const ToolFrameConfig& c, controls::gui::TabModel& t,
                                                controls::gui::StatusBarModel& s, controls::gui::RangeModel& a,
                                                controls::gui::RangeModel& b, QWidget* owner) {
         auto control = std::make_unique<Timed>(MakeConverterControl());
         timed = control.get();
-        return std::make_unique<ToolWindowFrame>(c, t, s, a, b, std::move(control), SystemFrameServices(owner));
+        return std::make_unique<ToolWindowFrame>(c, t, s, a, b, std::move(control), SystemFrameServices(owner, noList, noBalloon));
     });
     ToolWindowFrame& l = window.logic();
     commands::ToolJob job;

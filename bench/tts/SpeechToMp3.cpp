@@ -6,6 +6,7 @@
 #include "main/conversion/widgets/frmAudioEditorProc.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/EditionProfile.h"
+#include "main/core/ListsHost.h"
 #include "main/core/ProgramSettings.h"
 #include "main/speech_tools/widgets/frmSayora.h"
 #include "platform/ui/widgets/Fonts.h"
@@ -31,10 +32,10 @@ int main(int argc, char** argv) {
     TargetAudioFormat.g_lMP3Samplerate = 22050;
     TargetAudioFormat.g_lMP3Mode = 3;
     TargetAudioFormat.g_lMP3Quality = 5;
-    RegisterAudioEditorProc();
-    // No main window: the window's list and owner do nothing.
+    // No main window: the windows' list and owner do nothing.
     CurrentList noList;
     OwnerWindow noOwner;
+    RegisterAudioEditorProc(noOwner);
     RegisterSayoraWindow(noList, noOwner);
 
     frmSayora* window = g_frmSayora.Load();

@@ -81,6 +81,10 @@ ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<voi
                          [&f, prepare] {
                              mdlModes::LoadEditionProfile();
                              loadOptions();
+                             // The tool windows built with the services of the main window
+                             // installed at the time (none: they work quietly), as the program's
+                             // start registers them.
+                             RegisterToolWindows(InstalledMainWindow());
                              T* w = f.Load();
                              if (prepare) prepare(w);
                              return static_cast<QWidget*>(w);

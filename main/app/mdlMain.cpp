@@ -50,20 +50,24 @@ void prepareWindows() {
     registerMP3TagsEditor(InstalledMainWindow());
     InstallPropertiesWindows(InstalledMainWindow(), InstalledMainWindow());
     RegisterSayoraWindow(InstalledMainWindow(), InstalledMainWindow());
-    RegisterAudioEditorProc();
-    RegisterConverter();
-    RegisterSplitter();
-    RegisterJoiner();
-    RegisterACMConverter();
-    RegisterCDBurner();
-    RegisterAudioCDDuplicator();
-    RegisterCDRipper();
-    RegisterAudioEditor();
-    RegisterFreeDBWindow();
-    RegisterDataBurner();
+    RegisterToolWindows(InstalledMainWindow());
 }
 
 }  // namespace
+
+void RegisterToolWindows(MainWindowServices& main) {
+    RegisterAudioEditorProc(main);
+    RegisterConverter(main);
+    RegisterSplitter(main);
+    RegisterJoiner(main);
+    RegisterACMConverter(main);
+    RegisterCDBurner(main);
+    RegisterAudioCDDuplicator(main);
+    RegisterCDRipper(main);
+    RegisterAudioEditor(main);
+    RegisterFreeDBWindow(main);
+    RegisterDataBurner(main);
+}
 
 void setStatusObserver(std::function<void(const QString&)> observer) { g_statusObserver = std::move(observer); }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+class MainWindowServices;
 class QWidget;
 
 namespace mdlMain {
@@ -20,6 +21,10 @@ extern bool g_bSplashShown;
 bool Main(const QStringList& arguments);
 // The same with the running program's arguments.
 bool Main();
+
+// Registers the conversion and CD windows under their commands, each built with `main`'s services
+// (the program's start passes InstalledMainWindow()).
+void RegisterToolWindows(MainWindowServices& main);
 
 // Shows a status text on the splash window while it is shown.
 void SetSplashStatus(const QString& text);

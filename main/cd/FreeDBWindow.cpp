@@ -36,7 +36,7 @@ QString generalSetting(const QString& name, const QString& fallback) {
 
 }  // namespace
 
-FreeDBWindow::FreeDBWindow() : m_freeDB(std::make_unique<cFreeDB>()) {
+FreeDBWindow::FreeDBWindow(CurrentList& list) : m_list(list), m_freeDB(std::make_unique<cFreeDB>()) {
     lblTitle.setCaption(QStringLiteral("FreeDB"));
     lblCurrentTrack.setCaption(QStringLiteral("Ready."));
     lblArtist.setCaption(QStringLiteral("Album Name"));
@@ -61,9 +61,8 @@ void FreeDBWindow::Form_Load() { platform::RunSteps([&] { WindowSkin::Apply(picT
 
 FreeDBWindow::Listing FreeDBWindow::current() const {
     Listing l;
-    MainWindowServices& main = mainWindowServices();
-    const TreeModel* tree = main.ListsTree();
-    GridModel* grid = main.ItemsGrid();
+    const TreeModel* tree = m_list.ListsTree();
+    GridModel* grid = m_list.ItemsGrid();
     const cTreeViewNode* node = tree ? tree->SelectedItem() : nullptr;
     if (!node || !grid) return l;
     l.key = node->Key();
@@ -153,8 +152,7 @@ void FreeDBWindow::cFreeDB1_TrackFound(const QString& artist, int16_t track, con
         unload();
         return;
     }
-    MainWindowServices& main = mainWindowServices();
-    GridModel& grid = *main.ItemsGrid();
+    GridModel& grid = *m_list.ItemsGrid();
     if (grid.Rows() < 1) return;
     const int32_t row = track;
     platform::Steps step;
@@ -162,10 +160,10 @@ void FreeDBWindow::cFreeDB1_TrackFound(const QString& artist, int16_t track, con
     step([&] { grid.Cell(row, grid.ColumnIndex(ItemsGrid::kTagArtist)).setText(artist); });
     step([&] { grid.Cell(row, grid.ColumnIndex(ItemsGrid::kTagAlbum)).setText(lblAlbumName.Caption()); });
     if (row != grid.Rows()) return;
-    cTreeViewNode* node = main.ListsTree()->SelectedItem();
+    cTreeViewNode* node = m_list.ListsTree()->SelectedItem();
     step([&] { node->setText(lblArtist.Caption() + QStringLiteral(" - ") + lblAlbumName.Caption()); });
     // A drive node names no list file: there is nothing to rename after its caption.
-    step([&] { main.SetListTitle(node->Text()); });
+    step([&] { m_list.SetListTitle(node->Text()); });
     unload();
 }
 

@@ -15,11 +15,13 @@
 #include <functional>
 #include <memory>
 
+class CurrentList;
 class cFreeDB;
 
 class FreeDBWindow {
 public:
-    FreeDBWindow();
+    // `list`: the open list, whose selected node and items grid the lookup is for.
+    explicit FreeDBWindow(CurrentList& list);
     ~FreeDBWindow();
     FreeDBWindow(const FreeDBWindow&) = delete;
     FreeDBWindow& operator=(const FreeDBWindow&) = delete;
@@ -68,6 +70,7 @@ private:
     bool stillListed() const;
     void unload();
 
+    CurrentList& m_list;
     std::unique_ptr<cFreeDB> m_freeDB;
     Listing m_listing;
     bool m_unloading = false;

@@ -35,8 +35,9 @@ std::optional<int32_t> leadingNumber(const QString& text) {
 
 }  // namespace
 
-AudioEditorWindow::AudioEditorWindow(controls::gui::ToolbarModel& toolbar, controls::gui::RangeModel& progress)
-    : tlbrList(toolbar), prgCurrnet(progress) {
+AudioEditorWindow::AudioEditorWindow(controls::gui::ToolbarModel& toolbar, controls::gui::RangeModel& progress,
+                                     CurrentList& list)
+    : tlbrList(toolbar), prgCurrnet(progress), m_list(list) {
     lblTitle.setCaption(QStringLiteral("Audio Analyzer"));
     lblTitle.setForeColor(0xFFFFFF);
     lblInfoSamples.setCaption(QStringLiteral("Info Samples"));
@@ -225,7 +226,7 @@ void AudioEditorWindow::cmdAddSelection_Click() {
         return;
     }
     if (!path.isEmpty() && m_saveEnd != SaveEnd::Done) return;
-    if (!AddSavedFileToCurrentList(mainWindowServices(), path)) return;
+    if (!AddSavedFileToCurrentList(m_list, path)) return;
     m_outcome = commands::ToolOutcome::done(path);
     closeWindow();
 }

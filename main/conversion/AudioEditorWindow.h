@@ -19,11 +19,13 @@
 #include <functional>
 
 class QWidget;
+class CurrentList;
 
 class AudioEditorWindow {
 public:
-    // `toolbar`: tlbrList; `progress`: the save's bar (prgCurrnet).
-    AudioEditorWindow(controls::gui::ToolbarModel& toolbar, controls::gui::RangeModel& progress);
+    // `toolbar`: tlbrList; `progress`: the save's bar (prgCurrnet); `list`: the open items list,
+    // which "Add Selection" adds the saved file to.
+    AudioEditorWindow(controls::gui::ToolbarModel& toolbar, controls::gui::RangeModel& progress, CurrentList& list);
     AudioEditorWindow(const AudioEditorWindow&) = delete;
     AudioEditorWindow& operator=(const AudioEditorWindow&) = delete;
 
@@ -83,6 +85,7 @@ private:
     void connectEvents();
     void closeWindow();
 
+    CurrentList& m_list;
     commands::ToolOutcome m_outcome = commands::ToolOutcome::aborted();
     bool m_saving = false;
     bool m_closeAfterSave = false;

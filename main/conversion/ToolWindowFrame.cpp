@@ -638,15 +638,13 @@ void ToolWindowFrame::DoEndEvents() {
     if (!g_bError && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
 }
 
-FrameServices SystemFrameServices(QWidget* owner) {
+FrameServices SystemFrameServices(QWidget* owner, CurrentList& list, TrayBalloon& balloon) {
     FrameServices s;
     s.playSound = [](const QString& file) { platform::system::PlaySoundAsync(file); };
     s.openFolder = [](const QString& folder) { mdlFunctions::ShellOpen(0, folder); };
-    s.startNotice = [] { return OutputNames::StartNoticeApp(); };
+    s.startNotice = [&list] { return OutputNames::StartNoticeApp(ProgramOptions.g_sAppNotice, list.ItemsGrid()); };
     s.shutDownAfter = [](int32_t seconds) { mdlShutDown::ShutDownAfter(seconds); };
-    s.balloon = [](const QString& text) {
-        mainWindowServices().ShowBalloon(text, g_sAppName + u' ' + g_sAppVersion, 1, 30);
-    };
+    s.balloon = [&balloon](const QString& text) { balloon.ShowBalloon(text, g_sAppName + u' ' + g_sAppVersion, 1, 30); };
     s.browseForFolder = [owner](const QString& title, const QString& start) {
         return mdlCommDialog::BrowseForFolder(title, start, owner, -1, std::nullopt, -1, 0);
     };

@@ -26,6 +26,8 @@
 #include <memory>
 
 class QWidget;
+class CurrentList;
+class TrayBalloon;
 
 // What makes one job window of the family differ in its frame.
 struct ToolFrameConfig {
@@ -277,6 +279,7 @@ private:
 // The Audio Converter's frame: "Audio Converter", "replace2", 8175x7530 twips, "Converter        ".
 ToolFrameConfig ConverterConfig();
 
-// The real services: the platform's sound, the shell, the external program of the settings, the
-// turn-off countdown, the main window's tray balloon, the folder picker over `owner`.
-FrameServices SystemFrameServices(QWidget* owner);
+// The real services: the platform's sound, the shell, the external program of the settings over
+// the open list's items grid, the turn-off countdown, the tray balloon, the folder picker over
+// `owner`.
+FrameServices SystemFrameServices(QWidget* owner, CurrentList& list, TrayBalloon& balloon);

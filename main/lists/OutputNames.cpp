@@ -2,8 +2,6 @@
 
 #include "controls/gui/GridModel.h"
 #include "main/core/EditionProfile.h"
-#include "main/core/MainWindowServices.h"
-#include "main/core/ProgramSettings.h"
 #include "main/core/mdlFunctions.h"
 #include "main/lists/ItemsGrid.h"
 #include "platform/Steps.h"
@@ -86,17 +84,9 @@ bool startNotice(const QString& noticeTemplate, GridModel* grid) {
 
 QString FillNoticeTemplate(const QString& text, GridModel& grid) { return fillNotice(text, &grid); }
 
-QString GetNoticAppParameters(const QString& noticeTemplate, GridModel& grid) {
-    return FillNoticeTemplate(noticeTemplate, grid);
-}
+QString GetNoticAppParameters(const QString& noticeTemplate, GridModel* grid) { return fillNotice(noticeTemplate, grid); }
 
-bool StartNoticeApp(const QString& noticeTemplate, GridModel& grid) { return startNotice(noticeTemplate, &grid); }
-
-QString GetNoticAppParameters() {
-    return fillNotice(ProgramOptions.g_sAppNotice, mainWindowServices().ItemsGrid());
-}
-
-bool StartNoticeApp() { return startNotice(ProgramOptions.g_sAppNotice, mainWindowServices().ItemsGrid()); }
+bool StartNoticeApp(const QString& noticeTemplate, GridModel* grid) { return startNotice(noticeTemplate, grid); }
 
 QString ExpandTagText(const QString& tagTemplate, int32_t trackNumber, const std::optional<TagRow>& row,
                       const QDateTime& now, const QLocale& locale) {
@@ -118,11 +108,6 @@ QString ExpandTagText(const QString& tagTemplate, int32_t trackNumber, const std
 QString CreateID3TagsString(const QString& tagTemplate, int32_t selectedRow, const QDateTime& now,
                             const QLocale& locale) {
     return ExpandTagText(tagTemplate, selectedRow + 1, std::nullopt, now, locale);
-}
-
-QString CreateID3TagsString(const QString& tagTemplate) {
-    const GridModel* grid = mainWindowServices().ItemsGrid();
-    return CreateID3TagsString(tagTemplate, grid ? grid->SelectedRow() : 0);
 }
 
 }  // namespace OutputNames

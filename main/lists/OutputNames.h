@@ -31,12 +31,13 @@ QString CreateFileName(const QString& pattern, const QString& targetFormat,
 // "[PROG_NAME]", "[PROG_VERSION]", then "[FILE_RECORDED]", "[FILE_SIZE]", "[FILE_TIME_LENGTH]"
 // and "[FILE_CREATED]" from the last row of the items grid (left as they are without rows).
 QString FillNoticeTemplate(const QString& text, controls::gui::GridModel& grid);
-// The external program's command line (the setting) filled as above.
-QString GetNoticAppParameters(const QString& noticeTemplate, controls::gui::GridModel& grid);
+// The external program's command line (the setting) filled as above; without a grid (no main
+// window) only the program's name and version.
+QString GetNoticAppParameters(const QString& noticeTemplate, controls::gui::GridModel* grid);
 // Starts the external program: the template is split into the program and its arguments first
 // and each one is filled on its own, so no file name can add, split or run anything. Never
 // through a shell. True when it started.
-bool StartNoticeApp(const QString& noticeTemplate, controls::gui::GridModel& grid);
+bool StartNoticeApp(const QString& noticeTemplate, controls::gui::GridModel* grid);
 
 // What a job row gives a tag text: its source file's name, its "Item Name" and "Range" cells.
 struct TagRow {
@@ -54,12 +55,5 @@ QString ExpandTagText(const QString& tagTemplate, int32_t trackNumber, const std
 QString CreateID3TagsString(const QString& tagTemplate, int32_t selectedRow,
                             const QDateTime& now = QDateTime::currentDateTime(),
                             const QLocale& locale = QLocale::system());
-
-// The main window's forms, as other windows call them: the command line of the setting
-// (g_sAppNotice) over the main window's items grid, and the tag placeholders with that grid's
-// selected row. Without a main window the grid's placeholders stay as written.
-QString GetNoticAppParameters();
-bool StartNoticeApp();
-QString CreateID3TagsString(const QString& tagTemplate);
 
 }  // namespace OutputNames

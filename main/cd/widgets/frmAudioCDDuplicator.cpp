@@ -29,13 +29,14 @@ frmToolFrame::LogicFactory duplicatorFactory(std::function<std::unique_ptr<Audio
         cAudioCDRipper& r = ripper->control();
         return std::make_unique<AudioCDDuplicatorWindow>(c, t, s, a, b, std::move(ripper), r,
                                                          burner ? burner() : MakeAudioBurnerControl(),
-                                                         services ? services(owner) : SystemFrameServices(owner));
+                                                         services(owner));
     };
 }
 
-
-
 }  // namespace
+
+frmAudioCDDuplicator::frmAudioCDDuplicator(const ToolWindowServices& services)
+    : frmAudioCDDuplicator({}, [services](QWidget* owner) { return SystemFrameServices(owner, services); }) {}
 
 frmAudioCDDuplicator::frmAudioCDDuplicator(std::function<std::unique_ptr<AudioBurnerControl>()> burner,
                                            std::function<FrameServices(QWidget*)> services)
@@ -82,4 +83,6 @@ void frmAudioCDDuplicator::buildSettings() {
     modelText(page, "lblState", l.recorders.lblState, 1800, 3240);
 }
 
-void RegisterAudioCDDuplicator() { RegisterToolWindow(QStringLiteral("Audio CD Duplicator"), g_frmAudioCDDuplicator); }
+void RegisterAudioCDDuplicator(const ToolWindowServices& services) {
+    RegisterToolWindow(QStringLiteral("Audio CD Duplicator"), g_frmAudioCDDuplicator, services);
+}

@@ -12,9 +12,12 @@ class QTimer;
 class frmAudioCDDuplicator : public frmCDToolFrame {
     Q_OBJECT
 public:
-    // `burner` stands in for the real burning control when given (tests).
-    explicit frmAudioCDDuplicator(std::function<std::unique_ptr<AudioBurnerControl>()> burner = {},
-                                  std::function<FrameServices(QWidget*)> services = {});
+    // The duplicator over the real burning control and the system's services.
+    explicit frmAudioCDDuplicator(const ToolWindowServices& services);
+    // `burner` stands in for the real burning control when given; `services` gives the frame's
+    // services over the window.
+    frmAudioCDDuplicator(std::function<std::unique_ptr<AudioBurnerControl>()> burner,
+                         std::function<FrameServices(QWidget*)> services);
 
     AudioCDDuplicatorWindow& duplicatorLogic() { return static_cast<AudioCDDuplicatorWindow&>(logic()); }
     QTimer* tmrState() const { return m_state; }
@@ -27,4 +30,4 @@ private:
 extern platform::ui::Form<frmAudioCDDuplicator> g_frmAudioCDDuplicator;
 
 // Registers the window under "Audio CD Duplicator".
-void RegisterAudioCDDuplicator();
+void RegisterAudioCDDuplicator(const ToolWindowServices& services);

@@ -21,23 +21,11 @@ using cdpage::text;
 
 platform::ui::Form<frmCDBurner> g_frmCDBurner;
 
-namespace {
-
-frmToolFrame::LogicFactory burnerFactory(frmToolFrame::LogicFactory factory) {
-    if (factory) return factory;
-    return [](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
-              controls::gui::RangeModel& a, controls::gui::RangeModel& b, QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
-        return std::make_unique<CDBurnerWindow>(c, t, s, a, b, MakeAudioBurnerControl(), SystemFrameServices(owner));
-    };
-}
-
-
-
-
-}  // namespace
+frmCDBurner::frmCDBurner(const ToolWindowServices& services)
+    : frmCDBurner(RealLogic<CDBurnerWindow>(MakeAudioBurnerControl, services)) {}
 
 frmCDBurner::frmCDBurner(LogicFactory factory)
-    : frmCDToolFrame(AudioBurnerConfig(), burnerFactory(std::move(factory)), QStringLiteral("Open the CD drive")) {
+    : frmCDToolFrame(AudioBurnerConfig(), std::move(factory), QStringLiteral("Open the CD drive")) {
     setBold(chkOpenCDdrive(), true);
     CDBurnerWindow& l = burnerLogic();
     l.yield = [] { QCoreApplication::processEvents(); };
@@ -97,4 +85,6 @@ void frmCDBurner::closeEvent(QCloseEvent* e) {
     frmCDToolFrame::closeEvent(e);
 }
 
-void RegisterCDBurner() { RegisterToolWindow(QStringLiteral("Audio CD Maker"), g_frmCDBurner); }
+void RegisterCDBurner(const ToolWindowServices& services) {
+    RegisterToolWindow(QStringLiteral("Audio CD Maker"), g_frmCDBurner, services);
+}

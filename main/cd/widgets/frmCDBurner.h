@@ -12,8 +12,10 @@ class QLabel;
 class frmCDBurner : public frmCDToolFrame {
     Q_OBJECT
 public:
-    // `factory` makes the CDBurnerWindow; without one it runs over the real burning control.
-    explicit frmCDBurner(LogicFactory factory = {});
+    // The logic over the real burning control and the system's services.
+    explicit frmCDBurner(const ToolWindowServices& services);
+    // `factory` makes the CDBurnerWindow.
+    explicit frmCDBurner(LogicFactory factory);
 
     CDBurnerWindow& burnerLogic() { return static_cast<CDBurnerWindow&>(logic()); }
 
@@ -27,4 +29,4 @@ private:
 extern platform::ui::Form<frmCDBurner> g_frmCDBurner;
 
 // Registers the window under "Audio CD Maker".
-void RegisterCDBurner();
+void RegisterCDBurner(const ToolWindowServices& services);

@@ -11,19 +11,9 @@ using namespace platform::ui;
 
 platform::ui::Form<frmCDRipper> g_frmCDRipper;
 
-namespace {
+frmCDRipper::frmCDRipper(const ToolWindowServices& services) : frmCDRipper(RealLogic<CDRipperWindow>(services)) {}
 
-frmToolFrame::LogicFactory ripperFactory(frmToolFrame::LogicFactory factory) {
-    if (factory) return factory;
-    return [](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
-              controls::gui::RangeModel& a, controls::gui::RangeModel& b, QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
-        return std::make_unique<CDRipperWindow>(c, t, s, a, b, SystemFrameServices(owner));
-    };
-}
-
-}  // namespace
-
-frmCDRipper::frmCDRipper(LogicFactory factory) : frmCDToolFrame(CDRipperConfig(), ripperFactory(std::move(factory))) {
+frmCDRipper::frmCDRipper(LogicFactory factory) : frmCDToolFrame(CDRipperConfig(), std::move(factory)) {
     CDRipperWindow& l = ripperLogic();
     QWidget* page = settingsPage();
     QLabel* label1 = MakeLabel(page, l.Label1.Caption(), 360, 240);
@@ -41,4 +31,6 @@ frmCDRipper::frmCDRipper(LogicFactory factory) : frmCDToolFrame(CDRipperConfig()
     addOutputControls();
 }
 
-void RegisterCDRipper() { RegisterToolWindow(QStringLiteral("Audio CD Ripper"), g_frmCDRipper); }
+void RegisterCDRipper(const ToolWindowServices& services) {
+    RegisterToolWindow(QStringLiteral("Audio CD Ripper"), g_frmCDRipper, services);
+}

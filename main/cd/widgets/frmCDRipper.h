@@ -9,8 +9,10 @@
 class frmCDRipper : public frmCDToolFrame {
     Q_OBJECT
 public:
-    // `factory` makes a CDRipperWindow; without one it works with the real services.
-    explicit frmCDRipper(LogicFactory factory = {});
+    // The ripper over the system's services.
+    explicit frmCDRipper(const ToolWindowServices& services);
+    // `factory` makes the CDRipperWindow.
+    explicit frmCDRipper(LogicFactory factory);
 
     CDRipperWindow& ripperLogic() { return static_cast<CDRipperWindow&>(logic()); }
 };
@@ -18,4 +20,4 @@ public:
 extern platform::ui::Form<frmCDRipper> g_frmCDRipper;
 
 // Registers the window under "Audio CD Ripper".
-void RegisterCDRipper();
+void RegisterCDRipper(const ToolWindowServices& services);

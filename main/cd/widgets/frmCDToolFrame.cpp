@@ -1,7 +1,6 @@
 #include "main/cd/widgets/frmCDToolFrame.h"
 
 #include "controls/gui/widgets/FormControlViews.h"
-#include "main/conversion/ConversionControl.h"
 #include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
 #include "platform/ui/widgets/Icons.h"
@@ -16,14 +15,6 @@ using namespace platform::ui;
 using controls::gui::bind;
 
 namespace {
-
-frmToolFrame::LogicFactory cdLogicFactory(frmToolFrame::LogicFactory factory) {
-    if (factory) return factory;
-    return [](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
-              controls::gui::RangeModel& a, controls::gui::RangeModel& b, QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
-        return std::make_unique<CDToolFrame>(c, t, s, a, b, MakeConverterControl(), SystemFrameServices(owner));
-    };
-}
 
 QLabel* caption(QWidget* page, const char* name, const QString& text, double left, double top, bool bold = false) {
     QLabel* l = MakeLabel(page, text, left, top);
@@ -50,7 +41,7 @@ QCheckBox* check(QWidget* page, const char* name, const QString& text, controls:
 }  // namespace
 
 frmCDToolFrame::frmCDToolFrame(const ToolFrameConfig& config, LogicFactory factory, const QString& ejectCaption)
-    : frmToolFrame(config, cdLogicFactory(std::move(factory))) {
+    : frmToolFrame(config, std::move(factory)) {
     CDToolFrame& l = cdLogic();
     // The disc box below the four event boxes, the link below it.
     m_eject = check(eventsPage(), "chkOpenCDdrive", ejectCaption, l.chkOpenCDdrive, 360, 1680, 4215);

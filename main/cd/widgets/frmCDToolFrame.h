@@ -12,12 +12,11 @@ class QCheckBox;
 class frmCDToolFrame : public frmToolFrame {
     Q_OBJECT
 public:
-    // `factory` makes a CDToolFrame (or a window's logic derived from it); without one the logic
-    // is a CDToolFrame over the conversion control and the real services. `ejectCaption` is the
+    // `factory` makes a CDToolFrame (or a window's logic derived from it). `ejectCaption` is the
     // events page's disc box: "Eject the CD door" in bold, or the audio CD maker's plain
     // "Open the CD drive".
-    explicit frmCDToolFrame(const ToolFrameConfig& config, LogicFactory factory = {},
-                            const QString& ejectCaption = QStringLiteral("Eject the CD door"));
+    frmCDToolFrame(const ToolFrameConfig& config, LogicFactory factory,
+                   const QString& ejectCaption = QStringLiteral("Eject the CD door"));
 
     CDToolFrame& cdLogic() { return static_cast<CDToolFrame&>(logic()); }
     QCheckBox* chkOpenCDdrive() const { return m_eject; }

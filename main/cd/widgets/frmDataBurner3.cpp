@@ -19,14 +19,6 @@ platform::ui::Form<frmDataBurner3> g_frmDataBurner3;
 
 namespace {
 
-frmToolFrame::LogicFactory burnerFactory(frmToolFrame::LogicFactory factory) {
-    if (factory) return factory;
-    return [](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
-              controls::gui::RangeModel& a, controls::gui::RangeModel& b, QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
-        return std::make_unique<DataBurnerWindow>(c, t, s, a, b, MakeConverterControl(), SystemFrameServices(owner));
-    };
-}
-
 // A label showing its model's caption, as wide as it.
 QLabel* modelCaption(QWidget* page, const char* name, controls::gui::LabelModel& model, double left, double top,
                      bool bold = false) {
@@ -39,7 +31,10 @@ QLabel* modelCaption(QWidget* page, const char* name, controls::gui::LabelModel&
 
 }  // namespace
 
-frmDataBurner3::frmDataBurner3(LogicFactory factory) : frmCDToolFrame(DataBurnerConfig(), burnerFactory(std::move(factory))) {
+frmDataBurner3::frmDataBurner3(const ToolWindowServices& services)
+    : frmDataBurner3(RealLogic<DataBurnerWindow>(MakeConverterControl, services)) {}
+
+frmDataBurner3::frmDataBurner3(LogicFactory factory) : frmCDToolFrame(DataBurnerConfig(), std::move(factory)) {
     DataBurnerWindow& l = burnerLogic();
     buildSettings();
     buildEvents();
@@ -99,7 +94,7 @@ void frmDataBurner3::closeEvent(QCloseEvent* e) {
     frmCDToolFrame::closeEvent(e);
 }
 
-void RegisterDataBurner() {
-    RegisterToolWindow(QStringLiteral("MP3 CD Maker"), g_frmDataBurner3);
-    RegisterToolWindow(QStringLiteral("WMA CD Maker"), g_frmDataBurner3);
+void RegisterDataBurner(const ToolWindowServices& services) {
+    RegisterToolWindow(QStringLiteral("MP3 CD Maker"), g_frmDataBurner3, services);
+    RegisterToolWindow(QStringLiteral("WMA CD Maker"), g_frmDataBurner3, services);
 }

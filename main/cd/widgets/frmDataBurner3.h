@@ -10,8 +10,10 @@
 class frmDataBurner3 : public frmCDToolFrame {
     Q_OBJECT
 public:
-    // Without a factory the logic runs the real conversion control and services.
-    explicit frmDataBurner3(LogicFactory factory = {});
+    // The logic over the real conversion control and the system's services.
+    explicit frmDataBurner3(const ToolWindowServices& services);
+    // `factory` makes the DataBurnerWindow.
+    explicit frmDataBurner3(LogicFactory factory);
     ~frmDataBurner3() override;
 
     DataBurnerWindow& burnerLogic() { return static_cast<DataBurnerWindow&>(logic()); }
@@ -27,4 +29,4 @@ private:
 extern platform::ui::Form<frmDataBurner3> g_frmDataBurner3;
 
 // Registers the window under "MP3 CD Maker" and "WMA CD Maker".
-void RegisterDataBurner();
+void RegisterDataBurner(const ToolWindowServices& services);

@@ -3,7 +3,6 @@
 #include "controls/gui/widgets/FormControlViews.h"
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/CommandRegistry.h"
-#include "main/core/MainWindowServices.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/widgets/FormPieces.h"
 #include "main/core/widgets/mdlSetFormIcon32.h"
@@ -19,7 +18,7 @@ using controls::gui::bind;
 
 platform::ui::Form<frmFreeDB> g_frmFreeDB;
 
-frmFreeDB::frmFreeDB() : prgCurrnet(nullptr), cmdAbort(nullptr) {
+frmFreeDB::frmFreeDB(CurrentList& list) : prgCurrnet(nullptr), cmdAbort(nullptr), m_logic(list) {
     setObjectName(QStringLiteral("frmFreeDB"));
     setWindowTitle(QStringLiteral("FreeDB"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -78,16 +77,17 @@ void frmFreeDB::closeEvent(QCloseEvent* e) {
 // Escape closes the window as "Abort" does.
 void frmFreeDB::reject() { m_logic.cmdAbort_Click(); }
 
-void RegisterFreeDBWindow() {
+void RegisterFreeDBWindow(const ToolWindowServices& services) {
+    g_frmFreeDB.setFactory([&list = services.list] { return new frmFreeDB(list); });
     commands::ToolWindow window;
-    window.open = [](const commands::ToolJob&) {
+    window.open = [&owner = services.owner](const commands::ToolJob&) {
         bool started = false;
         {
             const BuildCursor hourglass;
             started = g_frmFreeDB.Load()->logic().GetFreeDB();
         }
         // The window shows until the lookup has connected; then it goes on hidden.
-        if (started && g_frmFreeDB.IsLoaded()) g_frmFreeDB.Show(vbModal, mainWindowServices().Window());
+        if (started && g_frmFreeDB.IsLoaded()) g_frmFreeDB.Show(vbModal, owner.Window());
         return commands::ToolOutcome::done();
     };
     commands::RegisterTool(commands::kFreeDBLookup, std::move(window));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "main/cd/FreeDBWindow.h"
+#include "main/conversion/ToolWindowServices.h"
 #include "platform/ui/widgets/Forms.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ class XP_ProgressBar;
 class frmFreeDB : public QDialog {
     Q_OBJECT
 public:
-    frmFreeDB();
+    explicit frmFreeDB(CurrentList& list);
     ~frmFreeDB() override;
     FreeDBWindow& logic() { return m_logic; }
 
@@ -36,5 +37,6 @@ private:
 
 extern platform::ui::Form<frmFreeDB> g_frmFreeDB;
 
-// Registers the window for the "FreeDB" command (the program does this once at start).
-void RegisterFreeDBWindow();
+// Registers the window for the "FreeDB" command (the program does this once at start): it looks
+// up for the open list of `services` and shows over its owner.
+void RegisterFreeDBWindow(const ToolWindowServices& services);

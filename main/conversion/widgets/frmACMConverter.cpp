@@ -9,8 +9,9 @@ using namespace platform::ui;
 
 platform::ui::Form<frmACMConverter> g_frmACMConverter;
 
-frmACMConverter::frmACMConverter(LogicFactory factory)
-    : frmToolFrame(ACMConverterConfig(), factory ? factory : RealLogic<ACMConverterWindow>(MakeConverterControl)) {
+frmACMConverter::frmACMConverter(const ToolWindowServices& services) : frmACMConverter(RealLogic<ACMConverterWindow>(MakeConverterControl, services)) {}
+
+frmACMConverter::frmACMConverter(LogicFactory factory) : frmToolFrame(ACMConverterConfig(), std::move(factory)) {
     ACMConverterWindow& l = acm();
     QWidget* page = settingsPage();
     const double dx = settingsGrowth(), half = dx / 2;
@@ -26,4 +27,6 @@ frmACMConverter::frmACMConverter(LogicFactory factory)
     formpieces::list(page, l.cboFormats, "cboFormats", 3720 + half, 1140, 3255 + half);
 }
 
-void RegisterACMConverter() { RegisterToolWindow(QStringLiteral("ACM Converter"), g_frmACMConverter); }
+void RegisterACMConverter(const ToolWindowServices& services) {
+    RegisterToolWindow(QStringLiteral("ACM Converter"), g_frmACMConverter, services);
+}

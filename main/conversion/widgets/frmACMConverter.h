@@ -8,12 +8,14 @@
 class frmACMConverter : public frmToolFrame {
     Q_OBJECT
 public:
-    // Without a factory: the real conversion control and the system's services.
-    explicit frmACMConverter(LogicFactory factory = {});
+    // The real conversion control and the system's services.
+    explicit frmACMConverter(const ToolWindowServices& services);
+    // `factory` makes the ACMConverterWindow.
+    explicit frmACMConverter(LogicFactory factory);
     ACMConverterWindow& acm() { return static_cast<ACMConverterWindow&>(logic()); }
 };
 
 extern platform::ui::Form<frmACMConverter> g_frmACMConverter;
 
 // Registers the window under "ACM Converter".
-void RegisterACMConverter();
+void RegisterACMConverter(const ToolWindowServices& services);

@@ -58,7 +58,7 @@ QGroupBox* valueFrame(QWidget* form, const QString& caption, const char* name, c
 
 }  // namespace
 
-frmAudioEditor::frmAudioEditor() {
+frmAudioEditor::frmAudioEditor(const ToolWindowServices& services) {
     setWindowTitle(QStringLiteral("Audio Editor"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -73,7 +73,7 @@ frmAudioEditor::frmAudioEditor() {
     m_progress = new controls::gui::XP_ProgressBar(this);
     m_progress->setObjectName(QStringLiteral("prgCurrnet"));
     m_progress->Move(360, 6000, 8055, 255);
-    m_logic = std::make_unique<AudioEditorWindow>(*m_toolbar, *m_progress);
+    m_logic = std::make_unique<AudioEditorWindow>(*m_toolbar, *m_progress, services.list);
     AudioEditorWindow& l = *m_logic;
     l.window = this;
     bind(static_cast<QWidget*>(this), l.Form);
@@ -157,4 +157,6 @@ void frmAudioEditor::closeEvent(QCloseEvent* e) {
 // Escape closes the window as its close box does.
 void frmAudioEditor::reject() { close(); }
 
-void RegisterAudioEditor() { RegisterToolWindow(QStringLiteral("Audio Analyser"), g_frmAudioEditor); }
+void RegisterAudioEditor(const ToolWindowServices& services) {
+    RegisterToolWindow(QStringLiteral("Audio Analyser"), g_frmAudioEditor, services);
+}

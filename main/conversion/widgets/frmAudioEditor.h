@@ -4,6 +4,7 @@
 #pragma once
 
 #include "main/conversion/AudioEditorWindow.h"
+#include "main/conversion/ToolWindowServices.h"
 #include "platform/ui/widgets/Forms.h"
 
 #include <QDialog>
@@ -21,7 +22,8 @@ class cImageList;
 class frmAudioEditor : public QDialog {
     Q_OBJECT
 public:
-    frmAudioEditor();
+    // The open list of `services` takes the saved selection.
+    explicit frmAudioEditor(const ToolWindowServices& services);
     ~frmAudioEditor() override;
     AudioEditorWindow& logic() { return *m_logic; }
     cAudioEditorView* cAudioEditor1() const { return m_view; }
@@ -46,4 +48,4 @@ private:
 extern platform::ui::Form<frmAudioEditor> g_frmAudioEditor;
 
 // Registers the window under "Audio Analyser": it opens modally on the job's wave and title.
-void RegisterAudioEditor();
+void RegisterAudioEditor(const ToolWindowServices& services);

@@ -2,12 +2,11 @@
 
 #include "controls/gui/widgets/FormControlViews.h"
 #include "controls/gui/widgets/cValueControls.h"
+#include "main/conversion/widgets/frmToolFrame.h"
 #include "main/core/CommandRegistry.h"
-#include "main/core/MainWindowServices.h"
 #include "main/core/widgets/mdlSetFormIcon32.h"
 #include "platform/ui/widgets/FormLayout.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -68,18 +67,16 @@ void frmAudioEditorProc::closeEvent(QCloseEvent* e) {
 // Escape closes the window as its close button does.
 void frmAudioEditorProc::reject() { close(); }
 
-void RegisterAudioEditorProc() {
+void RegisterAudioEditorProc(OwnerWindow& main) {
     commands::ToolWindow window;
-    window.open = [](const commands::ToolJob& job) {
+    window.open = [&main](const commands::ToolJob& job) {
         commands::ToolOutcome outcome = commands::ToolOutcome::aborted();
         frmAudioEditorProc* f = g_frmAudioEditorProc.Load();
         f->logic().finished = [&outcome](const commands::ToolOutcome& o) { outcome = o; };
         f->ConvertFile(job.selectedFile, job.destFile,
                        job.plainWave ? std::nullopt : std::optional<QString>(job.targetFormat));
         // Over the window that opened it: a modal one, else the main window.
-        QWidget* owner = QApplication::activeModalWidget();
-        if (!owner) owner = mainWindowServices().Window();
-        g_frmAudioEditorProc.Show(vbModal, owner);
+        g_frmAudioEditorProc.Show(vbModal, ToolWindowOwner(main));
         // A window still loaded (hidden from outside) reports to nobody now.
         if (frmAudioEditorProc* left = g_frmAudioEditorProc.get()) left->logic().finished = nullptr;
         return outcome;

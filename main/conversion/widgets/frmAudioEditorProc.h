@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <memory>
 
+class OwnerWindow;
 class QTimer;
 
 namespace controls::gui {
@@ -41,5 +42,6 @@ private:
 extern platform::ui::Form<frmAudioEditorProc> g_frmAudioEditorProc;
 
 // Registers the window under commands::kAnalyserConversion: it opens modally on a job's
-// selectedFile, destFile and targetFormat (or plainWave), and gives how the conversion ended.
-void RegisterAudioEditorProc();
+// selectedFile, destFile and targetFormat (or plainWave), over the modal window that opened it or
+// else `main`'s window, and gives how the conversion ended.
+void RegisterAudioEditorProc(OwnerWindow& main);

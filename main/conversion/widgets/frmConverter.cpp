@@ -2,6 +2,8 @@
 
 platform::ui::Form<frmConverter> g_frmConverter;
 
-frmConverter::frmConverter() : frmToolFrame(ConverterConfig()) {}
+frmConverter::frmConverter(const ToolWindowServices& services) : frmToolFrame(ConverterConfig(), services) {}
 
-void RegisterConverter() { RegisterToolWindow(QStringLiteral("Audio Converter"), g_frmConverter); }
+void RegisterConverter(const ToolWindowServices& services) {
+    RegisterToolWindow(QStringLiteral("Audio Converter"), g_frmConverter, services);
+}

@@ -8,11 +8,11 @@
 class frmConverter : public frmToolFrame {
     Q_OBJECT
 public:
-    frmConverter();
+    explicit frmConverter(const ToolWindowServices& services);
 };
 
 extern platform::ui::Form<frmConverter> g_frmConverter;
 
 // Registers the window under "Audio Converter": its open loads it, fills it from the job, shows it
 // modally and returns how its last job ended (Aborted when none ran).
-void RegisterConverter();
+void RegisterConverter(const ToolWindowServices& services);

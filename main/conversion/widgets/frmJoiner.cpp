@@ -12,8 +12,9 @@ using namespace platform::ui;
 
 platform::ui::Form<frmJoiner> g_frmJoiner;
 
-frmJoiner::frmJoiner(LogicFactory factory)
-    : frmToolFrame(JoinerConfig(), factory ? factory : RealLogic<JoinerWindow>(MakeJoinControl)) {
+frmJoiner::frmJoiner(const ToolWindowServices& services) : frmJoiner(RealLogic<JoinerWindow>(MakeJoinControl, services)) {}
+
+frmJoiner::frmJoiner(LogicFactory factory) : frmToolFrame(JoinerConfig(), std::move(factory)) {
     JoinerWindow& l = joiner();
     QWidget* page = settingsPage();
     const double y = settingsBottom() + 60, dx = settingsGrowth();
@@ -28,4 +29,6 @@ frmJoiner::frmJoiner(LogicFactory factory)
     controls::gui::bind(name, l.txtJoinedFileName);
 }
 
-void RegisterJoiner() { RegisterToolWindow(QStringLiteral("Audio Joiner"), g_frmJoiner); }
+void RegisterJoiner(const ToolWindowServices& services) {
+    RegisterToolWindow(QStringLiteral("Audio Joiner"), g_frmJoiner, services);
+}

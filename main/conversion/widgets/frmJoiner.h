@@ -8,12 +8,14 @@
 class frmJoiner : public frmToolFrame {
     Q_OBJECT
 public:
-    // Without a factory: the real joining control and the system's services.
-    explicit frmJoiner(LogicFactory factory = {});
+    // The real joining control and the system's services.
+    explicit frmJoiner(const ToolWindowServices& services);
+    // `factory` makes the JoinerWindow.
+    explicit frmJoiner(LogicFactory factory);
     JoinerWindow& joiner() { return static_cast<JoinerWindow&>(logic()); }
 };
 
 extern platform::ui::Form<frmJoiner> g_frmJoiner;
 
 // Registers the window under "Audio Joiner".
-void RegisterJoiner();
+void RegisterJoiner(const ToolWindowServices& services);

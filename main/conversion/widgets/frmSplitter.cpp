@@ -27,8 +27,9 @@ void gapBox(QWidget* page, controls::gui::TextBoxModel& model, const char* name,
 
 }  // namespace
 
-frmSplitter::frmSplitter(LogicFactory factory)
-    : frmToolFrame(SplitterConfig(), factory ? factory : RealLogic<SplitterWindow>(MakeConverterControl)) {
+frmSplitter::frmSplitter(const ToolWindowServices& services) : frmSplitter(RealLogic<SplitterWindow>(MakeConverterControl, services)) {}
+
+frmSplitter::frmSplitter(LogicFactory factory) : frmToolFrame(SplitterConfig(), std::move(factory)) {
     SplitterWindow& l = splitter();
     QWidget* page = settingsPage();
     QLabel* mode = MakeLabel(page, QStringLiteral("Splitter Mode:"), 120, 120);
@@ -51,4 +52,6 @@ frmSplitter::frmSplitter(LogicFactory factory)
     if (auto* icon = page->findChild<QLabel*>(QStringLiteral("imgOpenDestFolder"))) icon->hide();
 }
 
-void RegisterSplitter() { RegisterToolWindow(QStringLiteral("Audio Splitter"), g_frmSplitter); }
+void RegisterSplitter(const ToolWindowServices& services) {
+    RegisterToolWindow(QStringLiteral("Audio Splitter"), g_frmSplitter, services);
+}

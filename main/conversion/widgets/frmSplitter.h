@@ -8,12 +8,14 @@
 class frmSplitter : public frmToolFrame {
     Q_OBJECT
 public:
-    // Without a factory: the real conversion control and the system's services.
-    explicit frmSplitter(LogicFactory factory = {});
+    // The real conversion control and the system's services.
+    explicit frmSplitter(const ToolWindowServices& services);
+    // `factory` makes the SplitterWindow.
+    explicit frmSplitter(LogicFactory factory);
     SplitterWindow& splitter() { return static_cast<SplitterWindow&>(logic()); }
 };
 
 extern platform::ui::Form<frmSplitter> g_frmSplitter;
 
 // Registers the window under "Audio Splitter".
-void RegisterSplitter();
+void RegisterSplitter(const ToolWindowServices& services);

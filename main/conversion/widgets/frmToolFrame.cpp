@@ -62,10 +62,13 @@ QCheckBox* check(QWidget* parent, const char* name, const QString& caption, cont
 
 }  // namespace
 
-QWidget* ToolWindowOwner() {
+QWidget* ToolWindowOwner(OwnerWindow& main) {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return mainWindowServices().Window();
+    return main.Window();
 }
+
+frmToolFrame::frmToolFrame(const ToolFrameConfig& config, const ToolWindowServices& services)
+    : frmToolFrame(config, RealLogic<ToolWindowFrame>(MakeConverterControl, services)) {}
 
 frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) : m_timer(new QTimer(this)) {
     setWindowTitle(config.caption);
@@ -90,10 +93,7 @@ frmToolFrame::frmToolFrame(const ToolFrameConfig& config, LogicFactory factory) 
     m_status = new controls::gui::cStatusBar(this);
     m_status->setObjectName(QStringLiteral("cStatusBar1"));
 
-    if (factory) m_logic = factory(config, *m_tabs, *m_status, *m_total, *m_current, this);
-    else
-        m_logic = std::make_unique<ToolWindowFrame>(config, *m_tabs, *m_status, *m_total, *m_current,
-                                                    MakeConverterControl(), SystemFrameServices(this));
+    m_logic = factory(config, *m_tabs, *m_status, *m_total, *m_current, this);
     ToolWindowFrame& l = *m_logic;
     l.window = this;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "main/conversion/ToolWindowFrame.h"
+#include "main/conversion/ToolWindowServices.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/ToolJob.h"
 #include "platform/ui/widgets/Forms.h"
@@ -32,7 +33,9 @@ public:
         const ToolFrameConfig&, controls::gui::TabModel&, controls::gui::StatusBarModel&, controls::gui::RangeModel&,
         controls::gui::RangeModel&, QWidget* owner)>;
 
-    explicit frmToolFrame(const ToolFrameConfig& config, LogicFactory factory = {});
+    frmToolFrame(const ToolFrameConfig& config, LogicFactory factory);
+    // The Audio Converter's logic over the real conversion control and the system's services.
+    frmToolFrame(const ToolFrameConfig& config, const ToolWindowServices& services);
     ~frmToolFrame() override;
 
     ToolWindowFrame& logic() { return *m_logic; }
@@ -68,31 +71,48 @@ private:
     std::unique_ptr<ToolWindowFrame> m_logic;
 };
 
+// The system's services for a job window over `owner`, with the main window's open list and balloon.
+inline FrameServices SystemFrameServices(QWidget* owner, const ToolWindowServices& services) {
+    return SystemFrameServices(owner, services.list, services.balloon);
+}
+
 // A job window's logic over its real control (made by `makeControl`) and the system's services.
 template <class Logic, class Control>
-frmToolFrame::LogicFactory RealLogic(std::unique_ptr<Control> (*makeControl)()) {
-    return [makeControl](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
-                         controls::gui::RangeModel& a, controls::gui::RangeModel& b,
-                         QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
-        return std::make_unique<Logic>(c, t, s, a, b, makeControl(), SystemFrameServices(owner));
+frmToolFrame::LogicFactory RealLogic(std::unique_ptr<Control> (*makeControl)(), const ToolWindowServices& services) {
+    return [makeControl, services](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
+                                   controls::gui::RangeModel& a, controls::gui::RangeModel& b,
+                                   QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
+        return std::make_unique<Logic>(c, t, s, a, b, makeControl(), SystemFrameServices(owner, services));
+    };
+}
+
+// A job window's logic that makes its own control, over the system's services.
+template <class Logic>
+frmToolFrame::LogicFactory RealLogic(const ToolWindowServices& services) {
+    return [services](const ToolFrameConfig& c, controls::gui::TabModel& t, controls::gui::StatusBarModel& s,
+                      controls::gui::RangeModel& a, controls::gui::RangeModel& b,
+                      QWidget* owner) -> std::unique_ptr<ToolWindowFrame> {
+        return std::make_unique<Logic>(c, t, s, a, b, SystemFrameServices(owner, services));
     };
 }
 
 // The owner of a job window: the modal window that opened it, else the main window.
-QWidget* ToolWindowOwner();
+QWidget* ToolWindowOwner(OwnerWindow& main);
 
-// Registers a job window under its command: its open loads the window, hands the job to its
-// logic, shows it modally over ToolWindowOwner() and returns how its last job ended (Aborted when
-// none ran). W has the frame's `closed` and a logic() with Open(job).
+// Registers a job window under its command: the form is built with `services`; its open loads
+// the window, hands the job to its logic, shows it modally over ToolWindowOwner() and returns how
+// its last job ended (Aborted when none ran). W is made from the services and has the frame's
+// `closed` and a logic() with Open(job).
 template <class W>
-void RegisterToolWindow(const QString& key, platform::ui::Form<W>& form) {
+void RegisterToolWindow(const QString& key, platform::ui::Form<W>& form, const ToolWindowServices& services) {
+    form.setFactory([services] { return new W(services); });
     commands::ToolWindow window;
-    window.open = [&form](const commands::ToolJob& job) {
+    window.open = [&form, &owner = services.owner](const commands::ToolJob& job) {
         commands::ToolOutcome outcome = commands::ToolOutcome::aborted();
         W* f = form.Load();
         f->closed = [&outcome](const commands::ToolOutcome& o) { outcome = o; };
         f->logic().Open(job);
-        form.Show(platform::ui::vbModal, ToolWindowOwner());
+        form.Show(platform::ui::vbModal, ToolWindowOwner(owner));
         // The window is gone or going: nothing of it is read afterwards.
         if (W* still = form.get()) still->closed = nullptr;
         return outcome;

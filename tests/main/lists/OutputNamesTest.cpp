@@ -80,10 +80,10 @@ TEST(OutputNames, NoticeTemplateTakesTheLastRow) {
     const QString tpl = "run [PROG_NAME] [PROG_VERSION] [FILE_RECORDED] [FILE_SIZE] [FILE_TIME_LENGTH] "
                         "[FILE_CREATED] [FILE_RECORDED] [file_recorded] [OTHER]";
     // Without rows the file placeholders stay.
-    EXPECT_EQ(OutputNames::GetNoticAppParameters(tpl, g),
+    EXPECT_EQ(OutputNames::GetNoticAppParameters(tpl, &g),
               "run " + g_sAppName + " " + g_sAppVersion +
                   " [FILE_RECORDED] [FILE_SIZE] [FILE_TIME_LENGTH] [FILE_CREATED] [FILE_RECORDED] [file_recorded] [OTHER]");
-    EXPECT_EQ(OutputNames::GetNoticAppParameters("", g), "");
+    EXPECT_EQ(OutputNames::GetNoticAppParameters("", &g), "");
 
     addRow(g, "one.mp3", "1 KB", "00:00:01", "created 1");
     addRow(g, "two.mp3", "2 KB", "00:00:02", "created 2");
@@ -91,12 +91,13 @@ TEST(OutputNames, NoticeTemplateTakesTheLastRow) {
     g.setSelectedRow(1);
     const QString filled = "run " + g_sAppName + " " + g_sAppVersion +
                            " three.mp3 3 KB 00:00:03 created 3 three.mp3 [file_recorded] [OTHER]";
-    EXPECT_EQ(OutputNames::GetNoticAppParameters(tpl, g), filled);
+    EXPECT_EQ(OutputNames::GetNoticAppParameters(tpl, &g), filled);
 
-    // The main window's form: the setting's command line over the main window's grid, which
-    // without a main window fills only the program's name and version.
+    // The setting's command line over the open list's grid, which without a main window (no
+    // grid) fills only the program's name and version.
     ProgramOptions.g_sAppNotice = tpl;
-    EXPECT_EQ(OutputNames::GetNoticAppParameters(),
+    CurrentList none;
+    EXPECT_EQ(OutputNames::GetNoticAppParameters(ProgramOptions.g_sAppNotice, none.ItemsGrid()),
               "run " + g_sAppName + " " + g_sAppVersion +
                   " [FILE_RECORDED] [FILE_SIZE] [FILE_TIME_LENGTH] [FILE_CREATED] [FILE_RECORDED] [file_recorded] [OTHER]");
     {
@@ -104,11 +105,8 @@ TEST(OutputNames, NoticeTemplateTakesTheLastRow) {
         ItemsGrid::SetupItemsGrid(main.grid);
         addRow(main.grid, "one.mp3", "1 KB", "00:00:01", "created 1");
         addRow(main.grid, "three.mp3", "3 KB", "00:00:03", "created 3");
-        EXPECT_EQ(OutputNames::GetNoticAppParameters(), filled);
-        main.grid.setSelectedRow(2);
-        EXPECT_EQ(OutputNames::CreateID3TagsString("[TRACK_NUM]"), "3");
+        EXPECT_EQ(OutputNames::GetNoticAppParameters(ProgramOptions.g_sAppNotice, main.ItemsGrid()), filled);
     }
-    EXPECT_EQ(OutputNames::CreateID3TagsString("[TRACK_NUM]"), "1");
     ProgramOptions = tProgramOptions{};
 }
 
@@ -130,7 +128,7 @@ TEST(OutputNames, TheNoticeProgramGetsEachArgumentIntact) {
     addRow(g, evil, "1.5 MB", "00:03:25", "12/13/25 2:05 PM");
     ProgramOptions.g_sAppNotice =
         "\"" + stub + "\" [FILE_RECORDED] \"size [FILE_SIZE]\" --len=[FILE_TIME_LENGTH] [PROG_NAME]";
-    const bool started = OutputNames::StartNoticeApp();
+    const bool started = OutputNames::StartNoticeApp(ProgramOptions.g_sAppNotice, main.ItemsGrid());
     ProgramOptions = tProgramOptions{};
     ASSERT_TRUE(started);
     ASSERT_TRUE(waitFor([&] { return QFile::exists(out); }, 10000));

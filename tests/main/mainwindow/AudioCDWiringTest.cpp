@@ -8,6 +8,7 @@
 #include "controls/cdrom/DriveTable.h"
 #include "controls/cdrom/cAudioCDRipper.h"
 #include "controls/gui/TreeModel.h"
+#include "main/app/InstalledMainWindow.h"
 #include "main/cd/widgets/frmCDRipper.h"
 #include "main/cd/widgets/frmFreeDB.h"
 #include "main/core/RegistryRoutines.h"
@@ -32,8 +33,8 @@ protected:
         qputenv("QUILLVOX_CD_IMAGES", disc.cue.toUtf8());
         qputenv("QUILLVOX_RECORDERS", "");
         mdlModes::LoadEditionProfile(mdlModes::FullEdition());
-        RegisterFreeDBWindow();
-        RegisterCDRipper();
+        RegisterFreeDBWindow(mdlMain::InstalledMainWindow());
+        RegisterCDRipper(mdlMain::InstalledMainWindow());
         load();
     }
     void TearDown() override {

@@ -146,7 +146,7 @@ TEST_F(CDBurnerWindowTest, ThreeItemsBurnInOrderAndRunTheEndOfJobActions) {
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     controls::gui::GridModel grid;
     ItemsGrid::SetupItemsGrid(grid);
-    notice = [&] { return OutputNames::StartNoticeApp(script + QStringLiteral(" burned disc"), grid); };
+    notice = [&] { return OutputNames::StartNoticeApp(script + QStringLiteral(" burned disc"), &grid); };
 
     open(items);
     QCheckBox* eject = window->chkOpenCDdrive();

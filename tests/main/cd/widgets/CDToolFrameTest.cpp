@@ -113,7 +113,7 @@ TEST_F(CDToolFrameTest, TheFourWindowsFrames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config.caption.toStdString());
-        frmCDToolFrame w(c.config, {}, QLatin1String(c.eject));
+        frmCDToolFrame w(c.config, RealLogic<CDToolFrame>(MakeConverterControl, main), QLatin1String(c.eject));
         EXPECT_EQ(w.windowTitle(), c.config.caption);
         EXPECT_EQ(w.size(), c.size);
         controls::gui::cTabControl* tabs = w.cTabControl1();

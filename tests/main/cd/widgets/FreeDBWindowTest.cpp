@@ -47,7 +47,7 @@ protected:
         main = std::make_unique<MainWindow>();
         mdlModes::LoadEditionProfile(mdlModes::FullEdition());
         cd = std::make_unique<AudioCDTracks>(main->lists, main->grid, main->listsTree, *main);
-        RegisterFreeDBWindow();
+        RegisterFreeDBWindow(*main);
         main->lists.setTree();
         ASSERT_NE(g_nodAudioCDs, nullptr);
         node = g_nodAudioCDs->childList().first();
@@ -152,7 +152,7 @@ TEST_F(FreeDBWindowTest, FailuresAndAnotherListEndTheLookupAndTouchNothing) {
 TEST_F(FreeDBWindowTest, WithoutAConnectionTheWindowSaysSoAndGoes) {
     platform::ui::ScriptedMsgBox box;
     setServerHost(QStringLiteral("no-such-host.invalid"));
-    FreeDBWindow logic;
+    FreeDBWindow logic(*main);
     bool unloaded = false;
     logic.UnloadWindow = [&] { unloaded = true; };
     EXPECT_FALSE(logic.GetFreeDB());

@@ -34,7 +34,7 @@ protected:
         TargetAudioFormat.g_lMP3Samplerate = 22050;
         TargetAudioFormat.g_lMP3Mode = 3;
         TargetAudioFormat.g_lMP3Quality = 5;
-        RegisterAudioEditorProc();
+        RegisterAudioEditorProc(main);
         tool = commands::FindTool(commands::kAnalyserConversion);
         ASSERT_NE(tool, nullptr);
     }

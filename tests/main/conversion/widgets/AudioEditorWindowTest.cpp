@@ -40,7 +40,7 @@ protected:
         ProgramOptions.g_lAppColor = 0x804020;
         ProgramOptions.g_lTextColor = 0xFFFFFF;
         ItemsGrid::SetupItemsGrid(main.grid);
-        RegisterAudioEditor();
+        RegisterAudioEditor(main);
         tool = commands::FindTool(QStringLiteral("Audio Analyser"));
         ASSERT_NE(tool, nullptr);
         playertest::captureDevice();

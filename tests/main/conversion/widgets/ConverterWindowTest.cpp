@@ -152,7 +152,7 @@ TEST_F(ConverterWindow, EmptyHistoryAndTheDefaultTemplateAndFormat) {
         }
         ProgramOptions.g_sDefaultFileNameFormat = QLatin1String(c.storedTemplate);
         ProgramOptions.g_sDefaultTargetFormat = c.storedFormat;
-        frmToolFrame w(ConverterConfig());
+        frmToolFrame w(ConverterConfig(), this->main);
         ToolWindowFrame& l = w.logic();
         EXPECT_EQ(l.txtToPath.Text(), main);
         EXPECT_EQ(l.txtToPath.ListCount(), 0);
@@ -176,7 +176,7 @@ QString queried(const QString& name) {
 TEST_F(ConverterWindow, LinksFollowTheirListsAndStoreDefaults) {
     const QString history = platform::system::programFolder() + QStringLiteral("/PathHistory");
     ASSERT_TRUE(qvtest::writeFile(history, "/a/\r\n/b/\r\n"));
-    frmToolFrame w(ConverterConfig());
+    frmToolFrame w(ConverterConfig(), main);
     ToolWindowFrame& l = w.logic();
     // Destination: the newest entry is chosen and its link is off; an older one turns it on.
     EXPECT_EQ(l.txtToPath.Text(), QStringLiteral("/a/"));
@@ -223,7 +223,7 @@ TEST_F(ConverterWindow, LinksFollowTheirListsAndStoreDefaults) {
 TEST_F(ConverterWindow, AMissingSettingsKeyStaysMissing) {
     namespace reg = platform::registry;
     ASSERT_TRUE(reg::deleteKey(reg::Hive::LocalMachine, QStringLiteral("SOFTWARE\\Brisklane\\Quillvox\\General")));
-    frmToolFrame w(ConverterConfig());
+    frmToolFrame w(ConverterConfig(), main);
     ToolWindowFrame& l = w.logic();
     l.cboTargetFormat.userSelected(0);
     l.lblSetAsDefaultFormat.userClicked();
@@ -238,7 +238,7 @@ TEST_F(ConverterWindow, AnEmptyChoiceIsNeverStoredAsTheDefault) {
     ASSERT_TRUE(qvtest::writeFile(platform::system::programFolder() + QStringLiteral("/FileNameFormats.txt"), ""));
     ProgramOptions.g_sDefaultTargetFormat = kOGG;
     ProgramOptions.g_sDefaultFileNameFormat = QStringLiteral("[123].[dest_extension]");
-    frmToolFrame w(ConverterConfig());
+    frmToolFrame w(ConverterConfig(), main);
     ToolWindowFrame& l = w.logic();
     ASSERT_EQ(l.cboFileName.Text(), QString());
     ASSERT_EQ(l.cboTargetFormat.Text(), QString());
@@ -444,7 +444,7 @@ TEST_F(ConverterWindow, TheExternalProgramGetsAnItemNameAsOneArgument) {
     items.CellDetails(1, items.ColumnIndex(ItemsGrid::kItemName), QStringLiteral("a b; touch x"));
     open(1);
     const QString cwd = QDir::currentPath();
-    logic().services().startNotice = [&] { return OutputNames::StartNoticeApp(script + QStringLiteral(" [FILE_RECORDED]"), items); };
+    logic().services().startNotice = [&] { return OutputNames::StartNoticeApp(script + QStringLiteral(" [FILE_RECORDED]"), &items); };
     logic().chkNoticeApp.setValue(1);
     click(QStringLiteral("Convert"));
     scripted->Done();
@@ -453,6 +453,45 @@ TEST_F(ConverterWindow, TheExternalProgramGetsAnItemNameAsOneArgument) {
     EXPECT_EQ(qvtest::readFile(args), QByteArray("1\na b; touch x\n"));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/x")));
     EXPECT_FALSE(QFile::exists(cwd + QStringLiteral("/x")));
+}
+
+TEST_F(ConverterWindow, TheSystemServicesUseTheListAndTrayTheyAreGiven) {
+    // The setting's external program over the given list's last item, the balloon on the given
+    // tray: never the main window installed at the time.
+    const QString folder = qvtest::scratchDir();
+    const QString script = folder + QStringLiteral("/record.sh");
+    const QString args = folder + QStringLiteral("/args.txt");
+    QFile::remove(args);
+    ASSERT_TRUE(qvtest::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$(dirname \"$0\")/args.part\"\n"
+                                          "mv \"$(dirname \"$0\")/args.part\" \"$(dirname \"$0\")/args.txt\"\n"));
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct Tray : TrayBalloon {
+        QStringList shown;
+        void ShowBalloon(const QString& text, const QString& title, int32_t icon, int32_t seconds) override {
+            shown << text + u'|' + title + u'|' + QString::number(icon) + u'|' + QString::number(seconds);
+        }
+    } tray;
+    ItemsGrid::SetupItemsGrid(main.grid);
+    main.grid.CellDetails(1, main.grid.ColumnIndex(ItemsGrid::kItemName), QStringLiteral("first take.wav"));
+    main.grid.CellDetails(2, main.grid.ColumnIndex(ItemsGrid::kItemName), QStringLiteral("last take.wav"));
+    qvtest::RecordingMainWindow installed;
+    ProgramOptions.g_sAppNotice = QLatin1Char('"') + script + QStringLiteral("\" [FILE_RECORDED] [PROG_NAME]");
+
+    const FrameServices given = SystemFrameServices(nullptr, main, tray);
+    ASSERT_TRUE(given.startNotice());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(args); }, 10000));
+    EXPECT_EQ(qvtest::readFile(args), ("2\nlast take.wav\n" + g_sAppName + "\n").toUtf8());
+    given.balloon(QStringLiteral("Done."));
+    EXPECT_EQ(tray.shown, QStringList({"Done.|" + g_sAppName + u' ' + g_sAppVersion + "|1|30"}));
+    EXPECT_TRUE(main.calls.filter(QStringLiteral("ShowBalloon")).isEmpty());
+    EXPECT_TRUE(installed.calls.filter(QStringLiteral("ShowBalloon")).isEmpty());
+
+    // A list without a grid (no main window) leaves the item's placeholder as written.
+    QFile::remove(args);
+    CurrentList none;
+    ASSERT_TRUE(SystemFrameServices(nullptr, none, tray).startNotice());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(args); }, 10000));
+    EXPECT_EQ(qvtest::readFile(args), ("2\n[FILE_RECORDED]\n" + g_sAppName + "\n").toUtf8());
 }
 
 namespace {
@@ -478,7 +517,7 @@ QJsonObject probe(const QString& path) {
 TEST_F(ConverterWindow, AnOutputNamedLikeItsSourceEndsInErrorAndKeepsTheSource) {
     const QString source = tone(out + QStringLiteral("/song.wav"), 1);
     const QByteArray before = qvtest::readFile(source);
-    frmToolFrame w(ConverterConfig());
+    frmToolFrame w(ConverterConfig(), main);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     ToolWindowFrame& l = w.logic();
     commands::ToolJob j;
@@ -511,7 +550,7 @@ TEST_F(ConverterWindow, OpenedOnAJobItConvertsEveryRowWithItsNameAndTags) {
     TargetAudioFormat.g_lMP3Samplerate = 44100;
     TargetAudioFormat.g_lMP3Quality = 5;
     ProgramOptions.g_sDefaultFileNameFormat = QStringLiteral("[file_name]_[123].[dest_extension]");
-    RegisterConverter();
+    RegisterConverter(main);
     const commands::ToolWindow* tool = commands::FindTool(QStringLiteral("Audio Converter"));
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(tool->open);

@@ -45,7 +45,7 @@ TEST_F(JoinerWindowTest, OpensWithItsTextsAndNoOverwriteBox) {
     EXPECT_EQ(join().lblFilesToConvert.Caption(), QStringLiteral("2 items to join."));
     delete window;
     window = nullptr;
-    frmJoiner fresh;
+    frmJoiner fresh(main);
     EXPECT_EQ(qvtest::findControl<QLineEdit>(&fresh, QStringLiteral("txtJoinedFileName"))->text(),
               QStringLiteral("Joined_File-[date]-[time].[dest_extension]"));
 }

@@ -103,7 +103,7 @@ protected:
         TargetAudioFormat.g_lBitrateWAV = 16;
         TargetAudioFormat.g_lWMACodec = 1;   // version 1
         TargetAudioFormat.g_lWMAFormat = 18;  // 32 kbps, 22.050 kHz, mono
-        RegisterAudioEditorProc();
+        RegisterAudioEditorProc(main);
         // The window as the program's start registers it, over the double's lists.
         RegisterSayoraWindow(main, main);
 
