@@ -32,6 +32,10 @@ int main(int argc, char** argv) {
     TargetAudioFormat.g_lMP3Mode = 3;
     TargetAudioFormat.g_lMP3Quality = 5;
     RegisterAudioEditorProc();
+    // No main window: the window's list and owner do nothing.
+    CurrentList noList;
+    OwnerWindow noOwner;
+    RegisterSayoraWindow(noList, noOwner);
 
     frmSayora* window = g_frmSayora.Load();
     SayoraWindow& tts = window->logic();

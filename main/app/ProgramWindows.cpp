@@ -3,6 +3,7 @@
 #include "controls/gui/GridModel.h"
 #include "controls/gui/widgets/cGrid.h"
 #include "controls/gui/widgets/cToolbar.h"
+#include "main/app/InstalledMainWindow.h"
 #include "main/app/mdlMain.h"
 #include "main/cd/widgets/frmFreeDB.h"
 #include "main/conversion/widgets/frmAudioEditorProc.h"
@@ -246,21 +247,16 @@ SampleList& sampleList() {
     return list;
 }
 
-// Opens a property dialog over the sample list; closing it puts back the services there were.
+// Opens a property dialog over the sample list: `make` builds it on the list's services.
 template <class T>
-ProgramWindow overSampleList(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare) {
-    static MainWindowServices* previous = nullptr;
-    const ProgramWindow loaded = form<T>(name, f, std::move(prepare));
-    return ProgramWindow{loaded.name,
-                         [open = loaded.open] {
-                             previous = installedMainWindowServices();
-                             setMainWindowServices(&sampleList());
-                             return open();
-                         },
-                         [close = loaded.close] {
-                             close();
-                             setMainWindowServices(previous);
-                         }};
+ProgramWindow overSampleList(const char* name, platform::ui::Form<T>& f, std::function<T*(SampleList&)> make,
+                             std::function<void(T*)> prepare) {
+    ProgramWindow w = form<T>(name, f, std::move(prepare));
+    w.open = [&f, make = std::move(make), open = w.open] {
+        f.setFactory([make] { return make(sampleList()); });
+        return open();
+    };
+    return w;
 }
 
 // A window that reads the settings records at load, loaded as the program loads it: after the
@@ -407,21 +403,11 @@ ProgramWindow cdDuplicator() {
     return w;
 }
 
-ProgramWindow fileCopy() {
-    ProgramWindow w = form<frmFileCopy>("frmFileCopy", g_frmFileCopy, [](frmFileCopy* f) {
-        FileCopyWindow& l = f->logic();
-        l.lblFrom.setCaption(QStringLiteral("/home/user/Music/Recordings/2025-12-13 Interview, part two.mp3"));
-        l.lblTo.setCaption(QStringLiteral("/home/user/Backup/Interview, part two.mp3"));
-        l.lblState.setCaption(QStringLiteral("Copying"));
-        l.picProgress.setVisible(true);
-        l.ProgressBar1->setValue(40);
-        // The buttons as a copy disables them; the logic still lets the window unload.
-        f->cmdOk->setEnabled(false);
-        f->cmdExit->setEnabled(false);
-    });
-    w.open = [open = w.open] {
-        static FileCopyWindow copying;
-        g_frmFileCopy.setFactory([] { return new frmFileCopy(copying); });
+// A window that is given the main window's services: registered first, as the program's start
+// registers it, so that it loads with them.
+ProgramWindow registeredFirst(ProgramWindow w, std::function<void()> registration) {
+    w.open = [open = w.open, registration] {
+        registration();
         return open();
     };
     return w;
@@ -453,13 +439,29 @@ const QList<ProgramWindow>& ProgramWindows() {
          },
          [] { g_frmStat.Unload(); }},
         // The copy as it shows a second into a long one, without a copy running.
-        fileCopy(),
+        registeredFirst(form<frmFileCopy>("frmFileCopy", g_frmFileCopy,
+                                          [](frmFileCopy* w) {
+                                              FileCopyWindow& l = w->logic();
+                                              l.lblFrom.setCaption(QStringLiteral("/home/user/Music/Recordings/2025-12-13 Interview, part two.mp3"));
+                                              l.lblTo.setCaption(QStringLiteral("/home/user/Backup/Interview, part two.mp3"));
+                                              l.lblState.setCaption(QStringLiteral("Copying"));
+                                              l.picProgress.setVisible(true);
+                                              l.ProgressBar1->setValue(40);
+                                              // The buttons as a copy disables them; the logic still lets the window unload.
+                                              w->cmdOk->setEnabled(false);
+                                              w->cmdExit->setEnabled(false);
+                                          }),
+                        [] {
+                            static FileCopyWindow copying;
+                            g_frmFileCopy.setFactory([] { return new frmFileCopy(copying); });
+                        }),
         form<frmSplash>("frmSplash", g_frmSplash, [](frmSplash* w) { w->setWindowOpacity(1.0); }),
         form<frmOptions>("frmOptions", g_frmOptions),
         form<frmAudioProp>("frmAudioProp", g_frmAudioProp),
         form<frmProgParameters>("frmProgParameters", g_frmProgParameters,
                                 [](frmProgParameters* w) { w->logic().cboSections.setListIndex(1); }),
-        tool<frmSayora>("frmSayora", g_frmSayora),
+        registeredFirst(tool<frmSayora>("frmSayora", g_frmSayora),
+                        [] { RegisterSayoraWindow(InstalledMainWindow(), InstalledMainWindow()); }),
         // The conversion window as it shows part way through, without converting anything.
         tool<frmAudioEditorProc>("frmAudioEditorProc", g_frmAudioEditorProc, [](frmAudioEditorProc* w) {
             w->logic().prgCurrnet.setValue(40);
@@ -523,11 +525,13 @@ const QList<ProgramWindow>& ProgramWindows() {
             w->logic().lNumOfSecToShutDown = 30;
             w->logic().lblSecToShutDown.setCaption(QStringLiteral("30"));
         }),
-        form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
+        registeredFirst(form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
+                        [] { registerMicRecorder(InstalledMainWindow(), InstalledMainWindow()); }),
         form<frmMP3TagsEditor>("frmMP3TagsEditor", g_frmMP3TagsEditor),
-        overSampleList<frmItem>("frmItem", g_frmItem, {}),
-        overSampleList<frmDirProperties>("frmDirProperties", g_frmDirProperties,
-                                         [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
+        overSampleList<frmItem>("frmItem", g_frmItem, [](SampleList& list) { return new frmItem(list); }, {}),
+        overSampleList<frmDirProperties>(
+            "frmDirProperties", g_frmDirProperties, [](SampleList& list) { return new frmDirProperties(list, list); },
+            [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),
         cdBurner(),
         cdDuplicator(),
         // The lookup as it shows while it connects, without connecting anywhere.

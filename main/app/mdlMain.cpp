@@ -46,10 +46,10 @@ std::function<void(const QString&)> g_statusObserver;
 void prepareWindows() {
     installSettingsViews();
     installTurnOffWindow();
-    registerMicRecorder();
-    registerMP3TagsEditor();
-    InstallPropertiesWindows();
-    RegisterSayoraWindow();
+    registerMicRecorder(InstalledMainWindow(), InstalledMainWindow());
+    registerMP3TagsEditor(InstalledMainWindow());
+    InstallPropertiesWindows(InstalledMainWindow(), InstalledMainWindow());
+    RegisterSayoraWindow(InstalledMainWindow(), InstalledMainWindow());
     RegisterAudioEditorProc();
     RegisterConverter();
     RegisterSplitter();

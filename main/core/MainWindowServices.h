@@ -1,10 +1,10 @@
-// What the other windows ask of the main window, behind an interface: they never include the
+// What the other windows ask of the main window, behind interfaces: they never include the
 // main window. The main window installs its implementation when it loads and removes it when it
-// unloads; tests install a recording double. With nothing installed every request is skipped
-// and every question gets an empty answer, so a window works (quietly) without a main window.
+// unloads. Windows are given only the narrow parts below, by the program's composition root; a
+// test gives them a recording double. With nothing installed every request is skipped and every
+// question gets an empty answer, so a window works (quietly) without a main window.
 //
-// Each member names the main-window procedure or control it stands for. New requests are added
-// here as members with a do-nothing default, so that implementations need not change at once.
+// Each member names the main-window procedure or control it stands for.
 #pragma once
 
 #include "main/core/ListsHost.h"

@@ -28,8 +28,8 @@ std::function<void(cTreeViewNode*)> g_opener;
 const QString kListPanel = QStringLiteral("Items List Properties");
 
 
-cTreeViewNode* selectedNode() {
-    controls::gui::TreeModel* tree = mainWindowServices().ListsTree();
+cTreeViewNode* selectedNode(CurrentList& list) {
+    controls::gui::TreeModel* tree = list.ListsTree();
     return tree ? tree->SelectedItem() : nullptr;
 }
 
@@ -61,15 +61,15 @@ void OpenDestFolder(const QString& folder) {
     mdlFunctions::ShellOpen(0, path);
 }
 
-void RegisterItemsListPropertiesCommands() {
-    commands::Register(kListPanel, [] {
-        cTreeViewNode* node = selectedNode();
+void RegisterItemsListPropertiesCommands(CurrentList& list) {
+    commands::Register(kListPanel, [&list] {
+        cTreeViewNode* node = selectedNode(list);
         if (!node || ListsTree::IsMainNode(node->Key())) return false;
         ShowItemsListProperties(node);
         return true;
     });
-    commands::Register(QStringLiteral("Open Destination Folder"), [] {
-        const cTreeViewNode* node = selectedNode();
+    commands::Register(QStringLiteral("Open Destination Folder"), [&list] {
+        const cTreeViewNode* node = selectedNode(list);
         OpenDestFolder(DestFolderFor(node ? node->Key() : QString()));
         return true;
     });
@@ -77,7 +77,8 @@ void RegisterItemsListPropertiesCommands() {
 
 // ---- The dialog ------------------------------------------------------------------------------
 
-DirPropertiesWindow::DirPropertiesWindow(controls::gui::TabModel& tabs) : m_tabs(tabs) {
+DirPropertiesWindow::DirPropertiesWindow(controls::gui::TabModel& tabs, CurrentList& list, ListsHost& host)
+    : m_tabs(tabs), m_list(list), m_host(host) {
     lblTitle.setCaption(QStringLiteral("Properties"));
     txtPath.setLocked(true);
     lblOpenDestinationDestinationFolder.setCaption(QStringLiteral("Open destination folder"));
@@ -96,7 +97,7 @@ bool DirPropertiesWindow::ShowNode(const cTreeViewNode* node) {
     if (!node) return false;
     m_key = node->Key();
     txtFolderName.setText(node->Text());
-    lblContain.setCaption(mainWindowServices().PanelText(kListPanel));
+    lblContain.setCaption(m_host.PanelText(kListPanel));
     txtPath.setText(node->Key());
     if (node->Text() == ListsTree::kItemsListsCaption) return false;
     bEditFolderName = true;
@@ -109,7 +110,7 @@ void DirPropertiesWindow::cmdOk_Click() {
         if (Close) Close();
     };
     if (!bEditFolderName) return close();
-    controls::gui::TreeModel* tree = mainWindowServices().ListsTree();
+    controls::gui::TreeModel* tree = m_list.ListsTree();
     // The node the dialog was opened for, wherever the selection has moved; gone, nothing changes.
     if (!tree || m_key.isEmpty() || !tree->Nodes().Exists(m_key)) return close();
     cTreeViewNode* node = tree->Nodes().Item(m_key);
@@ -152,7 +153,7 @@ void DirPropertiesWindow::cmdOk_Click() {
         m_key = newPath;
     }
     // The title names the list on show; it changes only when that is the renamed one.
-    if (tree->SelectedItem() == node) mainWindowServices().SetListTitle(name);
+    if (tree->SelectedItem() == node) m_list.SetListTitle(name);
     node->setText(name);
     close();
 }

@@ -14,6 +14,8 @@
 #include <QString>
 #include <functional>
 
+class CurrentList;
+class ListsHost;
 class QWidget;
 
 namespace controls::gui {
@@ -33,12 +35,14 @@ void OpenDestFolder(const QString& path);
 // root, a CD drive or no node the lists folder.
 QString DestFolderFor(const QString& nodeKey);
 
-// Registers the dispatcher's "Items List Properties" and "Open Destination Folder".
-void RegisterItemsListPropertiesCommands();
+// Registers the dispatcher's "Items List Properties" and "Open Destination Folder", both on the
+// node selected in the open list's tree.
+void RegisterItemsListPropertiesCommands(CurrentList& list);
 
 class DirPropertiesWindow {
 public:
-    explicit DirPropertiesWindow(controls::gui::TabModel& tabs);
+    // `list` holds the lists tree and the list title; `host` the status bar's list summary.
+    DirPropertiesWindow(controls::gui::TabModel& tabs, CurrentList& list, ListsHost& host);
     DirPropertiesWindow(const DirPropertiesWindow&) = delete;
     DirPropertiesWindow& operator=(const DirPropertiesWindow&) = delete;
 
@@ -72,5 +76,7 @@ public:
 
 private:
     controls::gui::TabModel& m_tabs;
+    CurrentList& m_list;
+    ListsHost& m_host;
     QString m_key;
 };

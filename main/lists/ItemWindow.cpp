@@ -57,8 +57,9 @@ QTime TimeOfDuration(const QString& text) {
 
 // ---- The dialog ------------------------------------------------------------------------------
 
-ItemWindow::ItemWindow(controls::gui::TabModel& tabs, TimePickModel& dtStartAfter, TimePickModel& dtUntil)
-    : m_tabs(tabs), m_start(dtStartAfter), m_until(dtUntil) {
+ItemWindow::ItemWindow(CurrentList& list, controls::gui::TabModel& tabs, TimePickModel& dtStartAfter,
+                       TimePickModel& dtUntil)
+    : m_list(list), m_tabs(tabs), m_start(dtStartAfter), m_until(dtUntil) {
     lblTitle.setCaption(QStringLiteral("Item Properties"));
     ptnAllFile.setValue(true);
     // The two options are one group: choosing one clears the other.
@@ -93,7 +94,7 @@ const QList<ItemWindow::Tab>& ItemWindow::Tabs() {
     return tabs;
 }
 
-GridModel* ItemWindow::grid() const { return mainWindowServices().ItemsGrid(); }
+GridModel* ItemWindow::grid() const { return m_list.ItemsGrid(); }
 
 QString ItemWindow::cellText(const QString& key) const {
     GridModel* g = grid();
@@ -270,7 +271,7 @@ int32_t ItemWindow::ApplyItem() {
     setCell(ItemsGrid::kRangeLength, range.length);
     setCell(ItemsGrid::kRange, range.shown);
     for (const auto& [box, key] : tagBoxes()) setCell(key, box->Text());
-    mainWindowServices().SaveCurrentList();
+    m_list.SaveCurrentList();
     return 0;
 }
 

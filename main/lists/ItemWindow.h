@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 
+class CurrentList;
 class QWidget;
 class cAudioConverter;
 
@@ -52,8 +53,9 @@ QTime TimeOfDuration(const QString& text);
 
 class ItemWindow {
 public:
-    // The tab strip (cTabControl1) and the two time pickers (dtStartAfter, dtUntil) are the view's.
-    ItemWindow(controls::gui::TabModel& tabs, controls::gui::TimePickModel& dtStartAfter,
+    // The rows are those of `list`'s items grid. The tab strip (cTabControl1) and the two time
+    // pickers (dtStartAfter, dtUntil) are the view's.
+    ItemWindow(CurrentList& list, controls::gui::TabModel& tabs, controls::gui::TimePickModel& dtStartAfter,
                controls::gui::TimePickModel& dtUntil);
     ~ItemWindow();
     ItemWindow(const ItemWindow&) = delete;
@@ -136,6 +138,7 @@ private:
     QTime totalTime() const;
     QList<std::pair<TextBox*, QString>> tagBoxes();
 
+    CurrentList& m_list;
     controls::gui::TabModel& m_tabs;
     controls::gui::TimePickModel& m_start;
     controls::gui::TimePickModel& m_until;

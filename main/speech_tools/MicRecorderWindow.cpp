@@ -25,8 +25,9 @@ constexpr int32_t kRecordLimitSeconds = 30;
 
 }  // namespace
 
-MicRecorderWindow::MicRecorderWindow(controls::gui::RangeModel& meter, controls::gui::RangeModel& slider)
-    : prgMeter(meter), cSlider1(slider) {
+MicRecorderWindow::MicRecorderWindow(controls::gui::RangeModel& meter, controls::gui::RangeModel& slider,
+                                     CurrentList& list)
+    : prgMeter(meter), cSlider1(slider), m_list(list) {
     lblTitle.setCaption(QStringLiteral("Audio Recorder"));
     lblTitle.setForeColor(0xFFFFFF);
     txtAudioFile.setText(DefaultAudioFile());
@@ -233,7 +234,7 @@ void MicRecorderWindow::ResumePlaying() {
 }
 
 void MicRecorderWindow::Add() {
-    if (AddSavedFileToCurrentList(mainWindowServices(), txtAudioFile.Text()) && unloadWindow) unloadWindow();
+    if (AddSavedFileToCurrentList(m_list, txtAudioFile.Text()) && unloadWindow) unloadWindow();
 }
 
 void MicRecorderWindow::OpenNotice() { mdlFunctions::ShellOpen(0, lblNoticParameters.Caption()); }

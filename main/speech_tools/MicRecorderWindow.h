@@ -8,6 +8,7 @@
 #include "controls/gui/FormControls.h"
 #include "controls/gui/ValueModels.h"
 #include "controls/recorder/cWave.h"
+#include "main/core/MainWindowServices.h"
 
 #include <QString>
 #include <cstdint>
@@ -17,8 +18,9 @@ class QWidget;
 
 class MicRecorderWindow {
 public:
-    // `meter`: the input level bar (prgMeter); `slider`: the play position (cSlider1).
-    MicRecorderWindow(controls::gui::RangeModel& meter, controls::gui::RangeModel& slider);
+    // `meter`: the input level bar (prgMeter); `slider`: the play position (cSlider1); `list`: the
+    // open items list that Add adds the recording to.
+    MicRecorderWindow(controls::gui::RangeModel& meter, controls::gui::RangeModel& slider, CurrentList& list);
     MicRecorderWindow(const MicRecorderWindow&) = delete;
     MicRecorderWindow& operator=(const MicRecorderWindow&) = delete;
 
@@ -99,6 +101,7 @@ private:
     void recTimer(bool on);
     void sliderTimer(bool on);
 
+    CurrentList& m_list;
     bool m_recTimer = false;
     bool m_sliderTimer = false;
 };

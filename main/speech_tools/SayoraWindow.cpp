@@ -26,8 +26,8 @@ namespace {
 const QString kSection = QStringLiteral("TTS");
 }
 
-SayoraWindow::SayoraWindow(controls::gui::RangeModel& volume, controls::gui::RangeModel& rate)
-    : sldVolume(volume), sldRate(rate) {
+SayoraWindow::SayoraWindow(controls::gui::RangeModel& volume, controls::gui::RangeModel& rate, CurrentList& list)
+    : sldVolume(volume), sldRate(rate), m_list(list) {
     lblTitle.setCaption(QStringLiteral("Text To Speech"));
     lblTitle.setForeColor(0xFFFFFF);
     lblValumeVal.setCaption(QStringLiteral("50"));
@@ -207,8 +207,8 @@ void SayoraWindow::cmdAdd_Click() {
     // with its text, and the list is left as it was.
     if (!MakeSpeechFile(dest)) return;
     // The add routine, then the list saved and its summary refreshed.
-    mainWindowServices().AddFilesToCurrentList({dest}, true);
-    platform::RunSteps([] { mainWindowServices().ReopenCurrentList(); });
+    m_list.AddFilesToCurrentList({dest}, true);
+    platform::RunSteps([this] { m_list.ReopenCurrentList(); });
     if (unloadWindow) unloadWindow();
 }
 

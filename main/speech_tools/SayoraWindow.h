@@ -10,6 +10,7 @@
 
 #include "controls/gui/FormControls.h"
 #include "controls/gui/ValueModels.h"
+#include "main/core/MainWindowServices.h"
 #include "main/speech_tools/SayoraHost.h"
 
 #include <QString>
@@ -21,8 +22,9 @@ class QWidget;
 
 class SayoraWindow {
 public:
-    // `volume` and `rate`: the two sliders (sldVolume 0 to 100, sldRate from -10).
-    SayoraWindow(controls::gui::RangeModel& volume, controls::gui::RangeModel& rate);
+    // `volume` and `rate`: the two sliders (sldVolume 0 to 100, sldRate from -10); `list`: the
+    // open items list that "Add to Items List" adds to.
+    SayoraWindow(controls::gui::RangeModel& volume, controls::gui::RangeModel& rate, CurrentList& list);
     ~SayoraWindow();
     SayoraWindow(const SayoraWindow&) = delete;
     SayoraWindow& operator=(const SayoraWindow&) = delete;
@@ -87,6 +89,7 @@ private:
     void followDefaultTargetFormat();
     void textChanged();
 
+    CurrentList& m_list;
     QVector<int32_t> m_formatNumbers;
     bool m_savingSpeech = false;
     bool m_closeAsked = false;

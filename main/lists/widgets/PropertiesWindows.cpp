@@ -8,18 +8,20 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-void InstallPropertiesWindows() {
+void InstallPropertiesWindows(ListsHost& host, CurrentList& list) {
+    g_frmItem.setFactory([&list] { return new frmItem(list); });
+    g_frmDirProperties.setFactory([&list, &host] { return new frmDirProperties(list, host); });
     // Shown modally, centred on the main window; the dialog works on the grid's selected row.
     commands::ToolWindow item;
-    item.open = [](const commands::ToolJob&) {
-        QWidget* owner = mainWindowServices().Window();
+    item.open = [&host](const commands::ToolJob&) {
+        QWidget* owner = host.Window();
         frmItem* f = g_frmItem.Load();
         if (owner) f->move(owner->geometry().center() - f->rect().center());
         g_frmItem.Show(platform::ui::vbModal, owner);
         return commands::ToolOutcome::done();
     };
     commands::RegisterTool(commands::kItemProperties, std::move(item));
-    setItemsListPropertiesOpener([](controls::gui::cTreeViewNode* node) {
+    setItemsListPropertiesOpener([&host](controls::gui::cTreeViewNode* node) {
         const bool wasShown = g_frmDirProperties.IsLoaded() && g_frmDirProperties->isVisible();
         frmDirProperties* f = g_frmDirProperties.Load();
         if (!f->logic().ShowNode(node)) {
@@ -30,11 +32,11 @@ void InstallPropertiesWindows() {
         if (!wasShown)
             if (const QScreen* screen = QGuiApplication::primaryScreen())
                 f->move(screen->availableGeometry().center() - f->rect().center());
-        g_frmDirProperties.Show(platform::ui::vbModeless, mainWindowServices().Window());
+        g_frmDirProperties.Show(platform::ui::vbModeless, host.Window());
         if (wasShown) {
             f->raise();
             f->activateWindow();
         }
     });
-    RegisterItemsListPropertiesCommands();
+    RegisterItemsListPropertiesCommands(list);
 }

@@ -3,4 +3,9 @@
 // and "Open Destination Folder".
 #pragma once
 
-void InstallPropertiesWindows();
+class CurrentList;
+class ListsHost;
+
+// The dialogs work on `list`'s items grid and lists tree; they show over `host`'s window and read
+// the list summary from its status bar.
+void InstallPropertiesWindows(ListsHost& host, CurrentList& list);

@@ -23,7 +23,7 @@ constexpr double kFormWidth = 5430, kFormHeight = 4230;
 constexpr double kBoxWidth = 4575;
 }  // namespace
 
-frmDirProperties::frmDirProperties() {
+frmDirProperties::frmDirProperties(CurrentList& list, ListsHost& host) {
     setWindowTitle(QStringLiteral("Items List Properties"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -33,7 +33,7 @@ frmDirProperties::frmDirProperties() {
     m_tabs = new controls::gui::cTabControl(this);
     m_tabs->setObjectName(QStringLiteral("cTabControl1"));
     m_tabs->Move(120, 600, 5190, 3015);
-    m_logic = std::make_unique<DirPropertiesWindow>(*m_tabs);
+    m_logic = std::make_unique<DirPropertiesWindow>(*m_tabs, list, host);
     DirPropertiesWindow& l = *m_logic;
     bind(static_cast<QWidget*>(this), l.Form);
     formpieces::titleStrip(this, l.picTitle, l.lblTitle, kFormWidth);

@@ -17,7 +17,7 @@ class cTabControl;
 class frmDirProperties : public QDialog {
     Q_OBJECT
 public:
-    frmDirProperties();
+    frmDirProperties(CurrentList& list, ListsHost& host);
     ~frmDirProperties() override;
     DirPropertiesWindow& logic() { return *m_logic; }
     QLineEdit* txtFolderName() const { return m_name; }

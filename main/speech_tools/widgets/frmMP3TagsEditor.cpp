@@ -3,7 +3,6 @@
 #include "controls/gui/widgets/FormControlViews.h"
 #include "controls/gui/widgets/cTabControl.h"
 #include "main/core/CommandRegistry.h"
-#include "main/core/MainWindowServices.h"
 #include "main/core/widgets/mdlSetFormIcon32.h"
 #include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
@@ -113,11 +112,11 @@ QWidget* frmMP3TagsEditor::buildPage(controls::gui::PictureBoxModel& model, cons
 
 void frmMP3TagsEditor::reject() { g_frmMP3TagsEditor.Unload(); }
 
-void registerMP3TagsEditor() {
+void registerMP3TagsEditor(OwnerWindow& ownerWindow) {
     commands::ToolWindow window;
     // Modeless: the command goes on at once, and an open window comes forward.
-    window.open = [](const commands::ToolJob&) {
-        QWidget* owner = mainWindowServices().Window();
+    window.open = [&ownerWindow](const commands::ToolJob&) {
+        QWidget* owner = ownerWindow.Window();
         frmMP3TagsEditor* f = g_frmMP3TagsEditor.Load();
         // Centred on its owner when it first shows.
         if (!f->isVisible() && owner) f->move(owner->geometry().center() - f->rect().center());

@@ -2,6 +2,7 @@
 // over the "General", "Advanced" and "Lyrics" pages, Apply and Close. Modeless.
 #pragma once
 
+#include "main/core/ListsHost.h"
 #include "main/speech_tools/MP3TagsEditorWindow.h"
 #include "platform/ui/widgets/Forms.h"
 
@@ -34,5 +35,5 @@ private:
 extern platform::ui::Form<frmMP3TagsEditor> g_frmMP3TagsEditor;
 
 // Registers the window under the command key "MP3 Tags Editor": loaded on demand, shown modeless
-// over the main window; a loaded window comes forward as it is.
-void registerMP3TagsEditor();
+// over `owner`; a loaded window comes forward as it is.
+void registerMP3TagsEditor(OwnerWindow& owner);

@@ -4,7 +4,6 @@
 #include "controls/gui/widgets/cStatusBar.h"
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/CommandRegistry.h"
-#include "main/core/MainWindowServices.h"
 #include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
 #include "platform/ui/widgets/Icons.h"
@@ -48,7 +47,7 @@ QLabel* section(QWidget* form, const QString& caption, double left, double top) 
 
 }  // namespace
 
-frmMicRecorder::frmMicRecorder() {
+frmMicRecorder::frmMicRecorder(CurrentList& list) {
     setWindowTitle(QStringLiteral("Audio Recorder"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -65,7 +64,7 @@ frmMicRecorder::frmMicRecorder() {
     m_tmrRec->setInterval(1000);
     m_tmSlider = new QTimer(this);
     m_tmSlider->setInterval(100);
-    m_logic = std::make_unique<MicRecorderWindow>(*m_meter, *m_slider);
+    m_logic = std::make_unique<MicRecorderWindow>(*m_meter, *m_slider, list);
     MicRecorderWindow& l = *m_logic;
     l.window = this;
     l.setRecTimer = [this](bool on) { on ? m_tmrRec->start() : m_tmrRec->stop(); };
@@ -198,10 +197,11 @@ void frmMicRecorder::closeEvent(QCloseEvent* e) {
 
 void frmMicRecorder::reject() { g_frmMicRecorder.Unload(); }
 
-void registerMicRecorder() {
+void registerMicRecorder(CurrentList& list, OwnerWindow& owner) {
+    g_frmMicRecorder.setFactory([&list] { return new frmMicRecorder(list); });
     commands::ToolWindow window;
-    window.open = [](const commands::ToolJob&) {
-        g_frmMicRecorder.Show(vbModal, mainWindowServices().Window());
+    window.open = [&owner](const commands::ToolJob&) {
+        g_frmMicRecorder.Show(vbModal, owner.Window());
         return commands::ToolOutcome::done();
     };
     commands::RegisterTool(QStringLiteral("Audio Recorder"), std::move(window));

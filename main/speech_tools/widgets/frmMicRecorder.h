@@ -19,7 +19,7 @@ class cSlider;
 class frmMicRecorder : public QDialog {
     Q_OBJECT
 public:
-    frmMicRecorder();
+    explicit frmMicRecorder(CurrentList& list);
     ~frmMicRecorder() override;
     MicRecorderWindow& logic() { return *m_logic; }
     QTimer* tmrRec() const { return m_tmrRec; }
@@ -40,5 +40,6 @@ private:
 
 extern platform::ui::Form<frmMicRecorder> g_frmMicRecorder;
 
-// Registers the window under the command key "Audio Recorder", shown modally.
-void registerMicRecorder();
+// Registers the window under the command key "Audio Recorder", shown modally over `owner`; its
+// Add adds the recording to `list`.
+void registerMicRecorder(CurrentList& list, OwnerWindow& owner);

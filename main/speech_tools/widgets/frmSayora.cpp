@@ -4,7 +4,6 @@
 #include "controls/gui/widgets/cStatusBar.h"
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/CommandRegistry.h"
-#include "main/core/MainWindowServices.h"
 #include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
 #include "platform/ui/widgets/Icons.h"
@@ -53,7 +52,7 @@ QToolButton* iconButton(QWidget* parent, const QIcon& picture, double left, doub
 
 }  // namespace
 
-frmSayora::frmSayora() {
+frmSayora::frmSayora(CurrentList& list) {
     // The title strip inside the window names it; the title bar carries no text.
     SetCaption(this, QString());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -67,7 +66,7 @@ frmSayora::frmSayora() {
     m_rate = new controls::gui::cSlider(this);
     m_rate->setObjectName(QStringLiteral("sldRate"));
     m_rate->Move(3840, 2640, 3165, 390);
-    m_logic = std::make_unique<SayoraWindow>(*m_volume, *m_rate);
+    m_logic = std::make_unique<SayoraWindow>(*m_volume, *m_rate, list);
     SayoraWindow& l = *m_logic;
     l.window = this;
 
@@ -179,10 +178,11 @@ void frmSayora::closeEvent(QCloseEvent* e) {
 // Escape closes the window as its close button does.
 void frmSayora::reject() { close(); }
 
-void RegisterSayoraWindow() {
+void RegisterSayoraWindow(CurrentList& list, OwnerWindow& owner) {
+    g_frmSayora.setFactory([&list] { return new frmSayora(list); });
     commands::ToolWindow window;
-    window.open = [](const commands::ToolJob&) {
-        g_frmSayora.Show(vbModal, mainWindowServices().Window());
+    window.open = [&owner](const commands::ToolJob&) {
+        g_frmSayora.Show(vbModal, owner.Window());
         return commands::ToolOutcome::done();
     };
     commands::RegisterTool(QStringLiteral("Text To Speech"), std::move(window));

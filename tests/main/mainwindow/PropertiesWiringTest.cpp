@@ -5,6 +5,7 @@
 #include "tests/common/StubOpener.h"
 #include "tests/main/mainwindow/MainWindowSupport.h"
 
+#include "main/app/InstalledMainWindow.h"
 #include "main/lists/ListsTree.h"
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/lists/widgets/frmDirProperties.h"
@@ -18,7 +19,7 @@ TEST_F(MainWindowTest, ThePropertyDialogsOpenFromTheMainWindow) {
     const QString folder = ListsTree::ListsFolder();
     QDir().mkpath(folder);
     ASSERT_TRUE(qvtest::writeFile(folder + "Songs.flst", ""));
-    InstallPropertiesWindows();
+    InstallPropertiesWindows(mdlMain::InstalledMainWindow(), mdlMain::InstalledMainWindow());
     frmMain* f = load();
     emit f->cGrid1->OLEDragDrop({waveFile("a.wav")});
     ASSERT_EQ(grid().Rows(), 1);

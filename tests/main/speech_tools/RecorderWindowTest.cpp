@@ -97,10 +97,13 @@ protected:
         Offscreen::SetUp();
         mdlModes::LoadEditionProfile();
         ItemsGrid::SetupItemsGrid(main.grid);
+        // The window as the program's start registers it, over the double's list.
+        registerMicRecorder(main, main);
     }
     void TearDown() override {
         FormRegistry::UnloadAll();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        commands::Clear();
     }
     QStringList prompts() const {
         QStringList out;
@@ -127,7 +130,7 @@ protected:
     QStringList log() const { return entries(logic.txtResults.Text()); }
 
     controls::gui::RangeModel meter, slider;
-    MicRecorderWindow logic{meter, slider};
+    MicRecorderWindow logic{meter, slider, main};
 };
 
 }  // namespace
@@ -468,20 +471,25 @@ TEST_F(RecorderWindow, ExitInMidRecordingAndTheNoticeLink) {
     EXPECT_EQ(qvtest::run(QStringLiteral("soxi"), {QStringLiteral("-c"), dest}).out.trimmed(), "2");
 }
 
-// The command shows the window modally; Exit ends the show.
+// The command shows the window modally over its owner; Exit ends the show.
 TEST_F(RecorderWindow, RegisteredAsAModalTool) {
     commands::Clear();
-    registerMicRecorder();
+    QWidget owner;
+    main.window = &owner;
+    registerMicRecorder(main, main);
     const commands::ToolWindow* tool = commands::FindTool(QStringLiteral("Audio Recorder"));
     ASSERT_TRUE(tool);
     bool loaded = false;
+    QWidget* shownOver = nullptr;
     auto answered = qvtest::whenModal<frmMicRecorder>([&](frmMicRecorder* d) {
         loaded = g_frmMicRecorder.IsLoaded();
+        shownOver = d->parentWidget();
         qvtest::clickButton(d, QStringLiteral("Exit"));
     });
     tool->open({});
     EXPECT_TRUE(loaded);
     EXPECT_TRUE(answered->answered);
+    EXPECT_EQ(shownOver, &owner);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(g_frmMicRecorder.IsLoaded());
     commands::Clear();

@@ -11,6 +11,7 @@
 #include "platform/ui/ScriptedMsgBox.h"
 #include "tests/common/DialogDriver.h"
 #include "tests/common/Offscreen.h"
+#include "tests/common/RecordingMainWindow.h"
 #include "tests/main/speech_tools/ID3TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -310,18 +311,23 @@ TEST_F(TagsEditor, ApplyNeverWritesAFileItDoesNotShow) {
     EXPECT_EQ(readAll(a), before);
 }
 
-// The command opens the window modeless; opening it again brings the same window forward.
+// The command opens the window modeless over its owner; opening it again brings the same window
+// forward.
 TEST_F(TagsEditor, RegisteredAsAModelessTool) {
     FormRegistry::UnloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     commands::Clear();
-    registerMP3TagsEditor();
+    QWidget owner;
+    qvtest::RecordingMainWindow main;
+    main.window = &owner;
+    registerMP3TagsEditor(main);
     const commands::ToolWindow* tool = commands::FindTool(QStringLiteral("MP3 Tags Editor"));
     ASSERT_TRUE(tool);
     tool->open({});
     EXPECT_TRUE(g_frmMP3TagsEditor.IsLoaded());
     frmMP3TagsEditor* first = g_frmMP3TagsEditor.get();
     ASSERT_TRUE(first && first->isVisible());
+    EXPECT_EQ(first->parentWidget(), &owner);
     first->logic().txtTitle.setText(QStringLiteral("kept"));
     tool->open({});
     EXPECT_EQ(g_frmMP3TagsEditor.get(), first);

@@ -105,6 +105,8 @@ protected:
         TargetAudioFormat.g_lWMACodec = 1;   // version 1
         TargetAudioFormat.g_lWMAFormat = 18;  // 32 kbps, 22.050 kHz, mono
         RegisterAudioEditorProc();
+        // The window as the program's start registers it, over the double's lists.
+        RegisterSayoraWindow(main, main);
 
         list = QDir(home()).filePath(QStringLiteral("Speech.flst"));
         ASSERT_TRUE(qvtest::writeFile(list, ""));
@@ -480,17 +482,21 @@ TEST_F(TextToSpeech, TheLinksAndEditOpenTheSettingsDialogs) {
     EXPECT_EQ(page, QStringLiteral("ID3 Tags"));
 }
 
-TEST_F(TextToSpeech, TheTextToSpeechCommandLoadsAndShowsTheWindowModally) {
-    RegisterSayoraWindow();
+TEST_F(TextToSpeech, TheTextToSpeechCommandLoadsAndShowsTheWindowModallyOverItsOwner) {
+    QWidget owner;
+    main.window = &owner;
     const commands::ToolWindow* tool = commands::FindTool(QStringLiteral("Text To Speech"));
     ASSERT_NE(tool, nullptr);
     bool modal = false;
+    QWidget* shownOver = nullptr;
     auto shown = whenModal<frmSayora>([&](frmSayora* d) {
         modal = d->isModal() || d->windowModality() != Qt::NonModal;
+        shownOver = d->parentWidget();
         d->close();
     });
     tool->open({});
     EXPECT_TRUE(shown->answered);
     EXPECT_TRUE(modal);
+    EXPECT_EQ(shownOver, &owner);
     EXPECT_FALSE(g_frmSayora.IsLoaded());
 }
