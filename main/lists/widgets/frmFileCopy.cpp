@@ -4,6 +4,7 @@
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/widgets/FormPieces.h"
+#include "main/lists/widgets/RunWindow.h"
 #include "platform/ui/widgets/FormLayout.h"
 
 #include <QCloseEvent>
@@ -96,14 +97,6 @@ void frmFileCopy::closeEvent(QCloseEvent* e) {
 }
 
 void ShowFileCopyWindow(FileCopyWindow& logic, QWidget* owner) {
-    // A window left from another copy is bound to that copy's logic.
-    g_frmFileCopy.Unload();
-    g_frmFileCopy.setFactory([&logic] { return new frmFileCopy(logic); });
-    frmFileCopy* f = g_frmFileCopy.Load();
-    // Centred on its owner.
-    if (owner) {
-        f->setParent(owner, f->windowFlags());
-        f->move(owner->geometry().center() - f->rect().center());
-    }
+    LoadRunWindow<frmFileCopy>(g_frmFileCopy, [&logic] { return new frmFileCopy(logic); }, owner);
     g_frmFileCopy.Show(vbModal, owner);
 }

@@ -4,6 +4,7 @@
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/widgets/mdlSetFormIcon32.h"
 #include "main/lists/StatWindow.h"
+#include "main/lists/widgets/RunWindow.h"
 #include "platform/ui/widgets/FormLayout.h"
 
 #include <QCloseEvent>
@@ -72,14 +73,7 @@ void frmStat::closeEvent(QCloseEvent* e) {
 }
 
 void ShowStatWindow(StatWindow& logic, QWidget* owner) {
-    // A window left from another add is bound to that add's routine.
-    g_frmStat.Unload();
-    g_frmStat.setFactory([&logic] { return new frmStat(logic); });
-    frmStat* f = g_frmStat.Load();
-    if (owner) {
-        f->setParent(owner, f->windowFlags());
-        f->move(owner->geometry().center() - f->rect().center());
-    }
+    frmStat* f = LoadRunWindow<frmStat>(g_frmStat, [&logic] { return new frmStat(logic); }, owner);
     // The main window takes no input while files are added: only Cancel does.
     f->setWindowModality(Qt::ApplicationModal);
     f->show();
