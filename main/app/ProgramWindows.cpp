@@ -35,6 +35,7 @@
 #include "main/lists/widgets/frmItem.h"
 #include "main/lists/widgets/frmStat.h"
 #include "main/mainwindow/widgets/frmMain.h"
+#include "main/settings/widgets/SettingsViews.h"
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
 #include "main/settings/widgets/frmProgParameters.h"
@@ -65,6 +66,12 @@ namespace mdlMain {
 
 namespace {
 
+// The Options dialog loaded hidden, as start-up loads it over the main window.
+void loadOptions() {
+    installSettingsViews(InstalledMainWindow(), InstalledMainWindow());
+    g_frmOptions.Load();
+}
+
 // A window loaded as the program loads it: after start-up has read the settings through the
 // hidden options dialog, so that the window takes the stored colours. The settings dialogs
 // unload only while the program exits.
@@ -73,7 +80,7 @@ ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<voi
     return ProgramWindow{QLatin1String(name),
                          [&f, prepare] {
                              mdlModes::LoadEditionProfile();
-                             g_frmOptions.Load();
+                             loadOptions();
                              T* w = f.Load();
                              if (prepare) prepare(w);
                              return static_cast<QWidget*>(w);
@@ -266,7 +273,7 @@ ProgramWindow tool(const char* name, platform::ui::Form<T>& f, std::function<voi
     ProgramWindow w = form<T>(name, f, std::move(prepare));
     w.open = [open = w.open] {
         mdlModes::LoadEditionProfile();
-        g_frmOptions.Load();
+        loadOptions();
         g_frmAudioProp.Load();
         return open();
     };
@@ -508,7 +515,9 @@ const QList<ProgramWindow>& ProgramWindows() {
         ripperOn("frmCDRipper", QStringLiteral("Settings")),
         ripperOn("frmCDRipper-events", QStringLiteral("Events")),
         ripperOn("frmCDRipper-log", QStringLiteral("Log")),
-        form<frmNotes>("frmNotes", g_frmNotes),
+        // The notes window as the main window opens it, here over no main window.
+        registeredFirst(form<frmNotes>("frmNotes", g_frmNotes),
+                        [] { g_frmNotes.setFactory([] { return new frmNotes(InstalledMainWindow()); }); }),
         tool<frmSplitter>("frmSplitter", g_frmSplitter, [](frmSplitter* w) {
             w->logic().Open(sampleToolJob("Audio Splitter", 1, QStringLiteral("Split: Interview, part one.mp3")));
         }),
@@ -521,10 +530,12 @@ const QList<ProgramWindow>& ProgramWindows() {
         }),
         form<frmAbout>("frmAbout", g_frmAbout),
         // The countdown as it first shows, without a timer running: a picture never shuts anything down.
-        form<frmTurnOff>("frmTurnOff", g_frmTurnOff, [](frmTurnOff* w) {
-            w->logic().lNumOfSecToShutDown = 30;
-            w->logic().lblSecToShutDown.setCaption(QStringLiteral("30"));
-        }),
+        registeredFirst(form<frmTurnOff>("frmTurnOff", g_frmTurnOff,
+                                         [](frmTurnOff* w) {
+                                             w->logic().lNumOfSecToShutDown = 30;
+                                             w->logic().lblSecToShutDown.setCaption(QStringLiteral("30"));
+                                         }),
+                        [] { installTurnOffWindow(InstalledMainWindow()); }),
         registeredFirst(form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
                         [] { registerMicRecorder(InstalledMainWindow(), InstalledMainWindow()); }),
         form<frmMP3TagsEditor>("frmMP3TagsEditor", g_frmMP3TagsEditor),

@@ -44,8 +44,8 @@ std::function<void(const QString&)> g_statusObserver;
 // How the windows reach the settings dialogs and the turn-off countdown, and the tool windows
 // the main window opens.
 void prepareWindows() {
-    installSettingsViews();
-    installTurnOffWindow();
+    installSettingsViews(InstalledMainWindow(), InstalledMainWindow());
+    installTurnOffWindow(InstalledMainWindow());
     registerMicRecorder(InstalledMainWindow(), InstalledMainWindow());
     registerMP3TagsEditor(InstalledMainWindow());
     InstallPropertiesWindows(InstalledMainWindow(), InstalledMainWindow());

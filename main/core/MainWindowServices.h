@@ -91,13 +91,24 @@ public:
     virtual void Unload() {}
 };
 
+// The status bar's "Notes" panel, which shows the notes file.
+class NotesPanel {
+public:
+    virtual ~NotesPanel() = default;
+    // The panel reads the notes file again, after it was written.
+    virtual void RefreshNotesPanel() {}
+};
+
 // Everything the main window offers the other windows.
 class MainWindowServices : public ListsHost,
                            public CurrentList,
                            public MainWindowLook,
                            public TrayBalloon,
-                           public ProgramWindow {
+                           public ProgramWindow,
+                           public NotesPanel {
 public:
+    // SetPanelText "Notes" with GetNotesToStatus.
+    void RefreshNotesPanel() override { SetPanelText(QStringLiteral("Notes"), NotesToStatus()); }
     virtual void SetPanelIcon(const QString& /*key*/, int32_t /*icon*/) {}
     // The text of the "Notes" panel made from the notes file (GetNotesToStatus).
     virtual QString NotesToStatus() { return QString(); }

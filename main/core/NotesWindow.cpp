@@ -1,6 +1,5 @@
 #include "main/core/NotesWindow.h"
 
-#include "main/core/MainWindowServices.h"
 #include "main/core/TextLines.h"
 #include "platform/files/SafeSave.h"
 #include "platform/system/System.h"
@@ -43,7 +42,6 @@ bool NotesWindow::Unload() {
                                      QStringLiteral(": ") + reason,
                                  platform::ui::vbExclamation);
     }
-    MainWindowServices& main = mainWindowServices();
-    main.SetPanelText(QStringLiteral("Notes"), main.NotesToStatus());
+    m_panel.RefreshNotesPanel();
     return saved;
 }

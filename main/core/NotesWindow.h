@@ -5,11 +5,15 @@
 #pragma once
 
 #include "controls/gui/FormControls.h"
+#include "main/core/MainWindowServices.h"
 
 #include <QString>
 
 class NotesWindow {
 public:
+    // `panel`: the main window's "Notes" panel, refreshed when the window unloads.
+    explicit NotesWindow(NotesPanel& panel) : m_panel(panel) {}
+
     // The notes text, with CR LF line ends.
     controls::gui::TextBoxModel Text1;
 
@@ -23,5 +27,6 @@ public:
     bool Unload();
 
 private:
+    NotesPanel& m_panel;
     bool m_mayWrite = true;
 };

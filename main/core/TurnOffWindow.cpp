@@ -1,11 +1,10 @@
 #include "main/core/TurnOffWindow.h"
 
 #include "main/core/EditionProfile.h"
-#include "main/core/MainWindowServices.h"
 #include "main/core/mdlShutDown.h"
 #include "platform/ui/MsgBox.h"
 
-TurnOffWindow::TurnOffWindow() {
+TurnOffWindow::TurnOffWindow(ProgramWindow& program) : m_program(program) {
     lblStatus.setCaption(QStringLiteral("Computer will shutdown in"));
     lblSeconds.setCaption(QStringLiteral("Seconds"));
 }
@@ -53,5 +52,5 @@ void TurnOffWindow::ShutDown() {
         platform::ui::MsgBox(mdlShutDown::LastError().Description, platform::ui::vbExclamation);
     }
     if (unloadWindow) unloadWindow();
-    if (accepted) mainWindowServices().Unload();
+    if (accepted) m_program.Unload();
 }

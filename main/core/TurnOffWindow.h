@@ -4,13 +4,15 @@
 #pragma once
 
 #include "controls/gui/FormControls.h"
+#include "main/core/MainWindowServices.h"
 
 #include <cstdint>
 #include <functional>
 
 class TurnOffWindow {
 public:
-    TurnOffWindow();
+    // `program`: the main window, closed once the system accepted the shutdown.
+    explicit TurnOffWindow(ProgramWindow& program);
 
     controls::gui::LabelModel lblStatus;
     controls::gui::LabelModel lblSecToShutDown;
@@ -39,5 +41,6 @@ public:
 
 private:
     void timer(bool on);
+    ProgramWindow& m_program;
     bool m_timerOn = false;
 };

@@ -1,7 +1,6 @@
 #include "main/settings/OptionsDialog.h"
 
 #include "main/core/EditionProfile.h"
-#include "main/core/MainWindowServices.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/mdlCommDialog.h"
 #include "main/core/mdlFunctions.h"
@@ -29,7 +28,7 @@ QString defaultEndSound() { return programFolder() + QStringLiteral("/sound/noti
 
 }  // namespace
 
-OptionsDialog::OptionsDialog(controls::gui::TreeModel& tree) : m_tree(tree) {
+OptionsDialog::OptionsDialog(controls::gui::TreeModel& tree, MainWindowLook& look) : m_tree(tree), m_look(look) {
     lblTitle.setCaption(QStringLiteral("General"));
     picColor.setBackColor(0);
     picTextColor.setBackColor(0);
@@ -280,7 +279,7 @@ bool OptionsDialog::OK() {
     // The lists folder: the main window opens the new one when the text changed (any letter).
     const bool folderChanged = txtToPath.Text() != o.g_sItemsListMainDir;
     o.g_sItemsListMainDir = txtToPath.Text();
-    if (folderChanged) mainWindowServices().ListsFolderChanged();
+    if (folderChanged) m_look.ListsFolderChanged();
     w.write(m_reg, QStringLiteral("txtToPath"), txtToPath.Text());
     w.write(m_reg, QStringLiteral("cboFileName"), cboFileName.Text());
 
@@ -320,9 +319,8 @@ bool OptionsDialog::OK() {
 
     GetOptions();
     o.g_sItemsListMainDir = txtToPath.Text();
-    MainWindowServices& main = mainWindowServices();
-    main.Relayout();
-    main.SetGridLook(o.g_bDisplayGridHotTrack, o.g_bDisplayGridLine);
+    m_look.Relayout();
+    m_look.SetGridLook(o.g_bDisplayGridHotTrack, o.g_bDisplayGridLine);
     return true;
 }
 
@@ -409,7 +407,7 @@ void OptionsDialog::PickAppColour() {
     picTitle.setBackColor(colour);
     RegistryRoutines display = SettingsKey::Open(QStringLiteral("Display"));
     display.SetRegistryValue(QStringLiteral("picColor"), QString::number(colour), REG_SZ);
-    mainWindowServices().SetAppColour(colour);
+    m_look.SetAppColour(colour);
 }
 
 void OptionsDialog::PickTextColour() {
@@ -419,7 +417,7 @@ void OptionsDialog::PickTextColour() {
     display.SetRegistryValue(QStringLiteral("picTextColor"), QString::number(colour), REG_SZ);
     picTextColor.setBackColor(colour);
     lblTitle.setForeColor(colour);
-    mainWindowServices().SetTextColour(colour);
+    m_look.SetTextColour(colour);
 }
 
 void OptionsDialog::EditTargetFormat() { settingsWindows().ShowAudioFormat(cboTargetFormat.Text()); }

@@ -7,6 +7,7 @@
 
 #include "controls/gui/FormControls.h"
 #include "controls/gui/TreeModel.h"
+#include "main/core/MainWindowServices.h"
 #include "main/core/RegistryRoutines.h"
 
 #include <QString>
@@ -16,8 +17,9 @@ class QWidget;
 
 class OptionsDialog {
 public:
-    // `tree`: the dialog's page tree (cTreeView1).
-    explicit OptionsDialog(controls::gui::TreeModel& tree);
+    // `tree`: the dialog's page tree (cTreeView1); `look`: the main window, which shows what the
+    // options change.
+    OptionsDialog(controls::gui::TreeModel& tree, MainWindowLook& look);
     OptionsDialog(const OptionsDialog&) = delete;
     OptionsDialog& operator=(const OptionsDialog&) = delete;
 
@@ -127,5 +129,6 @@ private:
     bool setDefault(const QString& name, ComboBox& list, QString& field, const QString& text);
 
     controls::gui::TreeModel& m_tree;
+    MainWindowLook& m_look;
     RegistryRoutines m_reg;
 };

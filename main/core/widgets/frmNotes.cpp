@@ -13,7 +13,7 @@ using namespace platform::ui;
 
 platform::ui::Form<frmNotes> g_frmNotes;
 
-frmNotes::frmNotes() : m_text(new QPlainTextEdit(this)) {
+frmNotes::frmNotes(NotesPanel& panel) : m_logic(panel), m_text(new QPlainTextEdit(this)) {
     setWindowTitle(QStringLiteral("Notes"));
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -11,7 +11,7 @@ class QPlainTextEdit;
 class frmNotes : public QWidget {
     Q_OBJECT
 public:
-    frmNotes();
+    explicit frmNotes(NotesPanel& panel);
     ~frmNotes() override;
     NotesWindow& logic() { return m_logic; }
     QPlainTextEdit* Text1() const { return m_text; }

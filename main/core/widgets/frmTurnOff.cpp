@@ -14,7 +14,7 @@ using namespace platform::ui;
 
 platform::ui::Form<frmTurnOff> g_frmTurnOff;
 
-frmTurnOff::frmTurnOff() : m_timer(new QTimer(this)) {
+frmTurnOff::frmTurnOff(ProgramWindow& program) : m_logic(program), m_timer(new QTimer(this)) {
     setWindowTitle(QStringLiteral("Turn Off Computer"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
@@ -68,4 +68,7 @@ void OpenTurnOffWindow(int32_t seconds) {
     if (g_frmTurnOff.get() == w) g_frmTurnOff.Show(vbModal);
 }
 
-void installTurnOffWindow() { mdlShutDown::setTurnOffWindowOpener(&OpenTurnOffWindow); }
+void installTurnOffWindow(ProgramWindow& program) {
+    g_frmTurnOff.setFactory([&program] { return new frmTurnOff(program); });
+    mdlShutDown::setTurnOffWindowOpener(&OpenTurnOffWindow);
+}

@@ -12,7 +12,7 @@ class QTimer;
 class frmTurnOff : public QDialog {
     Q_OBJECT
 public:
-    frmTurnOff();
+    explicit frmTurnOff(ProgramWindow& program);
     ~frmTurnOff() override;
     TurnOffWindow& logic() { return m_logic; }
     QTimer* Timer1() const { return m_timer; }
@@ -30,5 +30,6 @@ extern platform::ui::Form<frmTurnOff> g_frmTurnOff;
 // What mdlShutDown::ShutDownAfter does in the program: loads the countdown window, starts it on
 // `seconds` and shows it modally; returns when it has closed.
 void OpenTurnOffWindow(int32_t seconds);
-// Makes mdlShutDown::ShutDownAfter open this window.
-void installTurnOffWindow();
+// Makes mdlShutDown::ShutDownAfter open this window, which closes `program` once the system
+// accepted the shutdown.
+void installTurnOffWindow(ProgramWindow& program);

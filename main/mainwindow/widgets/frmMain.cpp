@@ -431,7 +431,10 @@ bool frmMain::gaugeVisible() { return prgStatus->isVisible(); }
 void frmMain::setGaugeMax(int32_t max) { prgStatus->setMax(max); }
 void frmMain::setGaugeValue(int32_t value) { prgStatus->setValue(value); }
 
-void frmMain::showNotes() { g_frmNotes.Show(vbModeless); }
+void frmMain::showNotes() {
+    g_frmNotes.setFactory([this] { return new frmNotes(*m_logic); });
+    g_frmNotes.Show(vbModeless);
+}
 void frmMain::showAbout() { g_frmAbout.Show(vbModal); }
 
 // ---- Events ----------------------------------------------------------------------------------

@@ -1,21 +1,16 @@
 #include "main/settings/widgets/SettingsViews.h"
 
-#include "main/core/MainWindowServices.h"
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
 #include "main/settings/widgets/frmProgParameters.h"
 
 #include <QApplication>
+#include <memory>
 
-namespace {
-
-// A dialog opened from another one belongs to it; otherwise to the main window.
-QWidget* owner() {
+QWidget* SettingsViews::owner() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-    return mainWindowServices().Window();
+    return m_owner.Window();
 }
-
-}  // namespace
 
 void SettingsViews::ShowOptionsPage(const QString& key) {
     g_frmOptions.Load()->logic().SelectPage(key);
@@ -44,7 +39,10 @@ AudioFormatDialog* SettingsViews::AudioFormat() {
     return g_frmAudioProp.IsLoaded() ? &g_frmAudioProp.get()->logic() : nullptr;
 }
 
-void installSettingsViews() {
-    static SettingsViews views;
-    setSettingsWindows(&views);
+void installSettingsViews(OwnerWindow& owner, MainWindowLook& look) {
+    static std::unique_ptr<SettingsViews> views;
+    auto next = std::make_unique<SettingsViews>(owner);
+    setSettingsWindows(next.get());
+    views = std::move(next);
+    g_frmOptions.setFactory([&look] { return new frmOptions(look); });
 }

@@ -67,7 +67,7 @@ W* bindNamed(W* widget, M& model, const char* name) {
 
 }  // namespace
 
-frmOptions::frmOptions() {
+frmOptions::frmOptions(MainWindowLook& look) {
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     SetFormSize(this, 8760, 5850, FormBorder::FixedSingle);
@@ -79,7 +79,7 @@ frmOptions::frmOptions() {
     m_images = new controls::gui::cImageList(this);
     for (const QIcon& icon : ImageListIcons(QStringLiteral("imgMenu"))) m_images->Add(icon);
     m_tree->setImageList(m_images);
-    m_logic = std::make_unique<OptionsDialog>(*m_tree);
+    m_logic = std::make_unique<OptionsDialog>(*m_tree, look);
     OptionsDialog& l = *m_logic;
     l.window = this;
 

@@ -17,7 +17,8 @@ class cImageList;
 class frmOptions : public QDialog {
     Q_OBJECT
 public:
-    frmOptions();
+    // `look`: the main window, which shows what the options change.
+    explicit frmOptions(MainWindowLook& look);
     ~frmOptions() override;
     OptionsDialog& logic() { return *m_logic; }
     controls::gui::cTreeView* cTreeView1() const { return m_tree; }

@@ -1,8 +1,10 @@
 #include "main/app/AppSetup.h"
+#include "controls/gui/GridModel.h"
 #include "main/app/mdlMain.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/MainWindowServices.h"
 #include "main/core/ProgramSettings.h"
+#include "main/core/widgets/frmNotes.h"
 #include "main/core/widgets/frmSplash.h"
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
@@ -116,6 +118,29 @@ TEST_F(Startup, StatusLinesComeBetweenTheHiddenLoadsAndTheMainWindowShows) {
     QTest::qWait(0);
     EXPECT_FALSE(g_frmOptions.IsLoaded());
     EXPECT_FALSE(g_frmAudioProp.IsLoaded());
+}
+
+TEST_F(Startup, TheWindowsItBuildsWorkOnTheMainWindowLoadedAfterThem) {
+    seedSettings();
+    ScriptedMsgBox boxes;
+    ASSERT_TRUE(mdlMain::Main({}));
+    MainWindowServices* main = installedMainWindowServices();
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(main->ItemsGrid(), nullptr);
+    // The Options dialog was built before the main window loaded; its OK still reaches the grid.
+    OptionsDialog& options = g_frmOptions.get()->logic();
+    const bool lines = main->ItemsGrid()->GridLines();
+    options.chkDisplayGridLine.setValue(int16_t(lines ? 0 : 1));
+    ASSERT_TRUE(options.OK());
+    EXPECT_EQ(main->ItemsGrid()->GridLines(), !lines);
+    // The notes window the main window opens brings its "Notes" panel up to date as it closes.
+    EXPECT_EQ(main->PanelText(QStringLiteral("Notes")), QStringLiteral("Notes [ Empty ]"));
+    main->RunCommand(QStringLiteral("Notes"));
+    ASSERT_TRUE(g_frmNotes.IsLoaded());
+    g_frmNotes.get()->logic().Text1.setText(QStringLiteral("Buy milk"));
+    ASSERT_TRUE(g_frmNotes.Unload());
+    EXPECT_EQ(main->PanelText(QStringLiteral("Notes")), QStringLiteral("Notes [ Buy milk ]"));
+    EXPECT_TRUE(boxes.requests().isEmpty());
 }
 
 TEST_F(Startup, OnlyTheExactArgumentTextStartsInTheTray) {

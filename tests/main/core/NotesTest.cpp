@@ -19,12 +19,12 @@ namespace {
 QByteArray notesBytes() { return qvtest::readFile(NotesWindow::NotesFile()); }
 
 // Opens, sets the text, closes; returns what the next opening shows.
-QString roundTrip(const QString& text) {
-    NotesWindow w;
+QString roundTrip(NotesPanel& panel, const QString& text) {
+    NotesWindow w(panel);
     w.Load();
     w.Text1.setText(text);
     EXPECT_TRUE(w.Unload());
-    NotesWindow again;
+    NotesWindow again(panel);
     again.Load();
     return again.Text1.Text();
 }
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(Notes, FirstUseCreatesAnEmptyFileAndClosingWritesOneLineEnd) {
     main.notes = QStringLiteral("No notes");
-    NotesWindow w;
+    NotesWindow w(main);
     w.Load();
     EXPECT_TRUE(QFileInfo::exists(NotesWindow::NotesFile()));
     EXPECT_EQ(notesBytes(), QByteArray());
@@ -59,17 +59,17 @@ TEST_F(Notes, TextSurvivesRoundTripsWithAndWithoutAFinalLineBreak) {
         {QStringLiteral("caf\u00e9"), "caf\xc3\xa9\r\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(roundTrip(c.text), c.text);
+        EXPECT_EQ(roundTrip(main, c.text), c.text);
         EXPECT_EQ(notesBytes(), c.file);
         // And once more, unchanged.
-        EXPECT_EQ(roundTrip(c.text), c.text);
+        EXPECT_EQ(roundTrip(main, c.text), c.text);
         EXPECT_EQ(notesBytes(), c.file);
     }
 }
 
 TEST_F(Notes, OneLineEndAloneOpensEmpty) {
     ASSERT_TRUE(qvtest::writeFile(NotesWindow::NotesFile(), "\r\n"));
-    NotesWindow w;
+    NotesWindow w(main);
     w.Load();
     EXPECT_EQ(w.Text1.Text(), QString());
     // Lines ended by a CR alone or an LF alone read as lines too.
@@ -100,7 +100,7 @@ TEST_F(Notes, AFailedLoadLeavesTheFileAlone) {
     ASSERT_TRUE(QFileInfo::exists(path));
     ASSERT_FALSE(QFile(path).open(QIODevice::ReadOnly));
     ScriptedMsgBox boxes;
-    NotesWindow w;
+    NotesWindow w(main);
     w.Load();
     EXPECT_EQ(w.Text1.Text(), QString());
     w.Unload();
@@ -115,7 +115,7 @@ TEST_F(Notes, AFailedLoadLeavesTheFileAlone) {
 TEST_F(Notes, AFailedWriteIsSaidAndLeavesTheOldFile) {
     const QByteArray old("short\r\n");
     ASSERT_TRUE(qvtest::writeFile(NotesWindow::NotesFile(), old));
-    NotesWindow w;
+    NotesWindow w(main);
     w.Load();
     w.Text1.setText(QString(4096, u'x'));
     ScriptedMsgBox boxes;

@@ -49,7 +49,7 @@ protected:
     }
     FakeShutdown system;
     qvtest::RecordingMainWindow main;
-    TurnOffWindow window;
+    TurnOffWindow window{main};
     QList<bool> timerLog;
     int unloads = 0;
 };

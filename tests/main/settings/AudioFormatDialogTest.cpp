@@ -149,7 +149,8 @@ TEST_F(AudioFormatDialogTest, StoredValuesBecomeFields) {
 
 TEST_F(AudioFormatDialogTest, OkOnTheWmaTabSelectsItsEntryInTheOptionsList) {
     controls::gui::TreeModel tree;
-    OptionsDialog options(tree);
+    MainWindowLook look;
+    OptionsDialog options(tree, look);
     options.Load();
     OptionsOnly windows(&options);
     AudioFormatDialog d(tabs, slider);

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(OptionsDialogTest, AnEmptyGeneralKeyGivesTheDefaults) {
     makeKeys({QStringLiteral("General")});
-    OptionsDialog d(tree);
+    OptionsDialog d(tree, main);
     d.Load();
     const tProgramOptions& o = ProgramOptions;
     for (bool flag : {o.g_bClearOnExit, o.g_bAutoFreeDB, o.g_bSelectTheLastItem, o.g_bSaveLogWhenExit,
@@ -112,7 +112,7 @@ TEST_F(OptionsDialogTest, StoredTextsBecomeFields) {
     store(QStringLiteral("Events"), QStringLiteral("txtAppNotice"), QStringLiteral("notify-send \"[FILE_RECORDED]\""));
     store(QStringLiteral("ID3 Tags"), QStringLiteral("chkCopyID3FromSource"), QStringLiteral("0"));
     store(QStringLiteral("ID3 Tags"), QStringLiteral("txtTagArtist"), QStringLiteral("[PROG_NAME]"));
-    OptionsDialog d(tree);
+    OptionsDialog d(tree, main);
     d.Load();
     const tProgramOptions& o = ProgramOptions;
     EXPECT_TRUE(o.g_bClearOnExit);
@@ -145,7 +145,7 @@ TEST_F(OptionsDialogTest, StoredTextsBecomeFields) {
 
 TEST_F(OptionsDialogTest, OkWritesExactlyTheThirtyFiveValues) {
     reg::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-    OptionsDialog d(tree);
+    OptionsDialog d(tree, main);
     d.Load();
     d.chkClearOnExit.userClicked();
     d.chkPlaySound.userClicked();
@@ -204,7 +204,7 @@ TEST_F(OptionsDialogTest, OkWritesExactlyTheThirtyFiveValues) {
 
 TEST_F(OptionsDialogTest, AFailedWriteKeepsTheDialogOpenWithTheEdits) {
     reg::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-    OptionsDialog d(tree);
+    OptionsDialog d(tree, main);
     d.Load();
     ASSERT_TRUE(reg::deleteKey(reg::Hive::LocalMachine, kKey + QStringLiteral("\\Events")));
     d.chkTurnOffComputer.userClicked();
@@ -223,7 +223,7 @@ TEST_F(OptionsDialogTest, AFailedWriteKeepsTheDialogOpenWithTheEdits) {
 
 TEST_F(OptionsDialogTest, CancelRestoresWhileAColourChoiceIsStoredAtOnce) {
     reg::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-    OptionsDialog d(tree);
+    OptionsDialog d(tree, main);
     d.Load();
     ScriptedFileDialogs dialogs;
     dialogs.chooseColour(0x0000FF);
@@ -257,7 +257,7 @@ TEST_F(OptionsDialogTest, CancelRestoresWhileAColourChoiceIsStoredAtOnce) {
 
 TEST_F(OptionsDialogTest, TheFolderHookRunsExactlyWhenTheTextDiffers) {
     reg::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-    OptionsDialog d(tree);
+    OptionsDialog d(tree, main);
     d.Load();
     const QString folder = ProgramOptions.g_sItemsListMainDir;
     const struct {
@@ -280,7 +280,7 @@ TEST_F(OptionsDialogTest, TheFolderHookRunsExactlyWhenTheTextDiffers) {
 
 TEST_F(OptionsDialogTest, StartWithTheDesktopFollowsItsBoxAndAFailureIsSaid) {
     reg::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-    OptionsDialog d(tree);
+    OptionsDialog d(tree, main);
     d.Load();
     EXPECT_EQ(d.chkRunWhenWinStarts.Value(), 0);
     d.chkRunWhenWinStarts.userClicked();
@@ -308,7 +308,7 @@ TEST_F(OptionsDialogTest, StartWithTheDesktopFollowsItsBoxAndAFailureIsSaid) {
 
 TEST_F(OptionsDialogTest, SetAsDefaultStoresSelectsAndFillsTheRecord) {
     reg::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-    OptionsDialog d(tree);
+    OptionsDialog d(tree, main);
     d.Load();
     const QString mp3 = QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)");
     EXPECT_TRUE(d.SetDefaultTargetFormat(mp3));

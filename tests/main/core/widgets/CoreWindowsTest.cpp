@@ -95,6 +95,7 @@ TEST_F(CoreWindows, AboutShowsOneTabInTheTitleColoursAndOpensEachLink) {
 
 TEST_F(CoreWindows, NotesKeepsItsBoxFillingTheWindowAndWritesOnClose) {
     main.notes = QStringLiteral("2 lines");
+    g_frmNotes.setFactory([this] { return new frmNotes(main); });
     frmNotes* notes = g_frmNotes.Load();
     notes->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(notes));
@@ -112,7 +113,7 @@ TEST_F(CoreWindows, NotesKeepsItsBoxFillingTheWindowAndWritesOnClose) {
 
 TEST_F(CoreWindows, TheCountdownWindowCancelsOrShutsDownNow) {
     FakeShutdown system;
-    installTurnOffWindow();
+    installTurnOffWindow(main);
     auto answered = qvtest::whenModal<frmTurnOff>([](frmTurnOff* w) {
         EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_TRUE(w->Timer1()->isActive());

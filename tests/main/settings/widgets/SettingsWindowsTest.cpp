@@ -15,6 +15,7 @@
 #include "tests/common/DialogDriver.h"
 #include "tests/common/Offscreen.h"
 #include "tests/common/RecordingMainWindow.h"
+#include "tests/common/SettingsDialogs.h"
 #include "tests/common/StubOpener.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ protected:
         g_bAppExiting = false;
         reg::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
         mdlModes::LoadEditionProfile();
-        installSettingsViews();
+        qvtest::installSettingsDialogs(main);
     }
     void TearDown() override {
         g_bAppExiting = true;

@@ -19,6 +19,7 @@
 #include "platform/ui/ScriptedMsgBox.h"
 #include "tests/common/DialogDriver.h"
 #include "tests/common/Offscreen.h"
+#include "tests/common/SettingsDialogs.h"
 #include "tests/main/lists/ListsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,7 @@ protected:
             platform::com::registerServer(QStringLiteral(QV_BINARY_DIR "/speech_control/Sayora.ocx"), false, &error)))
             << error.toStdString();
         // The settings records, as the program fills them at start.
-        installSettingsViews();
-        g_frmOptions.Load();
-        g_frmAudioProp.Load();
+        qvtest::loadSettingsDialogs(main);
         ProgramOptions.g_sTagArtist = QStringLiteral("[PROG_NAME]");
         ProgramOptions.g_sTagTrack = QStringLiteral("[TRACK_NUM]");
         ProgramOptions.g_sTagYear = QStringLiteral("[YEAR]");
