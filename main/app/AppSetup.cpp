@@ -1,7 +1,5 @@
 #include "main/app/AppSetup.h"
 
-#include "main/lists/widgets/frmFileCopy.h"
-#include "main/lists/widgets/frmStat.h"
 #include "platform/system/Sound.h"
 #include "platform/ui/widgets/CommonDialogs.h"
 #include "platform/ui/widgets/Fonts.h"
@@ -26,10 +24,6 @@ void SetUpApplication() {
     platform::ui::InitIconTheme();
     // The sound a file that cannot be played gives instead.
     platform::system::setBeepHandler([] { QApplication::beep(); });
-    // The add-files routine shows its progress in this window.
-    InstallStatWindowView();
-    // "Save As" copies in the File Copy window.
-    InstallFileCopyWindowView();
 }
 
 }  // namespace mdlMain

@@ -440,32 +440,32 @@ const QList<ProgramWindow>& ProgramWindows() {
          [] {
              // The window as it shows the second of three files being added.
              static StatWindow adding;
-             adding.lblStat = QStringLiteral("Adding /home/user/Music/Recordings/2025-12-13 Interview, part two.mp3");
-             adding.Caption = adding.lblStat;
-             adding.ProgressMin = 1;
-             adding.ProgressMax = 4;
-             adding.ProgressValue = 2;
-             frmStat* f = g_frmStat.Load();
-             f->bind(&adding);
-             return static_cast<QWidget*>(f);
+             adding.Caption.setCaption(QStringLiteral("Adding /home/user/Music/Recordings/2025-12-13 Interview, part two.mp3"));
+             adding.lblStat.setCaption(adding.Caption.Caption());
+             adding.Progress.setMin(1);
+             adding.Progress.setMax(4);
+             adding.Progress.setValue(2);
+             g_frmStat.setFactory([] { return new frmStat(adding); });
+             return static_cast<QWidget*>(g_frmStat.Load());
          },
-         [] {
-             if (frmStat* f = g_frmStat.get()) f->bind(nullptr);
-             g_frmStat.Unload();
-         }},
+         [] { g_frmStat.Unload(); }},
         // The copy as it shows a second into a long one, without a copy running.
-        form<frmFileCopy>("frmFileCopy", g_frmFileCopy,
-                          [](frmFileCopy* w) {
-                              FileCopyWindow& l = w->logic();
-                              l.lblFrom.setCaption(QStringLiteral("/home/user/Music/Recordings/2025-12-13 Interview, part two.mp3"));
-                              l.lblTo.setCaption(QStringLiteral("/home/user/Backup/Interview, part two.mp3"));
-                              l.lblState.setCaption(QStringLiteral("Copying"));
-                              l.picProgress.setVisible(true);
-                              l.ProgressBar1->setValue(40);
-                              // The buttons as a copy disables them; the logic still lets the window unload.
-                              w->cmdOk->setEnabled(false);
-                              w->cmdExit->setEnabled(false);
-                          }),
+        registeredFirst(form<frmFileCopy>("frmFileCopy", g_frmFileCopy,
+                                          [](frmFileCopy* w) {
+                                              FileCopyWindow& l = w->logic();
+                                              l.lblFrom.setCaption(QStringLiteral("/home/user/Music/Recordings/2025-12-13 Interview, part two.mp3"));
+                                              l.lblTo.setCaption(QStringLiteral("/home/user/Backup/Interview, part two.mp3"));
+                                              l.lblState.setCaption(QStringLiteral("Copying"));
+                                              l.picProgress.setVisible(true);
+                                              l.ProgressBar1->setValue(40);
+                                              // The buttons as a copy disables them; the logic still lets the window unload.
+                                              w->cmdOk->setEnabled(false);
+                                              w->cmdExit->setEnabled(false);
+                                          }),
+                        [] {
+                            static FileCopyWindow copying;
+                            g_frmFileCopy.setFactory([] { return new frmFileCopy(copying); });
+                        }),
         form<frmSplash>("frmSplash", g_frmSplash, [](frmSplash* w) { w->setWindowOpacity(1.0); }),
         form<frmOptions>("frmOptions", g_frmOptions),
         form<frmAudioProp>("frmAudioProp", g_frmAudioProp),

@@ -6,15 +6,6 @@
 
 #include <QMetaObject>
 
-namespace {
-
-FileCopyWindowView* g_view = nullptr;
-
-}  // namespace
-
-void setFileCopyWindowView(FileCopyWindowView* view) { g_view = view; }
-FileCopyWindowView* fileCopyWindowView() { return g_view; }
-
 FileCopyWindow::FileCopyWindow() {
     lblTitle.setCaption(QStringLiteral("File Copy"));
     lblState.setCaption(QStringLiteral("State"));
@@ -90,20 +81,16 @@ void FileCopyWindow::cmdExit_Click() {
     if (UnloadWindow) UnloadWindow();
 }
 
-void ShowFileCopy(const QString& source, const QString& dest, QWidget* owner) {
-    if (!g_view) {
-        FileCopyWindow w;
-        w.g_sSourceFile = source;
-        w.g_sDestFile = dest;
-        w.FileCopyEx(source, dest);
-        w.WaitForCopy();
+void FileCopyWindow::ShowFileCopy(const QString& source, const QString& dest, QWidget* owner) {
+    g_sSourceFile = source;
+    g_sDestFile = dest;
+    if (!ShowWindow) {
+        FileCopyEx(source, dest);
+        WaitForCopy();
         return;
     }
-    FileCopyWindow& w = g_view->Load();
-    w.g_sSourceFile = source;
-    w.g_sDestFile = dest;
-    w.lblFrom.setCaption(source);
-    w.lblTo.setCaption(dest);
-    w.tmrStart.start();
-    g_view->ShowModal(owner);
+    lblFrom.setCaption(source);
+    lblTo.setCaption(dest);
+    tmrStart.start();
+    ShowWindow(owner);
 }

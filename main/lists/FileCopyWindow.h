@@ -3,8 +3,8 @@
 // and closes itself a moment after a copy that succeeded. A copy that failed leaves the window
 // open with the reason in its state line and Exit enabled.
 //
-// The window itself is a view installed by the program (setFileCopyWindowView); ShowFileCopy
-// runs the caller's sequence on it.
+// The logic holds what the window shows as control models; a view binds them and sets the hooks
+// below. ShowFileCopy runs the caller's sequence, on the window when ShowWindow is set.
 #pragma once
 
 #include "controls/gui/FormControls.h"
@@ -48,8 +48,16 @@ public:
     controls::gui::ControlModel cmdExit;
     // The view's bar (a control that is its own model), 0 to 100; none without a view.
     controls::gui::RangeModel* ProgressBar1 = nullptr;
-    // Unloads the window (the view sets it); Exit and tmrEnd use it.
+    // What the view does beyond its widgets. ShowWindow (set by whoever gives the logic its
+    // window) shows it modally over its owner and returns once it has unloaded; UnloadWindow
+    // (set by the view) unloads it, for Exit and tmrEnd.
+    std::function<void(QWidget* owner)> ShowWindow;
     std::function<void()> UnloadWindow;
+
+    // "Save As"'s sequence: gives the window both paths (members and labels), starts tmrStart
+    // and shows the window modally over `owner`; returns once the window has unloaded. Without
+    // ShowWindow the copy runs at once, with no window.
+    void ShowFileCopy(const QString& source, const QString& dest, QWidget* owner);
 
     // Started by the caller; its one tick runs the copy of the two paths.
     QTimer tmrStart;
@@ -81,19 +89,3 @@ private:
     QObject m_events;  // the queued end of a copy is delivered to it
     bool m_copied = false;
 };
-
-// How the program shows the window: loads it and hands over its logic, and shows it modally,
-// returning once it has unloaded.
-class FileCopyWindowView {
-public:
-    virtual ~FileCopyWindowView() = default;
-    virtual FileCopyWindow& Load() = 0;
-    virtual void ShowModal(QWidget* owner) = 0;
-};
-void setFileCopyWindowView(FileCopyWindowView* view);
-FileCopyWindowView* fileCopyWindowView();
-
-// "Save As"'s sequence: loads the window, gives it both paths (members and labels), starts
-// tmrStart and shows it modally over `owner`; returns once the window has unloaded. Without an
-// installed view the copy runs at once, with no window.
-void ShowFileCopy(const QString& source, const QString& dest, QWidget* owner);

@@ -495,6 +495,7 @@ void ItemsLists::cGrid1_OLEDragDrop(const QStringList& files) {
 void ItemsLists::AddFilesToList(const QStringList& files, bool save) {
     {
         StatWindow stat(this);
+        if (ShowAddFilesWindow) stat.ShowWindow = [this, &stat](QWidget* owner) { ShowAddFilesWindow(stat, owner); };
         stat.Form_Load();
         stat.AddFilesToList(files, m_items, m_host.Window());
     }

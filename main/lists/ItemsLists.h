@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <functional>
 
+class FileCopyWindow;
+class QWidget;
 class cPlayer;
 class ListsHost;
 
@@ -84,6 +86,9 @@ public:
     // The list side of adding: the add routine appends the files to the items grid, then the
     // list file is saved (with `save`) and the list summary refreshed.
     void AddFilesToList(const QStringList& files, bool save = true);
+    // Shows the add routine's window over its owner (the lists' view sets it); without it files
+    // are added with no window.
+    std::function<void(StatWindow& adding, QWidget* owner)> ShowAddFilesWindow;
 
     // Empties the selected list without asking: a list's file then holds CR LF only (the key of
     // a root or a drive names no file, so no file is touched for them), the grid is emptied and
@@ -123,6 +128,9 @@ public:
     // "Save As": the save dialog for the selected item's file, then the copy in the File Copy
     // window.
     void SaveAs();
+    // Shows the File Copy window over its owner and returns once it has unloaded (the lists'
+    // view sets it); without it "Save As" copies with no window.
+    std::function<void(FileCopyWindow& copy, QWidget* owner)> ShowFileCopyWindow;
     // "-addaudiocd": opens the first drive node whose drive holds a disc with tracks; at once
     // without an "Audio CDs" root.
     void SelectFirstAudioCD();

@@ -156,5 +156,7 @@ void ItemsLists::SaveAs() {
                               ext};
     const SelectedFiles chosen = ShowSave(m_host.Window(), request, QString(), vbTrue);
     if (chosen.bCanceled || chosen.nCount < 1 || chosen.sFiles.size() < 2) return;
-    ShowFileCopy(file, chosen.sFiles[1], m_host.Window());
+    FileCopyWindow copy;
+    if (ShowFileCopyWindow) copy.ShowWindow = [this, &copy](QWidget* owner) { ShowFileCopyWindow(copy, owner); };
+    copy.ShowFileCopy(file, chosen.sFiles[1], m_host.Window());
 }

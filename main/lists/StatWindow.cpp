@@ -13,7 +13,6 @@
 using controls::gui::GridModel;
 
 namespace {
-StatWindowView* g_view = nullptr;
 int g_adding = 0;
 
 struct AddingScope {
@@ -22,10 +21,16 @@ struct AddingScope {
 };
 }  // namespace
 
-void setStatWindowView(StatWindowView* view) { g_view = view; }
-StatWindowView* statWindowView() { return g_view; }
+StatWindow::StatWindow(AddFilesTarget* target) : m_target(target) {
+    Caption.setCaption(QStringLiteral("Add Files"));
+    setStatus(QStringLiteral("Adding"));
+}
 
-StatWindow::StatWindow(AddFilesTarget* target) : m_target(target) {}
+void StatWindow::setStatus(const QString& text) {
+    // The label may be too narrow for a path: its tip holds all of it.
+    lblStat.setCaption(text);
+    lblStat.setToolTipText(text);
+}
 StatWindow::~StatWindow() = default;
 
 bool StatWindow::IsAdding() { return g_adding > 0; }
@@ -60,12 +65,12 @@ void StatWindow::AddFilesToList(const QStringList& colFiles, GridModel& grid, QW
     AddingScope adding;
     platform::Steps step(QStringLiteral("Add Files"));
 
-    ProgressMin = 1;
-    ProgressMax = int32_t(colFiles.size()) + 1;
-    ProgressValue = 1;
-    if (g_view) {
-        g_view->Show(*this, frmOwner);
+    Progress.setMin(1);
+    Progress.setMax(int32_t(colFiles.size()) + 1);
+    Progress.setValue(1);
+    if (ShowWindow) {
         m_shown = true;
+        ShowWindow(frmOwner);
     }
     grid.setRedraw(false);
 
@@ -82,10 +87,13 @@ void StatWindow::AddFilesToList(const QStringList& colFiles, GridModel& grid, QW
         loader.FileDone = [&](int32_t position, const QString& path, ItemsListLoader::FileResult result) {
             if (result == ItemsListLoader::FileResult::NotOpened)
                 platform::ui::MsgBox(QStringLiteral("Cannot add ") + path, platform::ui::vbInformation);
-            else if (result == ItemsListLoader::FileResult::Added)
-                Caption = lblStat = QStringLiteral("Adding ") + path;
-            ProgressValue = position;
-            if (g_view && m_shown) g_view->Refresh(*this);
+            else if (result == ItemsListLoader::FileResult::Added) {
+                const QString adding = QStringLiteral("Adding ") + path;
+                Caption.setCaption(adding);
+                setStatus(adding);
+            }
+            Progress.setValue(position);
+            if (m_shown && Refresh) Refresh();
         };
         loader.Finished = [&](const QStringList&) { wait.quit(); };
         m_stop = [&] {
@@ -111,7 +119,9 @@ void StatWindow::AddFilesToList(const QStringList& colFiles, GridModel& grid, QW
     } else if (m_target) {
         m_target->ShowEmptyListPanel(true);
     }
-    if (g_view && m_shown) g_view->Close(*this);
-    m_shown = false;
+    if (m_shown) {
+        m_shown = false;
+        if (UnloadWindow) UnloadWindow();
+    }
     Form_Unload();
 }

@@ -4,11 +4,15 @@
 // reads a list's files; one row per file is appended to the items grid, in order, as the files
 // are read.
 //
-// The window itself is a view installed by the program (setStatWindowView); without one the
-// routine runs without a window. The routine returns when the files are added or the add is
-// cancelled; meanwhile the event loop runs, so the window repaints and its Cancel button works,
-// and IsAdding() is true, so the lists ignore what would change the grid.
+// The routine holds what its window shows as control models; a view binds them and sets the
+// hooks below. With no ShowWindow hook the routine runs without a window. The routine returns
+// when the files are added or the add is cancelled; meanwhile the event loop runs, so the window
+// repaints and its Cancel button works, and IsAdding() is true, so the lists ignore what would
+// change the grid.
 #pragma once
+
+#include "controls/gui/FormControls.h"
+#include "controls/gui/ValueModels.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,20 +24,6 @@ class QWidget;
 namespace controls::gui {
 class GridModel;
 }
-
-class StatWindow;
-
-// The window that shows a StatWindow: created shown over its owner, brought up to date after
-// each file, closed at the end. Its Cancel button and close box call StatWindow::cmdCancel_Click.
-class StatWindowView {
-public:
-    virtual ~StatWindowView() = default;
-    virtual void Show(StatWindow& window, QWidget* owner) = 0;
-    virtual void Refresh(StatWindow& window) = 0;
-    virtual void Close(StatWindow& window) = 0;
-};
-void setStatWindowView(StatWindowView* view);
-StatWindowView* statWindowView();
 
 // What the add tells the list it adds to once the files are in.
 class AddFilesTarget {
@@ -57,12 +47,17 @@ public:
     StatWindow(const StatWindow&) = delete;
     StatWindow& operator=(const StatWindow&) = delete;
 
-    // What the window shows.
-    QString Caption = QStringLiteral("Add Files");
-    QString lblStat = QStringLiteral("Adding");
-    int32_t ProgressMin = 0;
-    int32_t ProgressMax = 100;
-    int32_t ProgressValue = 0;
+    // What the window shows: its title, the file being added and the bar (cProgressBar1).
+    controls::gui::LabelModel Caption;
+    controls::gui::LabelModel lblStat;
+    controls::gui::RangeModel Progress;
+
+    // What the view does beyond its widgets; it sets them. ShowWindow shows the window over its
+    // owner as the add starts, Refresh draws it after each file (the bar follows Progress
+    // there), UnloadWindow closes it at the end.
+    std::function<void(QWidget* owner)> ShowWindow;
+    std::function<void()> Refresh;
+    std::function<void()> UnloadWindow;
 
     // Load clears the cancel request; unload and Cancel make one, which ends an add under way
     // after the file being added.
@@ -70,6 +65,8 @@ public:
     void Form_Unload();
     void cmdCancel_Click();
     bool CancelRequested() const { return m_cancel; }
+    // True from the window's show to the end of the add: the close box then cancels instead.
+    bool Adding() const { return m_shown; }
 
     // Adds the files, in order, as rows after the grid's last row, and shows and closes the
     // window itself. Ends with the selection, the information grid, the empty-list panel and the
@@ -87,6 +84,8 @@ public:
     static bool IsAdding();
 
 private:
+    void setStatus(const QString& text);
+
     AddFilesTarget* m_target;
     bool m_cancel = false;
     bool m_shown = false;

@@ -4,10 +4,12 @@
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/widgets/FormPieces.h"
+#include "main/lists/widgets/RunWindow.h"
 #include "platform/ui/widgets/FormLayout.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 using namespace platform::ui;
@@ -15,32 +17,15 @@ using controls::gui::bind;
 
 platform::ui::Form<frmFileCopy> g_frmFileCopy;
 
-namespace {
-
-class FileCopyViews : public FileCopyWindowView {
-public:
-    FileCopyWindow& Load() override { return g_frmFileCopy.Load()->logic(); }
-    void ShowModal(QWidget* owner) override {
-        frmFileCopy* f = g_frmFileCopy.Load();
-        // Centred on its owner.
-        if (owner) {
-            f->setParent(owner, f->windowFlags());
-            f->move(owner->geometry().center() - f->rect().center());
-        }
-        g_frmFileCopy.Show(vbModal, owner);
-    }
-};
-
-}  // namespace
-
-frmFileCopy::frmFileCopy()
+frmFileCopy::frmFileCopy(FileCopyWindow& logic)
     : lblFrom(nullptr),
       lblTo(nullptr),
       lblState(nullptr),
       picProgress(new QWidget(this)),
       ProgressBar1(new controls::gui::XP_ProgressBar(picProgress)),
       cmdOk(nullptr),
-      cmdExit(nullptr) {
+      cmdExit(nullptr),
+      m_logic(logic) {
     setObjectName(QStringLiteral("frmFileCopy"));
     setWindowTitle(QStringLiteral("File Copy"));
     // A fixed dialog without minimise and maximise buttons, kept off the task bar.
@@ -88,17 +73,17 @@ frmFileCopy::frmFileCopy()
     m_logic.ProgressBar1 = ProgressBar1;
     connect(cmdOk, &QPushButton::clicked, this, [this] { m_logic.cmdOk_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { m_logic.cmdExit_Click(); });
-    m_logic.UnloadWindow = [this] {
-        if (g_frmFileCopy.get() == this) g_frmFileCopy.Unload();
-        else close();
+    // The logic may outlive the window: the hook does nothing once it is gone.
+    QPointer<frmFileCopy> self(this);
+    m_logic.UnloadWindow = [self] {
+        if (!self) return;
+        if (g_frmFileCopy.get() == self) g_frmFileCopy.Unload();
+        else self->close();
     };
 }
 
-frmFileCopy::~frmFileCopy() {
-    m_logic.UnloadWindow = nullptr;
-    m_logic.ProgressBar1 = nullptr;
-    DeleteChildViews(this);
-}
+// The window is deleted after its unload, when the logic may be gone: it leaves the logic alone.
+frmFileCopy::~frmFileCopy() { DeleteChildViews(this); }
 
 void frmFileCopy::closeEvent(QCloseEvent* e) {
     // Not while a copy runs.
@@ -106,10 +91,12 @@ void frmFileCopy::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    // The bar goes with the window.
+    m_logic.ProgressBar1 = nullptr;
     e->accept();
 }
 
-void InstallFileCopyWindowView() {
-    static FileCopyViews views;
-    setFileCopyWindowView(&views);
+void ShowFileCopyWindow(FileCopyWindow& logic, QWidget* owner) {
+    LoadRunWindow<frmFileCopy>(g_frmFileCopy, [&logic] { return new frmFileCopy(logic); }, owner);
+    g_frmFileCopy.Show(vbModal, owner);
 }

@@ -17,7 +17,7 @@ class XP_ProgressBar;
 class frmFileCopy : public QWidget {
     Q_OBJECT
 public:
-    frmFileCopy();
+    explicit frmFileCopy(FileCopyWindow& logic);
     ~frmFileCopy() override;
     FileCopyWindow& logic() { return m_logic; }
 
@@ -33,10 +33,11 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    FileCopyWindow m_logic;
+    FileCopyWindow& m_logic;
 };
 
 extern platform::ui::Form<frmFileCopy> g_frmFileCopy;
 
-// Installs the window as the File Copy view (the program does this once at start).
-void InstallFileCopyWindowView();
+// Loads the window over `logic` and shows it modally, centred on `owner`; returns once it has
+// unloaded: the copy's ShowWindow.
+void ShowFileCopyWindow(FileCopyWindow& logic, QWidget* owner);

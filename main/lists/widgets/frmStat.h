@@ -1,5 +1,5 @@
 // The "Add Files" window (g_frmStat): which file is being added and how far the add has come,
-// with a Cancel button. The add routine (StatWindow) shows it through the view installed here.
+// with a Cancel button, over the add routine (StatWindow) whose models it binds.
 #pragma once
 
 #include "platform/ui/widgets/Forms.h"
@@ -17,18 +17,17 @@ class cProgressBar;
 class frmStat : public QWidget {
     Q_OBJECT
 public:
-    frmStat();
+    explicit frmStat(StatWindow& logic);
     ~frmStat() override;
-
-    // Shows what the add routine holds, and routes Cancel and the close box to it.
-    void bind(StatWindow* logic);
-    void sync();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    StatWindow* m_logic = nullptr;
+    // The bar after a file: it takes the routine's range and value.
+    void showProgress();
+
+    StatWindow& m_logic;
     QLabel* m_lblStat;
     controls::gui::cProgressBar* m_progress;
     QPushButton* m_cmdCancel;
@@ -36,5 +35,6 @@ private:
 
 extern platform::ui::Form<frmStat> g_frmStat;
 
-// Installs the window as the add routine's view (the program does this once at start).
-void InstallStatWindowView();
+// Loads the window over `logic` and shows it application-modal, centred on `owner`: the add
+// routine's ShowWindow.
+void ShowStatWindow(StatWindow& logic, QWidget* owner);

@@ -3,6 +3,8 @@
 #include "controls/gui/widgets/cGrid.h"
 #include "controls/gui/widgets/cTreeView.h"
 #include "main/lists/ItemsLists.h"
+#include "main/lists/widgets/frmFileCopy.h"
+#include "main/lists/widgets/frmStat.h"
 #include "main/mainwindow/widgets/frmMain.h"
 
 #include <QDragEnterEvent>
@@ -90,6 +92,9 @@ void ConnectListEvents(frmMain& form) {
     };
     // The panel's second line follows the lists ("Add or Drag and Drop audio items to here.").
     ItemsLists& lists = l.itemsLists();
+    // Adding files shows its progress in the "Add Files" window; "Save As" copies in the File Copy window.
+    lists.ShowAddFilesWindow = ShowStatWindow;
+    lists.ShowFileCopyWindow = ::ShowFileCopyWindow;
     if (QLabel* addOrDrag = form.picEmptyMsg->findChild<QLabel*>(QStringLiteral("lblAddorDrag"))) {
         std::function<void()> before = lists.ViewChanged;
         lists.ViewChanged = [before, addOrDrag, &lists] {

@@ -19,31 +19,30 @@ using controls::gui::GridModel;
 namespace {
 
 // A view that notes what the window showed after each file, and can press Cancel.
-class NotingView : public StatWindowView {
+class NotingView {
 public:
     QStringList shown;
     int cancelAfter = -1;
     int refreshes = 0;
     bool open = false;
-    void Show(StatWindow& w, QWidget*) override {
+    // Gives the add this view, as the lists' view gives it its window.
+    void attach(StatWindow& w) {
+        w.ShowWindow = [this, &w](QWidget*) { show(w); };
+    }
+    // The window shown as the add starts: it notes each file and the close.
+    void show(StatWindow& w) {
         open = true;
-        shown << QStringLiteral("show %1..%2").arg(w.ProgressMin).arg(w.ProgressMax);
-    }
-    void Refresh(StatWindow& w) override {
-        shown << QStringLiteral("%1 %2").arg(w.ProgressValue).arg(w.lblStat);
-        if (++refreshes == cancelAfter) w.cmdCancel_Click();
-    }
-    void Close(StatWindow&) override {
-        open = false;
-        shown << QStringLiteral("close");
+        shown << QStringLiteral("show %1..%2").arg(w.Progress.Min()).arg(w.Progress.Max());
+        w.Refresh = [this, &w] {
+            shown << QStringLiteral("%1 %2").arg(w.Progress.Value()).arg(w.lblStat.Caption());
+            if (++refreshes == cancelAfter) w.cmdCancel_Click();
+        };
+        w.UnloadWindow = [this] {
+            open = false;
+            shown << QStringLiteral("close");
+        };
     }
 };
-
-struct ViewScope {
-    explicit ViewScope(StatWindowView* v) { setStatWindowView(v); }
-    ~ViewScope() { setStatWindowView(nullptr); }
-};
-
 
 // A list file, opened in the main window, that already holds one item.
 void openListWithOneItem(MainWindow& main) {
@@ -78,7 +77,6 @@ TEST(AddFiles, SupportedNamesAndLegalNames) {
 TEST(AddFiles, ThreeFilesOfWhichTheSecondCannotBeOpened) {
     platform::ui::ScriptedMsgBox box;
     NotingView view;
-    ViewScope scope(&view);
     MainWindow main;
     openListWithOneItem(main);
     const QString first = wav("first.wav", 2500);
@@ -88,6 +86,7 @@ TEST(AddFiles, ThreeFilesOfWhichTheSecondCannotBeOpened) {
     main.calls.clear();
 
     StatWindow stat(&main.lists);
+    view.attach(stat);
     stat.Form_Load();
     stat.AddFilesToList({first, broken, third}, main.grid, nullptr);
     ASSERT_EQ(main.grid.Rows(), 3);
@@ -108,8 +107,8 @@ TEST(AddFiles, ThreeFilesOfWhichTheSecondCannotBeOpened) {
     EXPECT_EQ(box.requests()[0].buttons, platform::ui::vbInformation);
     // The bar went 1..4 and ended one short of its end.
     EXPECT_EQ(view.shown, (QStringList{"show 1..4", "1 Adding " + first, "2 Adding " + first, "3 Adding " + third, "close"}));
-    EXPECT_EQ(stat.ProgressValue, 3);
-    EXPECT_EQ(stat.Caption, "Adding " + third);
+    EXPECT_EQ(stat.Progress.Value(), 3);
+    EXPECT_EQ(stat.Caption.Caption(), "Adding " + third);
     EXPECT_TRUE(stat.CancelRequested());  // the window's unload sets it
     // The closing steps: the selection, the information grid, the panels by key.
     EXPECT_EQ(main.grid.SelectedRow(), 1);
@@ -201,11 +200,11 @@ TEST(AddFiles, ASparseThreeGigabyteWaveCountsInSixtyFourBits) {
 TEST(AddFiles, CancelStopsBetweenFilesAndTheClosingStepsRun) {
     NotingView view;
     view.cancelAfter = 2;
-    ViewScope scope(&view);
     MainWindow main;
     QStringList files;
     for (int i = 0; i < 5; ++i) files << wav(QStringLiteral("c%1.wav").arg(i), 200);
     StatWindow stat(&main.lists);
+    view.attach(stat);
     stat.Form_Load();
     stat.AddFilesToList(files, main.grid, nullptr);
     EXPECT_EQ(main.grid.Rows(), 2);
@@ -217,6 +216,7 @@ TEST(AddFiles, CancelStopsBetweenFilesAndTheClosingStepsRun) {
     view.shown.clear();
     view.cancelAfter = -1;
     StatWindow again(&other.lists);
+    view.attach(again);
     again.Form_Load();
     again.AddFilesToList({}, other.grid, nullptr);
     EXPECT_EQ(view.shown, (QStringList{"show 1..1", "close"}));
@@ -307,8 +307,8 @@ TEST(AddFiles, TagRuleAndTheSelectedRowFollowTheSettings) {
 TEST(AddFiles, AThousandFilesComeInAsTheyAreReadAndCancelAtTheFiveHundredthStopsThem) {
     NotingView view;
     view.cancelAfter = 500;
-    ViewScope scope(&view);
     MainWindow main;
+    main.lists.ShowAddFilesWindow = [&view](StatWindow& adding, QWidget*) { view.show(adding); };
     const QString list = scratch("thousand.flst");
     ASSERT_TRUE(qvtest::writeFile(list, ""));
     ASSERT_TRUE(main.openList(list));

@@ -17,13 +17,12 @@ using namespace liststest;
 
 namespace {
 
-struct Installed {
-    Installed() { InstallFileCopyWindowView(); }
-    ~Installed() {
-        setFileCopyWindowView(nullptr);
-        g_frmFileCopy.Unload();
-    }
-};
+// "Save As"'s copy in the window, as the lists run it.
+void ShowFileCopy(const QString& source, const QString& dest, QWidget* owner) {
+    FileCopyWindow copy;
+    copy.ShowWindow = [&copy](QWidget* o) { ShowFileCopyWindow(copy, o); };
+    copy.ShowFileCopy(source, dest, owner);
+}
 
 QByteArray bytes(qsizetype size) {
     QByteArray b(size, Qt::Uninitialized);
@@ -60,8 +59,7 @@ struct Watch {
 
 }  // namespace
 
-TEST(FileCopyWindowView, CopiesReplacesAndClosesByItself) {
-    Installed view;
+TEST(frmFileCopy, CopiesReplacesAndClosesByItself) {
     QWidget owner;
     owner.resize(800, 600);
     owner.show();
@@ -95,8 +93,7 @@ TEST(FileCopyWindowView, CopiesReplacesAndClosesByItself) {
     EXPECT_EQ(qvtest::readFile(dest), "tiny");
 }
 
-TEST(FileCopyWindowView, AFailedCopyStaysOnShowWithItsReason) {
-    Installed view;
+TEST(frmFileCopy, AFailedCopyStaysOnShowWithItsReason) {
     struct Case {
         const char* what;
         bool sourceExists;
@@ -138,8 +135,7 @@ TEST(FileCopyWindowView, AFailedCopyStaysOnShowWithItsReason) {
     }
 }
 
-TEST(FileCopyWindowView, CannotBeClosedWhileItCopies) {
-    Installed view;
+TEST(frmFileCopy, CannotBeClosedWhileItCopies) {
     const QString source = scratch("large.bin");
     ASSERT_TRUE(qvtest::writeFile(source, bytes(8 * 1024 * 1024)));
     const QString dest = scratch("large copy.bin");

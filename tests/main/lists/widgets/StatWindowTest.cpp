@@ -15,11 +15,6 @@ using namespace liststest;
 
 namespace {
 
-struct Installed {
-    Installed() { InstallStatWindowView(); }
-    ~Installed() { setStatWindowView(nullptr); }
-};
-
 // Every text the window's status label takes, as it takes it: the files are read on workers, so
 // the last file's text may be followed at once by the close, with no timer tick in between.
 struct LabelTexts : QObject {
@@ -37,12 +32,14 @@ struct LabelTexts : QObject {
 
 }  // namespace
 
-TEST(StatWindowView, ShowsEachFileAndClosesAtTheEnd) {
-    Installed view;
+TEST(frmStat, ShowsEachFileAndClosesAtTheEnd) {
     MainWindow main;
+    // The add as the lists run it: through their view's window.
+    main.lists.ShowAddFilesWindow = ShowStatWindow;
     QWidget owner;
     owner.resize(800, 600);
     owner.show();
+    main.window = &owner;
     QStringList files;
     for (int i = 0; i < 3; ++i) files << wav(QStringLiteral("w%1.wav").arg(i), 200);
 
@@ -58,9 +55,7 @@ TEST(StatWindowView, ShowsEachFileAndClosesAtTheEnd) {
         size = f->size();
     });
     watch.start();
-    StatWindow stat(&main.lists);
-    stat.Form_Load();
-    stat.AddFilesToList(files, main.grid, &owner);
+    main.lists.AddFilesToList(files, false);
     watch.stop();
     EXPECT_EQ(main.grid.Rows(), 3);
     EXPECT_TRUE(modal);
@@ -72,8 +67,7 @@ TEST(StatWindowView, ShowsEachFileAndClosesAtTheEnd) {
     EXPECT_FALSE(g_frmStat.IsLoaded());
 }
 
-TEST(StatWindowView, CancelAndTheCloseBoxStopBetweenFiles) {
-    Installed view;
+TEST(frmStat, CancelAndTheCloseBoxStopBetweenFiles) {
     for (bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox);
         MainWindow main;
@@ -93,6 +87,7 @@ TEST(StatWindowView, CancelAndTheCloseBoxStopBetweenFiles) {
         });
         press.start();
         StatWindow stat(&main.lists);
+        stat.ShowWindow = [&stat](QWidget* owner) { ShowStatWindow(stat, owner); };
         stat.Form_Load();
         stat.AddFilesToList(files, main.grid, nullptr);
         press.stop();
