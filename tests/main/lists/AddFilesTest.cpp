@@ -308,7 +308,15 @@ TEST(AddFiles, AThousandFilesComeInAsTheyAreReadAndCancelAtTheFiveHundredthStops
     NotingView view;
     view.cancelAfter = 500;
     MainWindow main;
-    main.lists.ShowAddFilesWindow = [&view](StatWindow& adding, QWidget*) { view.show(adding); };
+    // The rows in the grid each time the window's thread shows a file.
+    QList<int32_t> rowsAtFiles;
+    main.lists.ShowAddFilesWindow = [&view, &rowsAtFiles, &main](StatWindow& adding, QWidget*) {
+        view.show(adding);
+        adding.Refresh = [&rowsAtFiles, &main, noted = adding.Refresh] {
+            rowsAtFiles << main.grid.Rows();
+            noted();
+        };
+    };
     const QString list = scratch("thousand.flst");
     ASSERT_TRUE(qvtest::writeFile(list, ""));
     ASSERT_TRUE(main.openList(list));
@@ -350,8 +358,8 @@ TEST(AddFiles, AThousandFilesComeInAsTheyAreReadAndCancelAtTheFiveHundredthStops
     for (const QString& r : records)
         if (!r.trimmed().isEmpty()) listed << ItemsListFile::ParseRecord(r).file;
     EXPECT_EQ(listed, files.mid(0, 500));
-    // The window's thread kept running while the files were read: its timer found the rows
-    // coming in part by part.
-    EXPECT_TRUE(std::any_of(rowsAtTicks.begin(), rowsAtTicks.end(), [](int32_t n) { return n > 0 && n < 500; }))
-        << rowsAtTicks.size() << " ticks";
+    // The window's thread kept running while the files were read: the rows came in part by part
+    // as it showed the files (its timer may see none of that when the files are read fast).
+    EXPECT_TRUE(std::any_of(rowsAtFiles.begin(), rowsAtFiles.end(), [](int32_t n) { return n > 0 && n < 500; }))
+        << rowsAtFiles.size() << " files shown, " << rowsAtTicks.size() << " ticks";
 }
