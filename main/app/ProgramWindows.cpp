@@ -457,7 +457,8 @@ const QList<ProgramWindow>& ProgramWindows() {
                                               l.lblTo.setCaption(QStringLiteral("/home/user/Backup/Interview, part two.mp3"));
                                               l.lblState.setCaption(QStringLiteral("Copying"));
                                               l.picProgress.setVisible(true);
-                                              l.ProgressBar1->setValue(40);
+                                              l.Progress.setValue(40);
+                                              l.ProgressChanged();
                                               // The buttons as a copy disables them; the logic still lets the window unload.
                                               w->cmdOk->setEnabled(false);
                                               w->cmdExit->setEnabled(false);

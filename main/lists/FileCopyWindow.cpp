@@ -35,7 +35,8 @@ FileCopyWindow::~FileCopyWindow() {
 void FileCopyWindow::Form_Load() { platform::RunSteps([&] { WindowSkin::Apply(picTitle, lblTitle, {&Form}); }); }
 
 void FileCopyWindow::setProgress(int32_t percent) {
-    if (ProgressBar1) ProgressBar1->setValue(percent);
+    Progress.setValue(percent);
+    if (ProgressChanged) ProgressChanged();
 }
 
 void FileCopyWindow::FileCopyEx(const QString& source, const QString& dest) {

@@ -46,13 +46,15 @@ public:
     controls::gui::PictureBoxModel picProgress;  // the bar's frame, hidden until a copy starts
     controls::gui::ControlModel cmdOk;
     controls::gui::ControlModel cmdExit;
-    // The view's bar (a control that is its own model), 0 to 100; none without a view.
-    controls::gui::RangeModel* ProgressBar1 = nullptr;
+    // The bar (ProgressBar1), 0 to 100.
+    controls::gui::RangeModel Progress{0, 100};
     // What the view does beyond its widgets. ShowWindow (set by whoever gives the logic its
     // window) shows it modally over its owner and returns once it has unloaded; UnloadWindow
-    // (set by the view) unloads it, for Exit and tmrEnd.
+    // (set by the view) unloads it, for Exit and tmrEnd; ProgressChanged (set by the view) draws
+    // the bar again from Progress.
     std::function<void(QWidget* owner)> ShowWindow;
     std::function<void()> UnloadWindow;
+    std::function<void()> ProgressChanged;
 
     // "Save As"'s sequence: gives the window both paths (members and labels), starts tmrStart
     // and shows the window modally over `owner`; returns once the window has unloaded. Without

@@ -70,11 +70,14 @@ frmFileCopy::frmFileCopy(FileCopyWindow& logic)
     bind(picProgress, m_logic.picProgress);
     bind(cmdOk, m_logic.cmdOk);
     bind(cmdExit, m_logic.cmdExit);
-    m_logic.ProgressBar1 = ProgressBar1;
     connect(cmdOk, &QPushButton::clicked, this, [this] { m_logic.cmdOk_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { m_logic.cmdExit_Click(); });
     // The logic may outlive the window: the hook does nothing once it is gone.
     QPointer<frmFileCopy> self(this);
+    m_logic.ProgressChanged = [self] {
+        if (self) self->ProgressBar1->setValue(self->m_logic.Progress.Value());
+    };
+    m_logic.ProgressChanged();
     m_logic.UnloadWindow = [self] {
         if (!self) return;
         if (g_frmFileCopy.get() == self) g_frmFileCopy.Unload();
@@ -91,8 +94,6 @@ void frmFileCopy::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    // The bar goes with the window.
-    m_logic.ProgressBar1 = nullptr;
     e->accept();
 }
 
