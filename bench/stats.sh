@@ -67,6 +67,9 @@ sides() {
   for round in $(seq 1 "$rounds"); do
     for side in ours theirs; do
       [ $((round % 2)) = 0 ] && side=$([ "$side" = ours ] && echo theirs || echo ours)
+      # Nothing left to write from the run before: a side that flushes its own file to the disk
+      # must not also wait for the other side's.
+      sync
       if [ "$side" = ours ]; then
         read -r t m < <(measure "${our_command[@]}"); echo "$t" >> "$work/o.t"; if [ "$m" -gt "$om" ]; then om=$m; fi
       else

@@ -101,6 +101,8 @@ ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, c
     };
     // Sectors go to the encoder in batches: one small write per sector would cost more than the read.
     constexpr int kBatchSectors = 32;
+    constexpr int kBatchesPerWriteBack = 64;  // about 4.8 MB
+    int64_t batches = 0;
     std::vector<int16_t> batch;
     batch.reserve(size_t(kBatchSectors) * kSectorBytes / sizeof(int16_t));
     int lastPercent = 0;
@@ -112,9 +114,13 @@ ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, c
                                QStringLiteral("sector %1 cannot be read.").arg(start + done));
         batch.insert(batch.end(), sector, sector + kSectorBytes / sizeof(int16_t));
         if (batch.size() == batch.capacity() || done + 1 == sectors) {
-            if (!feed(pcm.convert(batch.data(), int(batch.size() * sizeof(int16_t) / 4))))
-                return destError(RipErrorEncoding, encoder->errorText());
+            const int frames = int(batch.size() * sizeof(int16_t) / 4);
+            // An encoder that takes the disc's own layout gets the sectors as they were read.
+            const bool written = format == cd ? encoder->write(batch.data(), frames) : feed(pcm.convert(batch.data(), frames));
+            if (!written) return destError(RipErrorEncoding, encoder->errorText());
             batch.clear();
+            // The disk writes while the disc is read, rather than all at the commit.
+            if (++batches % kBatchesPerWriteBack == 0) out.writeBack();
         }
         const int percent = int(std::max<int64_t>(1, (done + 1) * 100 / sectors));
         if (percent != lastPercent && percent < 100 && progress) progress(percent);

@@ -87,6 +87,10 @@ bool SafeSave::open(const QString& target) {
     return true;
 }
 
+void SafeSave::writeBack() {
+    if (m_fd >= 0) ::sync_file_range(m_fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool SafeSave::commit() {
     if (m_fd < 0) return fail(EBADF);
     if (m_file.isOpen()) {
