@@ -14,6 +14,7 @@
 #include "tests/common/Offscreen.h"
 #include "tests/controls/cdrom/CdFixtures.h"
 #include "tests/controls/cdrom/ImageDrives.h"
+#include "tests/main/cd/widgets/CDWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -63,14 +64,10 @@ public:
     bool DeInit() override { return true; }
 };
 
-class CDBurnerWindowTest : public Offscreen, protected cdtest::ImageDrives {
+class CDBurnerWindowTest : public CDWindowTest {
 protected:
     void SetUp() override {
-        Offscreen::SetUp();
-        mdlModes::LoadEditionProfile(mdlModes::FullEdition());
-        ProgramOptions = tProgramOptions{};
-        setSettingsWindows(&dialogs);
-        dir = qvtest::scratchDir();
+        CDWindowTest::SetUp();
         useImages({});
         useRecorders({dir + QStringLiteral("/rec/disc.iso")});
         cue = dir + QStringLiteral("/rec/disc.cue");
@@ -78,9 +75,7 @@ protected:
     }
     void TearDown() override {
         if (window) delete window.data();
-        setSettingsWindows(nullptr);
-        commands::Clear();
-        ProgramOptions = tProgramOptions{};
+        CDWindowTest::TearDown();
     }
 
     // The window over the real burning control (or `standIn`), with recording services.
@@ -128,10 +123,9 @@ protected:
         return out;
     }
 
-    NoDialogs dialogs;
     pu::ScriptedMsgBox boxes;
     QPointer<frmCDBurner> window;
-    QString dir, cue, bin;
+    QString cue, bin;
     QStringList actions, balloons;
     std::function<bool()> notice;
 };

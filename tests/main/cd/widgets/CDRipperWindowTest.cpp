@@ -15,6 +15,7 @@
 #include "tests/common/RecordingMainWindow.h"
 #include "tests/controls/cdrom/CdFixtures.h"
 #include "tests/controls/cdrom/ImageDrives.h"
+#include "tests/main/cd/widgets/CDWindowTest.h"
 #include "tests/controls/converter/ConverterTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -36,30 +37,22 @@ QByteArray wavData(const QString& path) {
     return at < 0 ? QByteArray() : file.mid(at + 8);
 }
 
-class RipperWindow : public Offscreen, protected cdtest::ImageDrives {
+class RipperWindow : public CDWindowTest {
 protected:
     void SetUp() override {
-        Offscreen::SetUp();
         // This edition hides the ripper; the full one offers it with every format.
-        mdlModes::LoadEditionProfile(mdlModes::FullEdition());
-        ProgramOptions = tProgramOptions{};
+        CDWindowTest::SetUp();
         ProgramOptions.g_sDefaultTargetFormat = kWAV;
-        TargetAudioFormat = tTargetAudioFormat{};
         TargetAudioFormat.g_lSamplesWAV = 44100;
         TargetAudioFormat.g_lChannelsWAV = 1;
         TargetAudioFormat.g_lBitrateWAV = 16;
-        setSettingsWindows(&dialogs);
-        dir = qvtest::scratchDir();
         out = dir + QStringLiteral("/Rips");  // no "/" at its end
         QDir().mkpath(out);
         useRecorders({});
     }
     void TearDown() override {
         delete window;
-        setSettingsWindows(nullptr);
-        commands::Clear();
-        ProgramOptions = tProgramOptions{};
-        mdlModes::LoadEditionProfile();
+        CDWindowTest::TearDown();
     }
 
     const cdtest::Disc& eightTracks() {
@@ -125,11 +118,10 @@ protected:
     }
     QStringList ripped() const { return QDir(out).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
 
-    NoDialogs dialogs;
     qvtest::RecordingMainWindow main;
     pu::ScriptedMsgBox boxes;
     frmCDRipper* window = nullptr;
-    QString dir, out;
+    QString out;
     cdtest::Disc eight;
     QStringList actions, balloons;
 };

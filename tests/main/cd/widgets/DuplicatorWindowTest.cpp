@@ -14,6 +14,7 @@
 #include "tests/common/Offscreen.h"
 #include "tests/controls/cdrom/CdFixtures.h"
 #include "tests/controls/cdrom/ImageDrives.h"
+#include "tests/main/cd/widgets/CDWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -70,14 +71,10 @@ private:
 
 QStringList files(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
 
-class DuplicatorWindowTest : public Offscreen, protected cdtest::ImageDrives {
+class DuplicatorWindowTest : public CDWindowTest {
 protected:
     void SetUp() override {
-        Offscreen::SetUp();
-        mdlModes::LoadEditionProfile(mdlModes::FullEdition());
-        ProgramOptions = tProgramOptions{};
-        setSettingsWindows(&dialogs);
-        dir = qvtest::scratchDir();
+        CDWindowTest::SetUp();
         source = cdtest::threeTrackDisc(dir);
         useImages({source.cue});
         useRecorders({dir + QStringLiteral("/rec/copy.iso")});
@@ -88,9 +85,7 @@ protected:
     }
     void TearDown() override {
         if (window) delete window.data();
-        setSettingsWindows(nullptr);
-        commands::Clear();
-        ProgramOptions = tProgramOptions{};
+        CDWindowTest::TearDown();
     }
 
     void open() {
@@ -110,11 +105,10 @@ protected:
         return QTest::qWaitFor([&] { return window.isNull() || !logic().RunGoing(); }, 120000);
     }
 
-    NoDialogs dialogs;
     pu::ScriptedMsgBox boxes;
     QPointer<frmAudioCDDuplicator> window;
     cdtest::Disc source;
-    QString dir, cue, bin, work, recorderLetter;
+    QString cue, bin, work, recorderLetter;
     QStringList balloons, trays;
 };
 
