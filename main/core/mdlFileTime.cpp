@@ -67,14 +67,15 @@ bool GetFileTimes(const QString& path, double& created, double& accessed, double
     return false;
 }
 
-double GetFileCreated(const QString& path) {
-    const auto t = readableFileTimes(path);
+namespace {
+// The creation time of `t` in local time, as a date value; 0 without times.
+double localCreated(const std::optional<platform::system::FileTimes>& t) {
     return t ? FileTimeToDate(split(toLocal(t->created))) : 0;
 }
+}  // namespace
 
-double GetReadFileCreated(const QString& path) {
-    const auto t = platform::system::fileTimes(path);
-    return t ? FileTimeToDate(split(toLocal(t->created))) : 0;
-}
+double GetFileCreated(const QString& path) { return localCreated(readableFileTimes(path)); }
+
+double GetReadFileCreated(const QString& path) { return localCreated(platform::system::fileTimes(path)); }
 
 }  // namespace mdlFileTime
