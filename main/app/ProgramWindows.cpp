@@ -66,25 +66,25 @@ namespace mdlMain {
 
 namespace {
 
-// The Options dialog loaded hidden, as start-up loads it over the main window.
+// The windows registered as the program's start registers them, with the services of the main
+// window installed at the time (none: they work quietly), and the Options dialog loaded hidden, as
+// start-up loads it over the main window.
 void loadOptions() {
-    installSettingsViews(InstalledMainWindow(), InstalledMainWindow());
+    RegisterWindows(InstalledMainWindow());
     g_frmOptions.Load();
 }
 
 // A window loaded as the program loads it: after start-up has read the settings through the
 // hidden options dialog, so that the window takes the stored colours. The settings dialogs
-// unload only while the program exits.
+// unload only while the program exits. `beforeLoad` may give the form a factory of its own.
 template <class T>
-ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare = {}) {
+ProgramWindow form(const char* name, platform::ui::Form<T>& f, std::function<void(T*)> prepare = {},
+                   std::function<void()> beforeLoad = {}) {
     return ProgramWindow{QLatin1String(name),
-                         [&f, prepare] {
+                         [&f, prepare, beforeLoad] {
                              mdlModes::LoadEditionProfile();
                              loadOptions();
-                             // The tool windows built with the services of the main window
-                             // installed at the time (none: they work quietly), as the program's
-                             // start registers them.
-                             RegisterToolWindows(InstalledMainWindow());
+                             if (beforeLoad) beforeLoad();
                              T* w = f.Load();
                              if (prepare) prepare(w);
                              return static_cast<QWidget*>(w);
@@ -262,12 +262,9 @@ SampleList& sampleList() {
 template <class T>
 ProgramWindow overSampleList(const char* name, platform::ui::Form<T>& f, std::function<T*(SampleList&)> make,
                              std::function<void(T*)> prepare) {
-    ProgramWindow w = form<T>(name, f, std::move(prepare));
-    w.open = [&f, make = std::move(make), open = w.open] {
+    return form<T>(name, f, std::move(prepare), [&f, make = std::move(make)] {
         f.setFactory([make] { return make(sampleList()); });
-        return open();
-    };
-    return w;
+    });
 }
 
 // A window that reads the settings records at load, loaded as the program loads it: after the
@@ -414,16 +411,6 @@ ProgramWindow cdDuplicator() {
     return w;
 }
 
-// A window that is given the main window's services: registered first, as the program's start
-// registers it, so that it loads with them.
-ProgramWindow registeredFirst(ProgramWindow w, std::function<void()> registration) {
-    w.open = [open = w.open, registration] {
-        registration();
-        return open();
-    };
-    return w;
-}
-
 }  // namespace
 
 const QList<ProgramWindow>& ProgramWindows() {
@@ -450,30 +437,30 @@ const QList<ProgramWindow>& ProgramWindows() {
          },
          [] { g_frmStat.Unload(); }},
         // The copy as it shows a second into a long one, without a copy running.
-        registeredFirst(form<frmFileCopy>("frmFileCopy", g_frmFileCopy,
-                                          [](frmFileCopy* w) {
-                                              FileCopyWindow& l = w->logic();
-                                              l.lblFrom.setCaption(QStringLiteral("/home/user/Music/Recordings/2025-12-13 Interview, part two.mp3"));
-                                              l.lblTo.setCaption(QStringLiteral("/home/user/Backup/Interview, part two.mp3"));
-                                              l.lblState.setCaption(QStringLiteral("Copying"));
-                                              l.picProgress.setVisible(true);
-                                              l.Progress.setValue(40);
-                                              l.ProgressChanged();
-                                              // The buttons as a copy disables them; the logic still lets the window unload.
-                                              w->cmdOk->setEnabled(false);
-                                              w->cmdExit->setEnabled(false);
-                                          }),
-                        [] {
-                            static FileCopyWindow copying;
-                            g_frmFileCopy.setFactory([] { return new frmFileCopy(copying); });
-                        }),
+        form<frmFileCopy>(
+            "frmFileCopy", g_frmFileCopy,
+            [](frmFileCopy* w) {
+                FileCopyWindow& l = w->logic();
+                l.lblFrom.setCaption(QStringLiteral("/home/user/Music/Recordings/2025-12-13 Interview, part two.mp3"));
+                l.lblTo.setCaption(QStringLiteral("/home/user/Backup/Interview, part two.mp3"));
+                l.lblState.setCaption(QStringLiteral("Copying"));
+                l.picProgress.setVisible(true);
+                l.Progress.setValue(40);
+                l.ProgressChanged();
+                // The buttons as a copy disables them; the logic still lets the window unload.
+                w->cmdOk->setEnabled(false);
+                w->cmdExit->setEnabled(false);
+            },
+            [] {
+                static FileCopyWindow copying;
+                g_frmFileCopy.setFactory([] { return new frmFileCopy(copying); });
+            }),
         form<frmSplash>("frmSplash", g_frmSplash, [](frmSplash* w) { w->setWindowOpacity(1.0); }),
         form<frmOptions>("frmOptions", g_frmOptions),
         form<frmAudioProp>("frmAudioProp", g_frmAudioProp),
         form<frmProgParameters>("frmProgParameters", g_frmProgParameters,
                                 [](frmProgParameters* w) { w->logic().cboSections.setListIndex(1); }),
-        registeredFirst(tool<frmSayora>("frmSayora", g_frmSayora),
-                        [] { RegisterSayoraWindow(InstalledMainWindow(), InstalledMainWindow()); }),
+        tool<frmSayora>("frmSayora", g_frmSayora),
         // The conversion window as it shows part way through, without converting anything.
         tool<frmAudioEditorProc>("frmAudioEditorProc", g_frmAudioEditorProc, [](frmAudioEditorProc* w) {
             w->logic().prgCurrnet.setValue(40);
@@ -521,8 +508,8 @@ const QList<ProgramWindow>& ProgramWindows() {
         ripperOn("frmCDRipper-events", QStringLiteral("Events")),
         ripperOn("frmCDRipper-log", QStringLiteral("Log")),
         // The notes window as the main window opens it, here over no main window.
-        registeredFirst(form<frmNotes>("frmNotes", g_frmNotes),
-                        [] { g_frmNotes.setFactory([] { return new frmNotes(InstalledMainWindow()); }); }),
+        form<frmNotes>("frmNotes", g_frmNotes, {},
+                       [] { g_frmNotes.setFactory([] { return new frmNotes(InstalledMainWindow()); }); }),
         tool<frmSplitter>("frmSplitter", g_frmSplitter, [](frmSplitter* w) {
             w->logic().Open(sampleToolJob("Audio Splitter", 1, QStringLiteral("Split: Interview, part one.mp3")));
         }),
@@ -535,14 +522,12 @@ const QList<ProgramWindow>& ProgramWindows() {
         }),
         form<frmAbout>("frmAbout", g_frmAbout),
         // The countdown as it first shows, without a timer running: a picture never shuts anything down.
-        registeredFirst(form<frmTurnOff>("frmTurnOff", g_frmTurnOff,
-                                         [](frmTurnOff* w) {
-                                             w->logic().lNumOfSecToShutDown = 30;
-                                             w->logic().lblSecToShutDown.setCaption(QStringLiteral("30"));
-                                         }),
-                        [] { installTurnOffWindow(InstalledMainWindow()); }),
-        registeredFirst(form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
-                        [] { registerMicRecorder(InstalledMainWindow(), InstalledMainWindow()); }),
+        form<frmTurnOff>("frmTurnOff", g_frmTurnOff,
+                         [](frmTurnOff* w) {
+                             w->logic().lNumOfSecToShutDown = 30;
+                             w->logic().lblSecToShutDown.setCaption(QStringLiteral("30"));
+                         }),
+        form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
         form<frmMP3TagsEditor>("frmMP3TagsEditor", g_frmMP3TagsEditor),
         overSampleList<frmItem>("frmItem", g_frmItem, [](SampleList& list) { return new frmItem(list); }, {}),
         overSampleList<frmDirProperties>(

@@ -41,21 +41,15 @@ namespace {
 
 std::function<void(const QString&)> g_statusObserver;
 
-// How the windows reach the settings dialogs and the turn-off countdown, and the tool windows
-// the main window opens.
-void prepareWindows() {
-    installSettingsViews(InstalledMainWindow(), InstalledMainWindow());
-    installTurnOffWindow(InstalledMainWindow());
-    registerMicRecorder(InstalledMainWindow(), InstalledMainWindow());
-    registerMP3TagsEditor(InstalledMainWindow());
-    InstallPropertiesWindows(InstalledMainWindow(), InstalledMainWindow());
-    RegisterSayoraWindow(InstalledMainWindow(), InstalledMainWindow());
-    RegisterToolWindows(InstalledMainWindow());
-}
-
 }  // namespace
 
-void RegisterToolWindows(MainWindowServices& main) {
+void RegisterWindows(MainWindowServices& main) {
+    installSettingsViews(main, main);
+    installTurnOffWindow(main);
+    registerMicRecorder(main, main);
+    registerMP3TagsEditor(main);
+    InstallPropertiesWindows(main, main);
+    RegisterSayoraWindow(main, main);
     RegisterAudioEditorProc(main);
     RegisterConverter(main);
     RegisterSplitter(main);
@@ -98,7 +92,7 @@ bool Main(const QStringList& arguments) {
         return false;
     }
     // The platform's common controls need no set-up here.
-    prepareWindows();
+    RegisterWindows(InstalledMainWindow());
 
     g_bSplashShown = true;
     frmSplash* splash = g_frmSplash.Load();

@@ -22,9 +22,10 @@ bool Main(const QStringList& arguments);
 // The same with the running program's arguments.
 bool Main();
 
-// Registers the conversion and CD windows under their commands, each built with `main`'s services
-// (the program's start passes InstalledMainWindow()).
-void RegisterToolWindows(MainWindowServices& main);
+// How the windows reach the settings dialogs and the turn-off countdown, and the tool windows the
+// main window opens: each registered under its command and built with `main`'s services (the
+// program's start passes InstalledMainWindow()).
+void RegisterWindows(MainWindowServices& main);
 
 // Shows a status text on the splash window while it is shown.
 void SetSplashStatus(const QString& text);
