@@ -341,6 +341,9 @@ struct AudioDecoder::Impl {
     bool countFromStart = false;
     int lowBits = 0;          // bits of each decoded sample below the valid ones
     int64_t knownFrames = -1;  // the length where FFmpeg's own is known to be wrong
+    // Of a block codec in a wave: the frames its header counts ("fact"); the silence that fills
+    // the last block lies past them.
+    int64_t audioFrames = -1;
     PacketPtr packet{av_packet_alloc()};
     FramePtr frame{av_frame_alloc()};
 
@@ -595,7 +598,12 @@ bool AudioDecoder::open(const QString& path) {
         return fail(QStringLiteral("the file's audio format is incomplete (no sample rate or channels)."));
     impl->rate = codec->sample_rate;
     impl->streamStart = impl->stream->start_time != AV_NOPTS_VALUE ? impl->stream->start_time : 0;
+    const bool blockCodec =
+        (codecId >= AV_CODEC_ID_ADPCM_IMA_QT && codecId < AV_CODEC_ID_AMR_NB) || codecId == AV_CODEC_ID_GSM_MS;
+    const bool counted = input->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE;
     d = std::move(impl);
+    if (d->isWave && blockCodec && counted) d->audioFrames = totalFrames();
+    if (d->audioFrames > 0) d->end = d->audioFrames;
     d->out = sourceFormat();
     d->outAv = toAvFormat(d->out.type);
     return true;
@@ -667,6 +675,7 @@ bool AudioDecoder::seek(int64_t startFrame, int64_t frameCount) {
     d->swrInFormat = -1;
     d->start = std::max<int64_t>(0, startFrame);
     d->end = frameCount < 0 || frameCount > INT64_MAX - d->start ? INT64_MAX : d->start + frameCount;
+    if (d->audioFrames > 0) d->end = std::min(d->end, d->audioFrames);
     d->next = 0;
     d->anchored = true;
     d->reseekedFromStart = false;

@@ -48,7 +48,9 @@ std::unique_ptr<AudioEncoder> createEncoder(const EncoderSettings& s, QString* e
         const AcmFormat* f = findAcmFormat(s.acmTag, s.acmFormat);
         if (tag->codecId == 0)
             return std::make_unique<WavEncoder>(WavFormatParams{f->sampleRate, int16_t(f->channels), int16_t(f->bits)});
-        return std::make_unique<FfmpegEncoder>(FfmpegTarget{tag->codecId, "wav", f->sampleRate, f->channels, 0, false});
+        FfmpegTarget target{tag->codecId, "wav", f->sampleRate, f->channels};
+        target.countFedSamples = true;
+        return std::make_unique<FfmpegEncoder>(target);
     }
     case FormatMp3: return std::make_unique<Mp3Encoder>(s.mp3);
     case FormatWma: return std::make_unique<FfmpegEncoder>(wmaTarget(s.wma));

@@ -26,6 +26,7 @@ struct FfmpegEncoder::Impl {
     bool smallLastFrame = false;
     std::vector<uint8_t> pending;  // packed samples not yet a whole codec frame
     int64_t pts = 0;
+    int64_t fed = 0;  // samples handed to write(), without the last block's filling
     bool headerWritten = false;
 
     ~Impl() {
@@ -84,6 +85,12 @@ bool FfmpegEncoder::open(const QString& path, const PcmFormat& format, const Aud
     if (d->oc->oformat->flags & AVFMT_GLOBALHEADER) d->ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     r = avcodec_open2(d->ctx, codec, nullptr);
     if (r < 0) return fail(QStringLiteral("the encoder refuses this format (%1).").arg(avErrorText(r)));
+    if (m_target.bitRate <= 0 && d->ctx->block_align > 0 && d->ctx->frame_size > 0) {
+        // A block codec's byte rate is that of its blocks. The ADPCM and GSM encoders leave
+        // FFmpeg's default in place, which the wave header would state as 16,000 bytes a second
+        // whatever the format, and which makes readers misjudge the file's length.
+        d->ctx->bit_rate = int64_t(format.rate) * d->ctx->block_align / d->ctx->frame_size * 8;
+    }
     r = avcodec_parameters_from_context(d->st->codecpar, d->ctx);
     if (r < 0) return fail(QStringLiteral("the container cannot be set up (%1).").arg(avErrorText(r)));
     d->st->time_base = d->ctx->time_base;
@@ -152,6 +159,8 @@ bool FfmpegEncoder::drain() {
         if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
         if (r < 0) return fail(QStringLiteral("the encoder failed (%1).").arg(avErrorText(r)));
         d->pkt->stream_index = d->st->index;
+        if (m_target.countFedSamples && d->pkt->pts != AV_NOPTS_VALUE && d->pkt->duration > d->fed - d->pkt->pts)
+            d->pkt->duration = std::max<int64_t>(0, d->fed - d->pkt->pts);
         av_packet_rescale_ts(d->pkt, d->ctx->time_base, d->st->time_base);
         r = av_write_frame(d->oc, d->pkt);
         av_packet_unref(d->pkt);
@@ -164,6 +173,7 @@ bool FfmpegEncoder::write(const void* frames, int64_t frameCount) {
     const auto* in = static_cast<const uint8_t*>(frames);
     const size_t frameBytes = size_t(d->frameSize) * bpf;
     size_t bytes = size_t(frameCount) * bpf;
+    d->fed += frameCount;
     if (!d->pending.empty()) {
         const size_t take = std::min(bytes, frameBytes - d->pending.size());
         d->pending.insert(d->pending.end(), in, in + take);

@@ -19,6 +19,9 @@ struct FfmpegTarget {
     bool asf = false;  // sets the ASF packet size from the codec's block size
     // Silence fed ahead of the audio, for codecs whose decoders drop the first block.
     int primingSamples = 0;
+    // The container counts the samples fed, not the silence that fills the last block (a wave's
+    // "fact" chunk).
+    bool countFedSamples = false;
 };
 
 class FfmpegEncoder : public AudioEncoder {

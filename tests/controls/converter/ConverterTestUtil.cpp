@@ -68,6 +68,12 @@ QByteArray decodePcm(const QString& path) {
     return r.out;
 }
 
+int64_t soxFrames(const QString& path) {
+    const auto r = qvtest::run(QStringLiteral("soxi"), {QStringLiteral("-s"), path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.out.trimmed().toLongLong();
+}
+
 void record(cAudioConverter& c, Outcome& o, QObject* context) {
     if (!context) context = &c;
     QObject::connect(&c, &cAudioConverter::Progress, context, [&o](int32_t p) { o.events << QStringLiteral("Progress %1").arg(p); });

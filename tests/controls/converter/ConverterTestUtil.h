@@ -32,6 +32,8 @@ Probe probe(const QString& path, bool decode = false);
 
 // Decodes a file to raw 16-bit interleaved PCM at its own rate with ffmpeg.
 QByteArray decodePcm(const QString& path);
+// The frames that sox reads in a file.
+int64_t soxFrames(const QString& path);
 
 struct Outcome {
     QStringList events;  // "Progress 12", "Done", "Aborted", "Error 3"

@@ -1,7 +1,10 @@
 // What each format's options do to the file, and sample-exact range cuts.
 #include "tests/controls/converter/ConverterTestUtil.h"
 
+#include "controls/converter/AcmCodecs.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -223,4 +226,60 @@ TEST(ConverterRange, Mp3SourceCutsWithinAFrame) {
     }
     EXPECT_LE(std::abs(best), 1152);
     EXPECT_LT(bestErr / n, 200.0) << "the cut matches the source somewhere near the start";
+}
+
+// Block codecs fill their last block with silence: the wave's "fact" chunk holds the source's
+// frame count, and the program reads back that many. Other readers still take the file.
+TEST(ConverterAcm, BlockCodecsKeepTheSourcesFrameCount) {
+    const struct {
+        const char* tag;
+        const char* codec;
+        int rate, channels;
+    } cases[] = {
+        {"IMA ADPCM", "adpcm_ima_wav", 8000, 1},       {"IMA ADPCM", "adpcm_ima_wav", 8000, 2},
+        {"IMA ADPCM", "adpcm_ima_wav", 22050, 1},      {"IMA ADPCM", "adpcm_ima_wav", 22050, 2},
+        {"Microsoft ADPCM", "adpcm_ms", 8000, 1},      {"Microsoft ADPCM", "adpcm_ms", 8000, 2},
+        {"Microsoft ADPCM", "adpcm_ms", 22050, 1},     {"Microsoft ADPCM", "adpcm_ms", 22050, 2},
+        {"GSM 6.10", "gsm_ms", 8000, 1},               {"GSM 6.10", "gsm_ms", 22050, 1},
+    };
+    for (const auto& k : cases) {
+        const QString what = QStringLiteral("%1 %2 Hz %3 ch").arg(QLatin1String(k.tag)).arg(k.rate).arg(k.channels);
+        SCOPED_TRACE(what.toStdString());
+        const converter::AcmTag* tag = converter::findAcmTag(QLatin1String(k.tag));
+        ASSERT_NE(tag, nullptr);
+        QString formatName;
+        for (const converter::AcmFormat& f : tag->formats)
+            if (f.sampleRate == k.rate && f.channels == k.channels) formatName = f.name;
+        ASSERT_FALSE(formatName.isEmpty());
+        const int64_t frames = int64_t(k.rate) * 3;
+        const QString src = tone(QStringLiteral("acm-%1-%2.wav").arg(k.rate).arg(k.channels), 3.0, k.rate, k.channels);
+        cAudioConverter c;
+        c.setDestFormat(2);
+        c.SetACMOptions(QLatin1String(k.tag), formatName);
+        const QString dest = qvtest::scratchDir() + QStringLiteral("/acm.wav");
+        ASSERT_EQ(convert(c, src, dest).last(), QStringLiteral("Done"));
+        const Probe p = probe(dest);
+        EXPECT_EQ(p.codec, QLatin1String(k.codec));
+        EXPECT_EQ(p.durationTs, frames);
+        EXPECT_DOUBLE_EQ(p.duration, 3.0);
+        // The header's byte rate is the file's: three seconds of blocks.
+        const double bitRate = QFileInfo(dest).size() * 8 / 3.0;
+        EXPECT_NEAR(double(p.bitRate), bitRate, 0.08 * bitRate);
+        // sox ignores "fact" and decodes the padded last block too.
+        const int64_t padded = soxFrames(dest);
+        EXPECT_GE(padded, frames);
+        EXPECT_LT(padded, frames + 2048);
+
+        // Read back by the program: its length, and a conversion to PCM.
+        ASSERT_EQ(c.OpenFile(dest), 0);
+        EXPECT_EQ(c.Duration(), 3000);
+        c.CloseFile();
+        c.setDestFormat(1);
+        c.SetWAVOptions(WavFormatParams{k.rate, int16_t(k.channels), 16});
+        const QString back = qvtest::scratchDir() + QStringLiteral("/back.wav");
+        ASSERT_EQ(convert(c, dest, back).last(), QStringLiteral("Done"));
+        EXPECT_EQ(soxFrames(back), frames);
+        EXPECT_EQ(probe(back).durationTs, frames);
+        EXPECT_TRUE(decodePcm(back) == decodePcm(dest).left(qsizetype(frames) * 2 * k.channels));
+    }
 }
