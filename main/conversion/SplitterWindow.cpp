@@ -21,7 +21,15 @@ std::optional<SplitPlan> PlanSplit(bool byParts, const QString& text, int32_t so
     if (byParts) {
         // A part shorter than a second is refused, which refuses an empty source too.
         if (seconds / double(rounded) < 1.0) return std::nullopt;
-        plan.partSeconds = int32_t(std::ceil(seconds / double(rounded)));
+        const int64_t length = int64_t(std::ceil(seconds / double(rounded)));
+        plan.partSeconds = int32_t(length);
+        // That many parts of `length` may not all fit: 10 s in parts of 2 s leaves no sixth.
+        // Then the later parts are a second shorter, as few as the last one needs to start
+        // before the end.
+        if ((rounded - 1) * length * 1000 >= sourceMs) {
+            const int64_t lastStart = (int64_t(sourceMs) + 999) / 1000 - 1;
+            plan.longParts = int32_t(lastStart - (rounded - 1) * (length - 1));
+        }
         plan.totalMax = int32_t(std::min<int64_t>(rounded * 100, INT32_MAX));
     } else {
         if (value >= seconds) return std::nullopt;
@@ -120,7 +128,8 @@ void SplitterWindow::cmdConvert_Click() {
         MsgBox(QStringLiteral("Source file length is to small.") + QString(7, u' '), vbOKOnly | vbInformation);
         return;
     }
-    g_lLength = plan->partSeconds;
+    m_plan = *plan;
+    g_lLength = m_plan.partLength(1);
     step([&] { prgTotal.setMax(plan->totalMax); });
     ConvertTracks();
 }
@@ -175,6 +184,7 @@ void SplitterWindow::cAudioConverter1_Progress(int32_t percent) {
 void SplitterWindow::nextPart() {
     ++g_lPartNumber;
     g_lStartFrom += g_lLength;
+    g_lLength = m_plan.partLength(g_lPartNumber);
     ConvertTracks();
 }
 

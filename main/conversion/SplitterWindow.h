@@ -5,15 +5,23 @@
 
 #include "main/conversion/ToolWindowFrame.h"
 
-// How a split goes: the length of every part, whole seconds, and the total bar's maximum; no
-// plan (the message) when a part would be shorter than a second or the text is no number.
+#include <cstdint>
+
+// How a split goes: the length of the parts, whole seconds, and the total bar's maximum; no plan
+// (the message) when a part would be shorter than a second or the text is no number.
 struct SplitPlan {
     int32_t partSeconds = 0;
+    // The first parts are partSeconds long, those after them a second shorter.
+    int32_t longParts = INT32_MAX;
     int32_t totalMax = 0;
+    // The range length of part `number` (from 1).
+    int32_t partLength(int32_t number) const { return number <= longParts ? partSeconds : partSeconds - 1; }
 };
-// By parts: the count read in `locale` and rounded (halves to even), at least 1; every part the
-// source's seconds divided by the count, rounded up; the maximum count x 100. By seconds: the
-// value read and rounded, at least 1 and less than the source; the maximum the source's seconds
+// By parts: the count read in `locale` and rounded (halves to even), at least 1; exactly that
+// many parts from second 0 to the end, each the source's seconds divided by the count, rounded
+// up, or, where that many would not all fit, the later ones a second shorter (10 s into 6 parts:
+// 2, 2, 2, 2, 1 and 1 s); the maximum count x 100. By seconds: the value read and rounded, at
+// least 1 and less than the source, every part that long; the maximum the source's seconds
 // divided by the value as typed, x 100, rounded.
 std::optional<SplitPlan> PlanSplit(bool byParts, const QString& text, int32_t sourceMs, const QLocale& locale);
 
@@ -33,7 +41,7 @@ public:
     // Split state.
     QString g_sFileToSplit;
     int32_t g_lTotalFileLength = 0;  // milliseconds
-    int32_t g_lLength = 0;           // whole seconds of every part
+    int32_t g_lLength = 0;           // whole seconds of the part being cut
     int32_t g_lStartFrom = 0;        // whole seconds
     int32_t g_lPartNumber = 0;
 
@@ -57,5 +65,6 @@ public:
 
 private:
     QString sourceName() const;
+    SplitPlan m_plan;
     void nextPart();
 };

@@ -75,30 +75,46 @@ TEST_F(SplitterWindowTest, OpensWithItsTextsAndTheCountBoxOnly) {
     EXPECT_EQ(l.txtSplitSecs.Text(), QStringLiteral("2.5-a"));
 }
 
+namespace {
+
+// `count` whole-second steps of `length` from `from`.
+QList<int> steps(int from, int length, int count) {
+    QList<int> out;
+    for (int i = 0; i < count; ++i) out << from + i * length;
+    return out;
+}
+
+}  // namespace
+
 TEST_F(SplitterWindowTest, PartsAndTheTotalBarFollowTheModeAndTheSourceLength) {
     const struct {
         int32_t ms;
         bool parts;
         const char* text;
-        QList<int> starts;  // empty: the message
-        int32_t length;
+        QList<int> starts;   // empty: the message
+        QList<int> lengths;  // of each part; one value: of every part
         int32_t max;
     } cases[] = {
-        {65400, false, "10", {0, 10, 20, 30, 40, 50, 60}, 10, 654},
-        {60000, false, "60", {}, 0, 0},
-        {60000, false, "59", {0, 59}, 59, 102},
-        {5000, false, "2.5", {0, 2, 4}, 2, 200},
-        {60000, false, "0", {}, 0, 0},
-        {60000, false, "-1", {}, 0, 0},
-        {60000, false, "abc", {}, 0, 0},
-        {60000, false, "", {}, 0, 0},
-        {65400, true, "6", {0, 11, 22, 33, 44, 55}, 11, 600},
-        {65400, true, "2.5", {0, 33}, 33, 200},  // 2.5 parts round to 2
-        {60000, true, "1", {0}, 60, 100},
-        {3000, true, "6", {}, 0, 0},
-        {65400, true, "0", {}, 0, 0},
-        {65400, true, "x", {}, 0, 0},
-        {0, true, "6", {}, 0, 0},
+        {65400, false, "10", {0, 10, 20, 30, 40, 50, 60}, {10}, 654},
+        {60000, false, "60", {}, {}, 0},
+        {60000, false, "59", {0, 59}, {59}, 102},
+        {5000, false, "2.5", {0, 2, 4}, {2}, 200},
+        {60000, false, "0", {}, {}, 0},
+        {60000, false, "-1", {}, {}, 0},
+        {60000, false, "abc", {}, {}, 0},
+        {60000, false, "", {}, {}, 0},
+        {65400, true, "6", {0, 11, 22, 33, 44, 55}, {11}, 600},
+        {65400, true, "2.5", {0, 33}, {33}, 200},  // 2.5 parts round to 2
+        {60000, true, "1", {0}, {60}, 100},
+        {3000, true, "6", {}, {}, 0},
+        {65400, true, "0", {}, {}, 0},
+        {65400, true, "x", {}, {}, 0},
+        {0, true, "6", {}, {}, 0},
+        // Where parts of one length would come out fewer than asked, the later ones are a second
+        // shorter: still as many parts as asked, from second 0 to the end.
+        {10000, true, "6", {0, 2, 4, 6, 8, 9}, {2, 2, 2, 2, 1, 1}, 600},
+        {10500, true, "10", QList<int>{0} + steps(2, 1, 9), QList<int>{2} + QList<int>(9, 1), 1000},
+        {60000, true, "25", steps(0, 3, 11) + steps(33, 2, 14), QList<int>(11, 3) + QList<int>(14, 2), 2500},
     };
     for (const auto& c : cases) {
         const std::string what = std::to_string(c.ms) + (c.parts ? " parts " : " secs ") + c.text;
@@ -106,13 +122,14 @@ TEST_F(SplitterWindowTest, PartsAndTheTotalBarFollowTheModeAndTheSourceLength) {
         const qsizetype boxesBefore = boxes.requests().size();
         if (c.starts.isEmpty()) boxes.answer(pu::vbOK);
         splitBy(c.parts, QLatin1String(c.text));
-        QList<int> starts;
-        for (int i = 0; i < 20 && split().Running(); ++i) {
+        QList<int> starts, lengths;
+        for (int i = 0; i < 30 && split().Running(); ++i) {
             starts << scripted->of("RangeStart=").last().section(u'=', 1).toInt();
-            EXPECT_EQ(scripted->of("RangeLength=").last(), "RangeLength=" + QString::number(c.length)) << what;
+            lengths << scripted->of("RangeLength=").last().section(u'=', 1).toInt();
             scripted->Done();
         }
         EXPECT_EQ(starts, c.starts) << what;
+        EXPECT_EQ(lengths, c.lengths.size() == 1 ? QList<int>(c.starts.size(), c.lengths[0]) : c.lengths) << what;
         EXPECT_EQ(boxes.requests().size() - boxesBefore, c.starts.isEmpty() ? 1 : 0) << what;
         if (c.starts.isEmpty()) {
             EXPECT_EQ(boxes.requests().last().prompt, kTooSmall) << what;
@@ -236,16 +253,17 @@ namespace {
 
 class RealSplitTest : public SplitterWindowTest {
 protected:
-    // Splits `source` every `seconds` into `format` through the real control; the parts' paths.
-    QStringList realSplit(const QString& source, int seconds, const QString& format, const QString& ext) {
+    // Splits `source` into `value` parts, or every `value` seconds, into `format` through the real
+    // control; the parts' paths.
+    QStringList realSplit(const QString& source, bool byParts, int value, const QString& format, const QString& ext) {
         commands::ToolJob job;
         job.rows << row(source);
         auto* w = build<frmSplitter, SplitterWindow>(MakeConverterControl(), job);
         SplitterWindow& l = w->splitter();
         l.cboTargetFormat.setText(format);
         l.chkOverWrite.setValue(1);
-        l.ptnSplitBySecs.setValue(true);
-        l.txtSplitSecs.setText(QString::number(seconds));
+        (byParts ? l.ptnSplitByParts : l.ptnSplitBySecs).setValue(true);
+        (byParts ? l.txtSplitParts : l.txtSplitSecs).setText(QString::number(value));
         click(QStringLiteral("Split"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return l.lblCurrentTrack.Caption() == QLatin1String("Done."); }, 60000) &&
                     !l.Running());
@@ -274,7 +292,7 @@ TEST_F(RealSplitTest, WaveIntoWavePartsIsCutSampleExactly) {
     TargetAudioFormat.g_lBitrateWAV = 16;
     TargetAudioFormat.g_lSamplesWAV = 44100;
     TargetAudioFormat.g_lChannelsWAV = 1;
-    const QStringList parts = realSplit(source, 10, kWAV, QStringLiteral("WAV"));
+    const QStringList parts = realSplit(source, false, 10, kWAV, QStringLiteral("WAV"));
     ASSERT_EQ(parts.size(), 3);
     const QByteArray whole = cvtest::decodePcm(source);
     QByteArray joined;
@@ -297,7 +315,7 @@ TEST_F(RealSplitTest, Mp3PartsDecodeToTheSourcesSampleCount) {
     TargetAudioFormat.g_lMP3Quality = 5;
     // The LAME tag records each part's delay and padding, so that decoders drop them.
     TargetAudioFormat.g_bMP3VBRTag = true;
-    const QStringList parts = realSplit(source, 7, kMP3, QStringLiteral("MP3"));
+    const QStringList parts = realSplit(source, false, 7, kMP3, QStringLiteral("MP3"));
     ASSERT_EQ(parts.size(), 4);
     int64_t frames = 0;
     for (const QString& p : parts) {
@@ -305,4 +323,30 @@ TEST_F(RealSplitTest, Mp3PartsDecodeToTheSourcesSampleCount) {
         frames += cvtest::decodePcm(p).size() / 4;
     }
     EXPECT_EQ(frames, cvtest::decodePcm(source).size() / 4);
+}
+
+TEST_F(RealSplitTest, AsManyPartsAsAskedAddUpToTheSource) {
+    TargetAudioFormat.g_lBitrateWAV = 16;
+    TargetAudioFormat.g_lSamplesWAV = 8000;
+    TargetAudioFormat.g_lChannelsWAV = 0;  // mono
+    const struct {
+        double seconds;
+        int parts;
+    } cases[] = {{10.0, 6}, {10.5, 10}, {60.0, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s into " << c.parts);
+        const QString name = QStringLiteral("parts-%1-%2.wav").arg(c.seconds).arg(c.parts);
+        const QString source = cvtest::tone(name, c.seconds, 8000, 1);
+        const QStringList parts = realSplit(source, true, c.parts, kWAV, QStringLiteral("WAV"));
+        EXPECT_EQ(parts.size(), c.parts);
+        int64_t frames = 0;
+        QByteArray joined;
+        for (const QString& p : parts) {
+            frames += cvtest::soxFrames(p);
+            joined += cvtest::decodePcm(p);
+        }
+        EXPECT_EQ(frames, cvtest::soxFrames(source));
+        EXPECT_EQ(frames, int64_t(c.seconds * 8000));
+        EXPECT_TRUE(joined == cvtest::decodePcm(source));
+    }
 }
