@@ -23,7 +23,7 @@ struct FrameRange {
 FrameRange framesOf(const JoinEntry& e, int rate) {
     FrameRange r;
     if (e.whole()) return r;
-    r.start = int64_t(std::max(0, e.start)) * rate;
+    r.start = int64_t(e.start) * rate;
     if (e.length > 0) r.count = int64_t(e.length) * rate;
     return r;
 }
@@ -41,10 +41,16 @@ ConversionResult runJoin(const JoinRequest& req, const std::atomic<bool>& abort,
     };
     if (req.entries.isEmpty()) return failed(ErrorSource, QStringLiteral("Cannot join: no source file was given."));
     if (req.dest.isEmpty()) return failed(ErrorDestination, QStringLiteral("Cannot join: no destination file was given."));
-    for (const JoinEntry& e : req.entries)
+    for (const JoinEntry& e : req.entries) {
         if (platform::system::sameFile(e.path, req.dest))
             return failed(ErrorSameFile, QStringLiteral("Cannot join into \"%1\": it is the source \"%2\" itself.")
                                              .arg(dst, QDir::toNativeSeparators(e.path)));
+        if (!e.whole() && e.start < 0)
+            return failed(ErrorOptions, QStringLiteral("Cannot read \"%1\": the range %2 s + %3 s is out of range.")
+                                            .arg(QDir::toNativeSeparators(e.path))
+                                            .arg(e.start)
+                                            .arg(e.length));
+    }
     const QString optionProblem = checkSettings(req.settings);
     if (!optionProblem.isEmpty()) return destError(ErrorOptions, optionProblem);
 

@@ -14,7 +14,7 @@ namespace joiner {
 
 struct JoinEntry {
     QString path;
-    int32_t start = -1;   // seconds; -1 with length -1: the whole file
+    int32_t start = -1;   // seconds from 0; -1 with length -1: the whole file
     int32_t length = -1;  // seconds; 0 or less: to the end
     bool whole() const { return start == -1 && length == -1; }
 };

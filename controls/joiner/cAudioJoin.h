@@ -22,7 +22,8 @@ public:
 
     // The join list; entries are numbered from 1 in the order they were added.
     int32_t FileCount() const { return int32_t(m_entries.size()); }
-    // Appends an entry; start and length in seconds, -1 and -1 for the whole file.
+    // Appends an entry; start and length in seconds, -1 and -1 for the whole file. A join with an
+    // entry that starts before 0 ends in Error.
     void AddFile(const QString& path, const int32_t& start, const int32_t& length);
     // Removes entry `item`; a number outside the list removes nothing.
     void RemoveFile(int32_t item);

@@ -157,14 +157,21 @@ TEST(JoinerRanges, RangesAreCutSampleExactlyAndARangePastTheEndStopsThere) {
     EXPECT_EQ(joined.size(), (12000 + 45 * rate + 10 * rate) * 2);
 }
 
-TEST(JoinerRanges, ARangeThatStartsPastTheEndIsAnErrorNamingTheFile) {
+TEST(JoinerRanges, ARangeOutsideTheAudioIsAnErrorNamingTheFile) {
     const QString first = tone(QStringLiteral("first.wav"), 1.0, 8000, 1);
     const QString longWave = tone(QStringLiteral("long80.wav"), 80.0, 8000, 1, {QStringLiteral("-af"), QStringLiteral("volume=0.7")});
-    cAudioJoin j;
-    const JoinOutcome o = join(j, {{first}, {longWave, 90, 5}}, out(QStringLiteral("late.wav")));
-    EXPECT_EQ(o.events.last(), QStringLiteral("Error 1"));
-    EXPECT_TRUE(o.text.contains(QStringLiteral("long80.wav"))) << o.text.toStdString();
-    EXPECT_TRUE(filesIn(qvtest::scratchDir()).isEmpty());
+    const struct {
+        int32_t start, length;
+        const char* end;
+    } cases[] = {{90, 5, "Error 1"}, {-5, 1, "Error 3"}, {-1, 10, "Error 3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " s + " << c.length << " s");
+        cAudioJoin j;
+        const JoinOutcome o = join(j, {{first}, {longWave, c.start, c.length}}, out(QStringLiteral("late.wav")));
+        EXPECT_EQ(o.events.last(), QLatin1String(c.end));
+        EXPECT_TRUE(o.text.contains(QStringLiteral("long80.wav"))) << o.text.toStdString();
+        EXPECT_TRUE(filesIn(qvtest::scratchDir()).isEmpty());
+    }
 }
 
 TEST(JoinerSeams, CompressedEntriesJoinedIntoWaveMatchFfmpegsDecodesInARow) {
