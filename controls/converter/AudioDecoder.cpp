@@ -725,13 +725,18 @@ bool AudioDecoder::read(Block& block) {
     return true;
 }
 
+bool AudioDecoder::checkComplete() {
+    if (!d) return fail(QStringLiteral("the file is not open."));
+    if (d->isWave && wavHeaderPromisesMore(d->path))
+        return fail(QStringLiteral("the file is truncated: its header announces more audio than it holds."));
+    return true;
+}
+
 bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t frameCount, const Sink& sink,
                           const std::function<void(int64_t)>& progress) {
     m_error.clear();
     if (!d) return fail(QStringLiteral("the file is not open."));
-    if (d->isWave && wavHeaderPromisesMore(d->path))
-        return fail(QStringLiteral("the file is truncated: its header announces more audio than it holds."));
-    if (!setOutputFormat(out) || !seek(startFrame, frameCount)) return false;
+    if (!checkComplete() || !setOutputFormat(out) || !seek(startFrame, frameCount)) return false;
     Block block;
     for (;;) {
         if (!read(block)) return false;

@@ -71,6 +71,11 @@ public:
     // Source frames handed on since the last seek (or open).
     int64_t framesRead() const;
 
+    // False (errorText()) when the file is a wave whose header announces more audio than it
+    // holds: it was cut short. decode() checks it; a reader that takes the samples some other
+    // way asks here.
+    bool checkComplete();
+
     // Receives converted frames; returning false stops decoding.
     using Sink = std::function<bool(const uint8_t* data, int64_t frames)>;
     // A whole range in one call, for conversions: decodes source frames [startFrame,

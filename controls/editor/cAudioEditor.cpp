@@ -324,7 +324,12 @@ int32_t cAudioEditor::SaveSelection() {
         return refuse(converter::ErrorSameFile,
                       QStringLiteral("Cannot save the selection as \"%1\": that is the wave being read.").arg(nativePath(dest)));
 
-    const int64_t startMs = std::max(0, m_selStartMs);
+    if (m_selStartMs < 0)
+        return refuse(converter::ErrorOptions,
+                      QStringLiteral("Cannot save the selection of \"%1\": it starts at %2 ms, before the start of the wave.")
+                          .arg(nativePath(source))
+                          .arg(m_selStartMs));
+    const int64_t startMs = m_selStartMs;
     const int64_t endMs = startMs + std::max(0, m_selLengthMs);
     ConversionResult result;
     QEventLoop loop;
@@ -333,9 +338,11 @@ int32_t cAudioEditor::SaveSelection() {
     m_saveJob.start(this, [this, source, dest, startMs, endMs, &result, &loop](const std::atomic<bool>& abort,
                                                                                 const ControlJob::Post& post) {
         auto work = [&]() -> ConversionResult {
+            auto readError = [&](const QString& why) {
+                return failed(converter::ErrorSource, QStringLiteral("Cannot read \"%1\": %2").arg(nativePath(source), why));
+            };
             AudioDecoder d;
-            if (!d.open(source))
-                return failed(converter::ErrorSource, QStringLiteral("Cannot read \"%1\": %2").arg(nativePath(source), d.errorText()));
+            if (!d.open(source)) return readError(d.errorText());
             const PcmFormat in = d.sourceFormat();
             const StatedFormat stated = statedFormat(source);
             const PcmFormat out = PcmFormat::integer(in.rate, in.channels, stated.pcm ? stated.bits : 16);
@@ -351,6 +358,10 @@ int32_t cAudioEditor::SaveSelection() {
                 end = std::min(end, total);
             }
             const int64_t count = std::max<int64_t>(0, end - first);
+            // Plain frames are copied as they lie in the file, without decoding them; a wave cut
+            // short is refused as decoding it is.
+            const bool copy = count > 0 && stated.packed && total == stated.dataBytes / stated.frameBytes;
+            if (copy && !d.checkComplete()) return readError(d.errorText());
             auto writeError = [&](const QString& why) {
                 return failed(converter::ErrorDestination, QStringLiteral("Cannot write \"%1\": %2").arg(nativePath(dest), why));
             };
@@ -365,14 +376,12 @@ int32_t cAudioEditor::SaveSelection() {
                     post([this, percent] { emit Progress(percent); });
                 }
             };
-            if (count > 0 && stated.packed && total == stated.dataBytes / stated.frameBytes) {
-                // The frames as they lie in the file, without decoding them.
+            if (copy) {
                 QString why;
                 const bool copied = copyFrames(source, stated, first, count, w, abort, progress, &why, &writeFailed);
                 if (abort.load()) return {ConversionResult::Aborted, 0, {}};
                 if (writeFailed) return writeError(w.errorString());
-                if (!copied)
-                    return failed(converter::ErrorSource, QStringLiteral("Cannot read \"%1\": %2").arg(nativePath(source), why));
+                if (!copied) return readError(why);
             } else if (count > 0) {
                 const bool decoded = d.decode(
                     out, first, count,
@@ -387,8 +396,7 @@ int32_t cAudioEditor::SaveSelection() {
                     progress);
                 if (abort.load()) return {ConversionResult::Aborted, 0, {}};
                 if (writeFailed) return writeError(w.errorString());
-                if (!decoded)
-                    return failed(converter::ErrorSource, QStringLiteral("Cannot read \"%1\": %2").arg(nativePath(source), d.errorText()));
+                if (!decoded) return readError(d.errorText());
             }
             if (abort.load()) return {ConversionResult::Aborted, 0, {}};
             if (!w.commit()) return writeError(w.errorString());

@@ -351,6 +351,44 @@ TEST(EditorSaving, AnAbortedOrFailedSaveLeavesNoFileAndAnOlderOneUntouched) {
     EXPECT_EQ(filesIn(qvtest::scratchDir()), QStringList{"older.wav"});
 }
 
+// A save that cannot be what was asked for is refused and writes nothing: a selection that starts
+// before the wave, and a wave cut short (its header claims 4 GB, it holds one second).
+TEST(EditorSaving, ANegativeStartOrATruncatedWaveIsAnErrorAndWritesNothing) {
+    const QString whole = writeWave(QStringLiteral("whole.wav"), noise(8000, 16, 41), 1, 8000, 16);
+    const QString cut = scratch(QStringLiteral("cut-short.wav"));
+    ASSERT_TRUE(qvtest::writeFile(cut, platform::audio::pcmWaveHeader(1, 8000, 16, 0xFFFFFF00u) + noise(8000, 16, 42)));
+    const struct {
+        const char* name;
+        QString source;
+        int32_t startMs, lengthMs, code;
+        const char* says;
+    } cases[] = {
+        {"a negative start", whole, -5, 500, converter::ErrorOptions, "-5 ms"},
+        {"a truncated wave", cut, 0, 1000, converter::ErrorSource, "truncated"},
+        {"a truncated wave, part of it", cut, 200, 300, converter::ErrorSource, "truncated"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cAudioEditor e;
+        SaveEvents ev;
+        record(e, ev);
+        ASSERT_EQ(e.OpenFile(c.source), 0);
+        if (c.source == cut) {
+            // The overview's reading has found it cut short.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !ev.events.isEmpty(); }, 30000));
+            EXPECT_EQ(ev.events, QStringList{QStringLiteral("Error %1").arg(converter::ErrorSource)});
+            EXPECT_TRUE(ev.text.contains(QStringLiteral("truncated"))) << ev.text.toStdString();
+            ev = {};
+        }
+        const QString dest = scratch(QStringLiteral("saved.wav"));
+        EXPECT_EQ(save(e, c.source, dest, c.startMs, c.lengthMs), c.code);
+        EXPECT_EQ(ev.ends(), QStringList{QStringLiteral("Error %1").arg(c.code)});
+        EXPECT_TRUE(ev.text.contains(QLatin1String(c.says))) << ev.text.toStdString();
+        EXPECT_FALSE(QFile::exists(dest));
+        EXPECT_EQ(filesIn(qvtest::scratchDir()), (QStringList{"cut-short.wav", "whole.wav"}));
+    }
+}
+
 TEST(EditorSaving, ASaveIsNotEnteredTwiceAndDeInitWaitsForItsEnd) {
     const QString big = tone(QStringLiteral("five-minutes.wav"), 300.0, 44100, 2);
     cAudioEditor e;
