@@ -3,6 +3,8 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 
 set(QV_FIXTURES_DIR ${CMAKE_SOURCE_DIR}/tests/fixtures)
+# Runs a command on an X server of its own; every test that needs a real display goes through it.
+set(QV_WITH_DISPLAY ${CMAKE_SOURCE_DIR}/tests/with_display.sh)
 
 # qv_add_test(NAME SOURCES src... [LIBS lib...] [GUI] [TIMEOUT s] [ENVIRONMENT VAR=value...] [DEFINITIONS def...]
 #             [DEPENDS target...])
@@ -32,6 +34,7 @@ function(qv_add_test name)
     QV_FIXTURES_DIR="${QV_FIXTURES_DIR}"
     QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     QV_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    QV_WITH_DISPLAY="${QV_WITH_DISPLAY}"
     ${T_DEFINITIONS})
   # The test main defaults QT_QPA_PLATFORM and SDL_AUDIODRIVER, so a test's own values win.
   # They go through `cmake -E env` as the test's launcher: a list in the ENVIRONMENT property

@@ -35,8 +35,8 @@ struct RunResult {
 };
 RunResult run(const QString& program, const QStringList& args, int timeoutMs = 60000,
               const QString& workingDir = QString());
-// The same on a display of its own (xvfb-run, 1024x768), with Qt on that display; exit code
-// -1 also when xvfb-run is missing.
+// The same on an X server of its own (1024x768, tests/with_display.sh), with Qt on that display;
+// exit code 70 when the server did not start. The server ends with the run, also on a timeout.
 RunResult runUnderXvfb(const QString& program, const QStringList& args, int timeoutMs = 60000);
 
 // A whole file's bytes ("<missing>" when it cannot be read), and writing one (false on failure).

@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
 #include <mutex>
@@ -74,8 +73,12 @@ RunResult finish(QProcess& p, const QString& program, const QStringList& args, i
     if (!p.waitForStarted(10000)) return r;
     p.closeWriteChannel();
     if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
+        // Asked first, so that a runner may end what it started (a display's server) and tidy up.
+        p.terminate();
+        if (!p.waitForFinished(5000)) {
+            p.kill();
+            p.waitForFinished();
+        }
         return r;
     }
     r.out = p.readAllStandardOutput();
@@ -93,15 +96,8 @@ RunResult run(const QString& program, const QStringList& args, int timeoutMs, co
 }
 
 RunResult runUnderXvfb(const QString& program, const QStringList& args, int timeoutMs) {
-    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfbRun.isEmpty()) return {};
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    p.setProcessEnvironment(env);
-    return finish(p, xvfbRun,
-                  QStringList{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24"), program} + args,
-                  timeoutMs);
+    return finish(p, QStringLiteral(QV_WITH_DISPLAY), QStringList{program} + args, timeoutMs);
 }
 
 }  // namespace qvtest

@@ -9,7 +9,7 @@
 TEST(AudioGraphScreenshot, BothGraphsDrawATone) {
     const QString png = qvtest::scratchDir() + QStringLiteral("/graphs.png");
     const auto r = qvtest::runUnderXvfb(QStringLiteral(QV_GRAPHS_BIN), {png});
-    EXPECT_EQ(r.exitCode, 0) << "xvfb-run is installed by scripts/setup; " << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << "Xvfb is installed by scripts/setup; " << r.err.toStdString();
 
     const QImage img(png);
     ASSERT_FALSE(img.isNull());

@@ -20,7 +20,7 @@ qvtest::RunResult underXvfb(const QStringList& args) {
 }  // namespace
 
 TEST(Screenshots, EveryWindowIsWrittenAtItsSize) {
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty()) << "scripts/setup installs it";
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) << "scripts/setup installs it";
     platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
     const qvtest::RunResult list = qvtest::run(QStringLiteral(QV_SCREENSHOTS_BIN), {QStringLiteral("--list")});
     ASSERT_EQ(list.exitCode, 0);

@@ -30,7 +30,7 @@ TEST(PlayerFrameScreenshot, BothGraphsDrawTheTonePlaying) {
     const QString window = scratch(QStringLiteral("window.png"));
     const QString played = captureDevice();
     const auto r = qvtest::runUnderXvfb(QStringLiteral(QV_SHOWCASE_BIN), {frame, window, first, wav});
-    ASSERT_EQ(r.exitCode, 0) << "xvfb-run is installed by scripts/setup; " << r.err.toStdString();
+    ASSERT_EQ(r.exitCode, 0) << "Xvfb is installed by scripts/setup; " << r.err.toStdString();
 
     // The selected item played from its start: the window was unloaded a moment into it.
     const QByteArray out = withoutSilence(qvtest::readFile(played), 2);

@@ -2,7 +2,7 @@
 # scripts/run on a display of its own, with fresh folders: the main window maps as "Quillvox 1.2"
 # at 876 x 496 pixels (13140 x 7440 twips) and draws; closed by a close request to its window,
 # with the exit question on, No keeps it and Yes ends the program with exit code 0, and its size
-# reads back from the settings. Run inside xvfb-run: run_under_xvfb.sh SOURCE BUILD
+# reads back from the settings. Run by tests/with_display.sh: run_under_xvfb.sh SOURCE BUILD
 set -euo pipefail
 src="$1" build="$2"
 work="$(mktemp -d)"
@@ -12,7 +12,7 @@ export QUILLVOX_HOME="$work/home" QUILLVOX_REGISTRY="$work/registry"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache"
 export XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
 qvreg="$build/tools/qvreg/qvreg"
 general='HKEY_LOCAL_MACHINE\SOFTWARE\Brisklane\Quillvox\General'
 # Debian's own Python: it starts at once, where a version manager's shim may take seconds.

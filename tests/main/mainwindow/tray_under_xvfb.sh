@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The program started with "-st" under a real tray (trayer) on Xvfb: only the tray icon shows,
-# and a click on it shows the main window. Run inside xvfb-run: tray_under_xvfb.sh SOURCE BUILD
+# and a click on it shows the main window. Run by tests/with_display.sh: tray_under_xvfb.sh SOURCE BUILD
 set -euo pipefail
 src="$1" build="$2"
 work="$(mktemp -d)"
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
 export QUILLVOX_HOME="$work/home" QUILLVOX_REGISTRY="$work/registry" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+export SDL_AUDIODRIVER=dummy
 mkdir -p "$QUILLVOX_HOME"
 cp -R "$src/resources/." "$QUILLVOX_HOME/"
 "$build/tools/qvreg/qvreg" import "$src/resources/settings.reg"

@@ -9,7 +9,7 @@
 TEST(ControlsScreenshot, EveryControlRendersUnderXvfb) {
     const QString png = qvtest::scratchDir() + QStringLiteral("/controls.png");
     const auto r = qvtest::runUnderXvfb(QStringLiteral(QV_SHOWCASE_BIN), {png});
-    EXPECT_EQ(r.exitCode, 0) << "xvfb-run is installed by scripts/setup; " << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << "Xvfb is installed by scripts/setup; " << r.err.toStdString();
 
     QImage img(png);
     ASSERT_FALSE(img.isNull());
