@@ -402,19 +402,19 @@ bool MainWindow::runWindowCommand(const QString& key, int32_t index, bool& known
         return true;
     }
     if (key == QLatin1String("HelpTopic")) {
-        // The help file opens with the desktop's handler, its path one argument whatever it holds.
-        platform::shell::openPath(platform::system::programFolder() + QStringLiteral("/Help.chm"));
+        // The help is a web page, which the desktop opens in its browser.
+        mdlFunctions::ShellOpen(0, platform::system::programFolder() + QStringLiteral("/Help.html"));
         return true;
     }
     if (key == QLatin1String("Support")) {
-        platform::shell::openPath(g_sSupportURL, platform::system::programFolder());
+        mdlFunctions::ShellOpen(0, g_sSupportURL);
         return true;
     }
     // "Open Default Player".
     step([&] { leaveTopmost(); });
     step([&] {
         const int32_t file = cGrid1.ColumnIndex(QStringLiteral("COL_FILE"));
-        platform::shell::openPath(cGrid1.Cell(cGrid1.SelectedRow(), file).Text());
+        mdlFunctions::ShellOpen(0, cGrid1.Cell(cGrid1.SelectedRow(), file).Text());
     });
     return true;
 }

@@ -318,7 +318,7 @@ TEST_F(MainWindowTest, ProgramsStartWithTheirArgumentsWhole) {
     EXPECT_EQ(qvtest::readFile(volumeLog), "");
     m->RunKey("HelpTopic");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(openLog); }, 5000));
-    EXPECT_EQ(QString::fromUtf8(qvtest::readFile(openLog)), home + "/Help.chm\n");
+    EXPECT_EQ(QString::fromUtf8(qvtest::readFile(openLog)), home + "/Help.html\n");
     QFile::remove(openLog);
     m->RunKey("Support");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(openLog); }, 5000));
