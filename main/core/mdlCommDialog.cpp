@@ -40,12 +40,14 @@ SelectedFiles ShowOpen(QWidget* owner, const FileRequest& request, int16_t centr
     r.nCount = static_cast<int16_t>(chosen.names.size());
     r.sFiles.resize(1);
     for (const QString& n : chosen.names) r.sFiles << n;
+    // The next dialog starts where this one ended: at the one file chosen, or in the folder of several.
     if (r.nCount == 1) {
         // One file: its folder without the closing '/', so that callers add one ("" for the root).
         r.sLastDirectory = chosen.folder == QLatin1String("/") ? QString() : chosen.folder;
         UserSettingsStore::SaveSetting(kApp, kSection, kKey, r.sLastDirectory + u'/' + chosen.names.first());
     } else {
         r.sLastDirectory = chosen.folder;
+        UserSettingsStore::SaveSetting(kApp, kSection, kKey, chosen.folder);
     }
     return r;
 }

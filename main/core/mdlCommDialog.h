@@ -44,9 +44,9 @@ extern CHOOSECOLOR g_ccColorDialog;
 extern QWidget* g_hDialogOwner;
 
 // centreOnOwner: True (-1) centres the dialog on the owner, any other value on the screen.
-// The open dialog takes several files and starts at the last file chosen in one (the home
-// folder before any); the save dialog starts there too, takes one name and asks before it
-// replaces a file.
+// The open dialog takes several files and starts where the last one ended: at the file chosen
+// alone, or in the folder of the files chosen together (the home folder before any); the save
+// dialog starts there too, takes one name and asks before it replaces a file.
 SelectedFiles ShowOpen(QWidget* owner, const FileRequest& request, int16_t centreOnOwner);
 SelectedFiles ShowSave(QWidget* owner, const FileRequest& request, const QString& defaultName, int16_t centreOnOwner);
 // The chosen folder's path, "" when cancelled.

@@ -7,6 +7,7 @@
 #include "platform/files/SafeSave.h"
 #include "platform/shell/Shell.h"
 #include "platform/system/System.h"
+#include "platform/ui/MsgBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -164,7 +165,18 @@ bool IsFolder(const QString& path) {
     return a && (*a & platform::system::AttrDirectory);
 }
 
-void ShellOpen(int32_t, const QString& target) { platform::shell::openPath(target, platform::system::programFolder()); }
+QString CannotOpenMessage(const QString& target, platform::shell::OpenFailure why) {
+    QString text = QStringLiteral("Nothing could open ") + target + u'.';
+    if (why == platform::shell::OpenFailure::NoOpener)
+        text += QStringLiteral("\r\n\r\nThe desktop's opener, xdg-open, is not installed (package xdg-utils).");
+    return text;
+}
+
+void ShellOpen(int32_t, const QString& target) {
+    platform::shell::openPath(target, platform::system::programFolder(), [target](platform::shell::OpenFailure why) {
+        platform::ui::MsgBox(CannotOpenMessage(target, why), platform::ui::vbInformation);
+    });
+}
 
 int32_t CreatePath(const QString& folderPath) {
     QString path = folderPath;

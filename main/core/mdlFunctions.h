@@ -1,11 +1,12 @@
 // Small shared procedures: paths and file names, names the user types, byte counts and
 // durations, opening things with their programs, folders, the path history, text files and
-// job log lines. They never throw and never show a message.
+// job log lines. They never throw, and only ShellOpen shows a message.
 //
 // Paths use "/" as separator.
 #pragma once
 
 #include "main/core/VbTypes.h"
+#include "platform/shell/Shell.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,7 +48,10 @@ QString SecondsToTime(int32_t seconds);
 int32_t TimeToSeconds(const QString& timeText);
 bool IsFolder(const QString& path);
 // Opens a file, folder or web address with its program; the window handle is not needed here.
+// Where nothing can open it, a message says so (CannotOpenMessage), now or once the desktop has
+// answered.
 void ShellOpen(int32_t hWnd, const QString& target);
+QString CannotOpenMessage(const QString& target, platform::shell::OpenFailure why);
 // Creates every missing folder of the path; 0 when done, else the first error's number.
 int32_t CreatePath(const QString& folderPath);
 

@@ -10,7 +10,6 @@
 #include "main/lists/ItemsGrid.h"
 #include "main/settings/SettingsWindows.h"
 #include "platform/Steps.h"
-#include "platform/shell/Shell.h"
 #include "platform/ui/MsgBox.h"
 
 using controls::gui::GridModel;
@@ -291,7 +290,7 @@ void ItemWindow::lblFileName_Click() {
     QString path;
     platform::Steps().assign(path, [&] { return g->Cell(g->SelectedRow(), g->ColumnIndex(ItemsGrid::kFile)).Text(); });
     // The file opens with the desktop's program for its type.
-    platform::shell::openPath(path);
+    mdlFunctions::ShellOpen(0, path);
 }
 
 void ItemWindow::lblPath_Click() { mdlFunctions::ShellOpen(0, lblPath.Caption()); }

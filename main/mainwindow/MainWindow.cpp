@@ -21,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStandardPaths>
 
 using controls::gui::cTreeViewNode;
 using namespace platform::ui;
@@ -39,6 +38,30 @@ const QStringList& windowKeys() {
         QStringLiteral("View"),        QStringLiteral("ID3 Tags"), QStringLiteral("Advanced"), QStringLiteral("HelpTopic"),
         QStringLiteral("Support"),     QStringLiteral("Open Default Player")};
     return keys;
+}
+
+// The volume controls a Linux desktop may have, each a program and its arguments, in the order
+// they are tried: PulseAudio's (GTK and Qt), PipeWire's, then the desktops' own sound settings.
+const QList<QStringList>& volumeControls() {
+    static const QList<QStringList> programs{
+        {QStringLiteral("pavucontrol")},
+        {QStringLiteral("pavucontrol-qt")},
+        {QStringLiteral("pwvucontrol")},
+        {QStringLiteral("gnome-control-center"), QStringLiteral("sound")},
+        {QStringLiteral("systemsettings"), QStringLiteral("kcm_pulseaudio")},
+        {QStringLiteral("mate-volume-control")},
+        {QStringLiteral("cinnamon-settings"), QStringLiteral("sound")}};
+    return programs;
+}
+
+// Starts the first volume control there is; where there is none, says so.
+void startVolumeControl() {
+    for (QStringList arguments : volumeControls()) {
+        const QString program = arguments.takeFirst();
+        if (platform::shell::startProgram(program, arguments)) return;
+    }
+    MsgBox(QStringLiteral("No volume control was found (pavucontrol, pwvucontrol or the desktop's sound settings)."),
+           vbInformation);
 }
 
 }  // namespace
@@ -380,9 +403,7 @@ bool MainWindow::runWindowCommand(const QString& key, int32_t index, bool& known
     }
     if (key == QLatin1String("Master Volume")) {
         step([&] { leaveTopmost(); });
-        // The desktop's volume control, when there is one; otherwise nothing.
-        const QString program = QStandardPaths::findExecutable(QStringLiteral("pavucontrol"));
-        if (!program.isEmpty()) platform::shell::startProgram(program, {});
+        step([&] { startVolumeControl(); });
         return true;
     }
     if (key == QLatin1String("Notes")) {
@@ -402,19 +423,19 @@ bool MainWindow::runWindowCommand(const QString& key, int32_t index, bool& known
         return true;
     }
     if (key == QLatin1String("HelpTopic")) {
-        // The help file opens with the desktop's handler, its path one argument whatever it holds.
-        platform::shell::openPath(platform::system::programFolder() + QStringLiteral("/Help.chm"));
+        // The help is a web page, which the desktop opens in its browser.
+        mdlFunctions::ShellOpen(0, platform::system::programFolder() + QStringLiteral("/Help.html"));
         return true;
     }
     if (key == QLatin1String("Support")) {
-        platform::shell::openPath(g_sSupportURL, platform::system::programFolder());
+        mdlFunctions::ShellOpen(0, g_sSupportURL);
         return true;
     }
     // "Open Default Player".
     step([&] { leaveTopmost(); });
     step([&] {
         const int32_t file = cGrid1.ColumnIndex(QStringLiteral("COL_FILE"));
-        platform::shell::openPath(cGrid1.Cell(cGrid1.SelectedRow(), file).Text());
+        mdlFunctions::ShellOpen(0, cGrid1.Cell(cGrid1.SelectedRow(), file).Text());
     });
     return true;
 }

@@ -9,9 +9,30 @@
 
 namespace platform::shell {
 
-// Opens a file, folder or web address with the user's program for it (xdg-open).
-// True when the opener could be started.
-bool openPath(const QString& fileFolderOrUrl, const QString& workingDir = QString());
+// Why nothing opened a target.
+enum class OpenFailure {
+    NoOpener,   // the desktop's opener is not installed
+    NotOpened,  // the opener ran and found nothing to open it with, or failed
+};
+using OpenFailed = std::function<void(OpenFailure)>;
+
+// What hands a target to the desktop. `failed` runs when nothing opened it: before open()
+// returns when the opener cannot start, else on this thread's event loop once the opener has
+// ended with a failure.
+class Opener {
+public:
+    virtual ~Opener() = default;
+    virtual void open(const QString& target, const QString& workingDir, const OpenFailed& failed) = 0;
+};
+
+// Puts `opener` in the place of the desktop's own for openPath (nullptr: the desktop's again);
+// returns the one it replaces, nullptr for the desktop's.
+Opener* setOpener(Opener* opener);
+
+// Opens a file, folder or web address with the user's program for it: through the desktop's
+// opener, xdg-open, with the target as its one argument. An empty target opens nothing and fails
+// nothing.
+void openPath(const QString& fileFolderOrUrl, const QString& workingDir = QString(), const OpenFailed& failed = {});
 
 // Splits a command line into the program and its arguments: blanks separate, double quotes
 // group, and three double quotes in a row stand for one.

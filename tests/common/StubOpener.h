@@ -1,48 +1,47 @@
-// A stand-in for the desktop's opener (xdg-open) first on PATH while it lives: every address or
-// path it is asked to open becomes one line of its log, and nothing opens.
+// An opener in the desktop's place while it lives: every address or path it is asked to open
+// becomes one entry of what it was asked, and nothing opens. It can also answer as a desktop
+// on which nothing can open the target.
 #pragma once
 
-#include "tests/common/QvTest.h"
+#include "platform/shell/Shell.h"
 
-#include <QDir>
-#include <QFile>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace qvtest {
 
-class StubOpener {
+class StubOpener : public platform::shell::Opener {
 public:
-    StubOpener() : m_bin(scratchDir() + QStringLiteral("/opener-bin")), m_log(scratchDir() + QStringLiteral("/opened.log")) {
-        QDir().mkpath(m_bin);
-        QFile f(m_bin + QStringLiteral("/xdg-open"));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\n").arg(m_log).toUtf8());
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_path = qgetenv("PATH");
-        qputenv("PATH", QFile::encodeName(m_bin) + ':' + m_path);
-    }
-    ~StubOpener() { qputenv("PATH", m_path); }
+    StubOpener() { m_previous = platform::shell::setOpener(this); }
+    ~StubOpener() override { platform::shell::setOpener(m_previous); }
     StubOpener(const StubOpener&) = delete;
     StubOpener& operator=(const StubOpener&) = delete;
 
-    // What it was asked to open so far.
-    QStringList opened() const {
-        const QByteArray bytes = readFile(m_log);
-        if (bytes == "<missing>") return {};
-        return QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
+    // From now on every request fails for this reason; nothing: they succeed again.
+    void failWith(std::optional<platform::shell::OpenFailure> why) { m_failure = why; }
+
+    void open(const QString& target, const QString& workingDir, const platform::shell::OpenFailed& failed) override {
+        m_opened << target;
+        m_workingDirs << workingDir;
+        if (m_failure && failed) failed(*m_failure);
     }
+
+    // What it was asked to open so far, and the working folder of each request.
+    QStringList opened() const { return m_opened; }
+    QStringList workingDirs() const { return m_workingDirs; }
     // Waits until it has been asked `count` times; what it was asked.
     QStringList waitFor(int count, int ms = 10000) const {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return opened().size() >= count; }, ms)) << "asked " << count << " times";
-        return opened();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_opened.size() >= count; }, ms)) << "asked " << count << " times";
+        return m_opened;
     }
 
 private:
-    QString m_bin;
-    QString m_log;
-    QByteArray m_path;
+    platform::shell::Opener* m_previous = nullptr;
+    QStringList m_opened;
+    QStringList m_workingDirs;
+    std::optional<platform::shell::OpenFailure> m_failure;
 };
 
 }  // namespace qvtest

@@ -50,24 +50,32 @@ TEST_F(CommDialog, OpenOneFileRemembersItsFullPath) {
     EXPECT_EQ(r.sLastDirectory, QDir::cleanPath(folder));
     EXPECT_EQ(lastPath(), QDir::cleanPath(folder) + "/b.mp3");
 
-    // The next open dialog starts where the last one ended; several files leave the path alone.
+    // The next open dialog starts where the last one ended, after several files as after one.
+    const QString other = QDir(qvtest::scratchDir()).filePath(QStringLiteral("Other"));
+    QDir().mkpath(other);
+    for (const char* n : {"d.wav", "e.wav"}) ASSERT_TRUE(qvtest::writeFile(QDir(other).filePath(QString::fromLatin1(n)), ""));
     qvtest::whenModal<QFileDialog>([&](QFileDialog* d) {
         startedIn = QDir(d->directory()).canonicalPath();
-        qvtest::acceptFileDialog(d, "\"a.wav\" \"b.mp3\" \"c.wav\"");
+        d->setDirectory(other);
+        qvtest::acceptFileDialog(d, "\"d.wav\" \"e.wav\"");
     });
     r = ShowOpen(nullptr, request, -1);
     EXPECT_EQ(startedIn, QDir(folder).canonicalPath());
-    ASSERT_EQ(r.nCount, 3);
-    EXPECT_EQ(r.sFiles.mid(1), (QVector<QString>{"a.wav", "b.mp3", "c.wav"}));
-    EXPECT_EQ(r.sLastDirectory, QDir::cleanPath(folder));
-    EXPECT_EQ(lastPath(), QDir::cleanPath(folder) + "/b.mp3");
+    ASSERT_EQ(r.nCount, 2);
+    EXPECT_EQ(r.sFiles.mid(1), (QVector<QString>{"d.wav", "e.wav"}));
+    EXPECT_EQ(r.sLastDirectory, QDir::cleanPath(other));
+    EXPECT_EQ(lastPath(), QDir::cleanPath(other));
 
-    qvtest::whenModal<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    qvtest::whenModal<QFileDialog>([&](QFileDialog* d) {
+        startedIn = QDir(d->directory()).canonicalPath();
+        d->reject();
+    });
     r = ShowOpen(nullptr, request, -1);
+    EXPECT_EQ(startedIn, QDir(other).canonicalPath());
     EXPECT_TRUE(r.bCanceled);
     EXPECT_EQ(r.nCount, 0);
     EXPECT_EQ(r.sLastDirectory, "");
-    EXPECT_EQ(lastPath(), QDir::cleanPath(folder) + "/b.mp3");
+    EXPECT_EQ(lastPath(), QDir::cleanPath(other));
 }
 
 TEST_F(CommDialog, SaveAfterOpenStillAsksBeforeReplacing) {

@@ -250,6 +250,12 @@ TEST(AddFiles, TheAddFilesCommandAndDrops) {
     main.lists.AddFiles();
     EXPECT_EQ(column(main.grid, "COL_FILE"), (QStringList{b, a}));
     EXPECT_EQ(ItemsListFile::SplitRecords(ItemsListFile::ReadListText(list)).size(), 3);
+    // The next "Add Files" starts in the folder those files came from.
+    EXPECT_EQ(dialogs.requests()[1].initial, QDir::homePath());
+    dialogs.cancel();
+    main.lists.AddFiles();
+    ASSERT_EQ(dialogs.requests().size(), 3);
+    EXPECT_EQ(dialogs.requests()[2].initial, QFileInfo(b).absolutePath());
 
     // Drops: hidden and empty files stay out, folders reach the routine and are passed over.
     QDir().mkpath(scratch("dropped folder"));

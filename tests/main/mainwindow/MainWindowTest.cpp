@@ -318,11 +318,55 @@ TEST_F(MainWindowTest, ProgramsStartWithTheirArgumentsWhole) {
     EXPECT_EQ(qvtest::readFile(volumeLog), "");
     m->RunKey("HelpTopic");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(openLog); }, 5000));
-    EXPECT_EQ(QString::fromUtf8(qvtest::readFile(openLog)), home + "/Help.chm\n");
+    EXPECT_EQ(QString::fromUtf8(qvtest::readFile(openLog)), home + "/Help.html\n");
     QFile::remove(openLog);
     m->RunKey("Support");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(openLog); }, 5000));
     EXPECT_EQ(QString::fromUtf8(qvtest::readFile(openLog)), g_sSupportURL + "\n");
+}
+
+// "Master Volume" starts the first volume control the desktop has: PulseAudio's, PipeWire's, then
+// a desktop's sound settings; where there is none, it says so.
+TEST_F(MainWindowTest, MasterVolumeStartsTheFirstVolumeControlThereIs) {
+    load();
+    const struct {
+        QStringList installed;
+        QString started;  // the program and its arguments, as it was started
+    } cases[] = {
+        {{"gnome-control-center", "pwvucontrol", "pavucontrol"}, "pavucontrol"},
+        {{"gnome-control-center", "pwvucontrol"}, "pwvucontrol"},
+        {{"mate-volume-control", "gnome-control-center"}, "gnome-control-center sound"},
+        {{"systemsettings"}, "systemsettings kcm_pulseaudio"},
+        {{}, ""},
+    };
+    const QByteArray path = qgetenv("PATH");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.installed.join(u',').toStdString());
+        platform::ui::ScriptedMsgBox boxes;
+        const QString bin = QDir(qvtest::scratchDir()).filePath(QStringLiteral("mixers%1").arg(++n));
+        const QString log = bin + QStringLiteral(".log");
+        QDir().mkpath(bin);
+        for (const QString& program : c.installed) {
+            ASSERT_TRUE(qvtest::writeFile(bin + u'/' + program,
+                                          QStringLiteral("#!/bin/sh\necho %1 \"$@\" > '%2'\n").arg(program, log).toUtf8()));
+            QFile::setPermissions(bin + u'/' + program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        // Only these programs are there to be found.
+        qputenv("PATH", bin.toLocal8Bit());
+        m->RunKey("Master Volume");
+        qputenv("PATH", path);
+        if (c.started.isEmpty()) {
+            ASSERT_EQ(boxes.requests().size(), 1);
+            EXPECT_EQ(boxes.requests()[0].prompt,
+                      "No volume control was found (pavucontrol, pwvucontrol or the desktop's sound settings).");
+            EXPECT_FALSE(QFile::exists(log));
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return qvtest::readFile(log) == (c.started + u'\n').toUtf8(); }, 5000))
+                << qvtest::readFile(log).toStdString();
+            EXPECT_TRUE(boxes.requests().isEmpty());
+        }
+    }
 }
 
 TEST_F(MainWindowTest, CommandLineAndPanelClicks) {
