@@ -153,6 +153,17 @@ public:
     }
     bool Locked() const { return m_locked; }
     void setLocked(bool on) { set(m_locked, on); }
+    // Adds `t` at the end of the text; a bound view adds it to what it shows rather than show
+    // the whole text again, so that a long log grows at the cost of its new line only.
+    void appendText(const QString& t) {
+        if (t.isEmpty()) return;
+        m_text += t;
+        if (onAppended) onAppended(t);
+        else changed();
+        if (Change) Change();
+    }
+    // The view's hook for appendText.
+    std::function<void(const QString&)> onAppended;
     // A value kept with the box and not shown.
     QString Tag;
     std::function<void()> Change;

@@ -199,8 +199,9 @@ void AudioCDDuplicatorWindow::EraseTempFiles(const QString& folder) {
 void AudioCDDuplicatorWindow::cmdConvert_Click() {
     if (m_running || !cmdConvert.Enabled()) return;
     platform::Steps step;
-    if (!txtLog.Text().isEmpty()) txtLog.setText(txtLog.Text() + QStringLiteral("\r\n"));
-    AddLog(QStringLiteral("Preparing to copy: ") + QString::number(cGrid1.Rows()) + QStringLiteral(" tracks."));
+    SeparateRunLog();
+    m_tracks = cGrid1.Rows();
+    AddLog(QStringLiteral("Preparing to copy: ") + QString::number(m_tracks) + QStringLiteral(" tracks."));
     step([&] { SetDestination(); });
     const QString folder = WorkFolder();
     step([&] { services().createPath ? services().createPath(folder.left(folder.size() - 1))
@@ -208,7 +209,7 @@ void AudioCDDuplicatorWindow::cmdConvert_Click() {
     // Rips of an earlier run that stopped are not this disc's tracks.
     step([&] { EraseTempFiles(folder); });
     m_lCurRow = 1;
-    m_bHadError = false;
+    ResetRun();
     m_abortAsked = false;
     m_burnError.clear();
     step([&] {
@@ -234,13 +235,16 @@ void AudioCDDuplicatorWindow::ConvertTracks() {
         step([&] { ConvertTask(m_lCurRow); });
         return;
     }
+    timer(false);
+    busy(false);
+    // Every track was handled; a copy that would lack one goes no further.
+    if (FailedItems() > 0) return finishRun(kIncomplete);
+    step([&] { LoadRippedFiles(m_colRippedFiles); });
+    if (FailedItems() > 0) return finishRun(kIncomplete);
     lblCurrentTrack.setCaption(QStringLiteral("Done."));
     caption(lblCurrentTrack.Caption());
     step([&] { prgTotal.setValue(rows * 100); });
     step([&] { prgCurrnet.setValue(100); });
-    timer(false);
-    busy(false);
-    step([&] { LoadRippedFiles(m_colRippedFiles); });
     int32_t result = kCancelled;
     step.assign(result, [&] { return BurnDisk(); });
     finishRun(result);
@@ -281,7 +285,7 @@ void AudioCDDuplicatorWindow::ripAborted() {
 }
 
 void AudioCDDuplicatorWindow::ripError(int32_t code, const QString& text) {
-    m_bHadError = true;
+    ItemFailed();
     const QString e = QStringLiteral("Error: ") + text + u'(' + QString::number(code) + u')';
     AddLog(e);
     lblCurrentTrack.setCaption(e);
@@ -298,7 +302,12 @@ void AudioCDDuplicatorWindow::LoadRippedFiles(const QStringList& files) {
     int32_t row = 0;
     for (const QString& f : files) {
         const QFileInfo info(f);
-        if (!info.isFile() || info.size() < 1) continue;
+        if (!info.isFile() || info.size() < 1) {
+            // A rip that went missing or holds nothing would leave its track off the copy.
+            ItemFailed();
+            AddLog(QStringLiteral("Cannot add ") + info.fileName());
+            continue;
+        }
         ++row;
         cGrid1.CellDetails(row, nameColumn, info.fileName());
         cGrid1.CellDetails(row, fileColumn, f);
@@ -323,7 +332,13 @@ int32_t AudioCDDuplicatorWindow::BurnDisk() {
         const QString file = Cell(i, ItemsGrid::kFile);
         bool added = false;
         step.assign(added, [&] { return m_burner->AddTrack(file); });
-        if (!added) AddLog(QStringLiteral("Cannot add ") + QFileInfo(file).fileName());
+        if (added) continue;
+        ItemFailed();
+        AddLog(QStringLiteral("Cannot add ") + QFileInfo(file).fileName());
+    }
+    if (FailedItems() > 0) {
+        step([&] { m_burner->ClearTracks(); });
+        return kIncomplete;
     }
     int32_t count = 0;
     step.assign(count, [&] { return m_burner->TrackCount(); });
@@ -349,6 +364,7 @@ void AudioCDDuplicatorWindow::finishRun(int32_t result) {
     if (result == 0) text = QStringLiteral("Done.");
     else if (result == kCancelled || m_abortAsked) text = QStringLiteral("Aborted.");
     else if (result == kNothingToBurn) text = QStringLiteral("Nothing to burn.");
+    else if (result == kIncomplete) text = QStringLiteral("Nothing was burned. ") + FailedText(FailedItems(), m_tracks);
     else text = m_burnError.isEmpty() ? QStringLiteral("Error:The disc was not written.(") + QString::number(result) + u')' : m_burnError;
     // The Abort click has shown its own balloon.
     if (services().balloon && !(m_abortAsked && result != 0)) platform::RunSteps([&] { services().balloon(text); });
@@ -385,5 +401,5 @@ void AudioCDDuplicatorWindow::DoEndEvents() {
     if (chkPlaySound.Value() == 1 && s.playSound) step([&] { s.playSound(ProgramOptions.g_sPlayAtEnd); });
     if (chkNoticeApp.Value() == 1 && s.startNotice) step([&] { return s.startNotice(); });
     if (chkOpenCDdrive.Value() == 1) step([&] { cmdOpenCD_Click(); });
-    if (!m_bHadError && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
+    if (MayTurnOff() && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
 }

@@ -5,8 +5,10 @@
 //
 // The run says "Done." only when the burn call returned 0, and closes the window then; a cancel
 // at the blank-disc prompt, an abort, "Nothing to burn." or a failed burn is said as such and the
-// window stays open with its log. Exit and Duplicate stay disabled until the burn call has
-// returned. The work folder is emptied when a run starts, so that no earlier rip is burned.
+// window stays open with its log. A copy that would lack a track (one that failed to rip, went
+// missing or was refused) is not burned: the run stops before the burn and says how many failed.
+// Exit and Duplicate stay disabled until the burn call has returned. The work folder is emptied
+// when a run starts, so that no earlier rip is burned.
 #pragma once
 
 #include "main/cd/AudioBurnerControl.h"
@@ -76,6 +78,7 @@ private:
     // How the burn step ended: the burn call's result, or one of these.
     static constexpr int32_t kCancelled = -100001;
     static constexpr int32_t kNothingToBurn = -100002;
+    static constexpr int32_t kIncomplete = -100003;
     int32_t BurnDisk();
     void finishRun(int32_t result);
     void stateTimer(bool on);
@@ -92,5 +95,6 @@ private:
     bool m_burning = false;
     bool m_abortAsked = false;
     bool m_messageOpen = false;
+    int32_t m_tracks = 0;  // the source tracks of the run
     QString m_burnError;
 };

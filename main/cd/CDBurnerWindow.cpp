@@ -52,6 +52,12 @@ CDBurnerWindow::CDBurnerWindow(ToolFrameConfig config, controls::gui::TabModel& 
     b.Finished = [this] {
         prgTotal.setValue(prgTotal.Max());
         stepText(QStringLiteral("Finished."));
+        // A disc that lacks a refused file says so at its end.
+        if (FailedItems() > 0) {
+            const QString end = DoneText(cGrid1.Rows());
+            stepText(end);
+            Balloon(end);
+        }
         DoEndEvents();
     };
     b.Error = [this](int32_t code, const QString& text) {
@@ -104,10 +110,10 @@ void CDBurnerWindow::idle(bool on) {
 void CDBurnerWindow::cmdConvert_Click() {
     if (m_burning) return;
     platform::Steps step;
-    if (!txtLog.Text().isEmpty()) txtLog.setText(txtLog.Text() + QStringLiteral("\r\n"));
+    SeparateRunLog();
     const int32_t rows = cGrid1.Rows();
     AddLog(QStringLiteral("Preparing to burn: ") + QString::number(rows) + QStringLiteral(" tracks."));
-    m_bHadError = false;
+    ResetRun();
     m_lLastTrack = 0;
     step([&] {
         cTabControl1.SelectTab(QStringLiteral("Log"));
@@ -118,7 +124,9 @@ void CDBurnerWindow::cmdConvert_Click() {
         const QString file = Cell(i, ItemsGrid::kFile);
         bool added = false;
         step.assign(added, [&] { return m_burner->AddTrack(file); });
-        if (!added) AddLog(QStringLiteral("Cannot add ") + mdlFunctions::GetFileName(file));
+        if (added) continue;
+        ItemFailed();
+        AddLog(QStringLiteral("Cannot add ") + mdlFunctions::GetFileName(file));
     }
     BurnDisk();
 }
@@ -179,7 +187,7 @@ void CDBurnerWindow::DoEndEvents() {
     if (chkOpenDestFolder.Value() == 1) step([&] { BrowseDrive_Click(); });
     if (chkNoticeApp.Value() == 1 && s.startNotice) step([&] { return s.startNotice(); });
     if (chkOpenCDdrive.Value() == 1) step([&] { cmdOpenCD_Click(); });
-    if (!m_bHadError && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
+    if (MayTurnOff() && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
 }
 
 bool CDBurnerWindow::UnloadBurner() {

@@ -4,6 +4,7 @@
 #include "controls/cdrom/DriveTable.h"
 #include "main/conversion/ToolNames.h"
 #include "main/core/EditionProfile.h"
+#include "main/core/FileCopyClass.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/RegistryRoutines.h"
 #include "main/core/mdlFunctions.h"
@@ -12,7 +13,6 @@
 #include "platform/system/System.h"
 #include "platform/ui/MsgBox.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +28,8 @@ const QString kSection = QStringLiteral("BurnerEngine");
 const QString kEngineKey = QStringLiteral("cmbEngine");
 const QString kUpdateAddress = QStringLiteral("Imapi2UpdateAddress");
 constexpr int32_t kMaxSpeed = 65535;
+// Copy mode's chunk: large enough to copy at the disk's pace, small enough to stop soon.
+constexpr int32_t kCopyChunk = 1 << 20;
 }  // namespace
 
 DataBurnerWindow::DataBurnerWindow(ToolFrameConfig config, controls::gui::TabModel& tabs,
@@ -235,7 +237,7 @@ void DataBurnerWindow::collect(const QString& path) {
 void DataBurnerWindow::cmdConvert_Click() {
     if (Running()) return;
     platform::Steps step;
-    if (!txtLog.Text().isEmpty()) txtLog.setText(txtLog.Text() + QStringLiteral("\r\n"));
+    SeparateRunLog();
     m_bAborted = false;
     prgCurrnet.setValue(0);
     prgTotal.setValue(0);
@@ -255,7 +257,7 @@ void DataBurnerWindow::cmdConvert_Click() {
     step([&] { mdlFunctions::CreatePath(GetTempFolder()); });
     step([&] { EraseTempFiles(); });
     m_lCurRow = 1;
-    m_bHadError = false;
+    ResetRun();
     m_collected.clear();
     m_tried = 0;
     // Each run estimates its "Time Left" from nothing done.
@@ -277,34 +279,8 @@ void DataBurnerWindow::ConvertTracks() {
     lblCurrentTrack.setCaption(QStringLiteral("Ready."));
     if (chkDoNotConvertSource.Value() == 1) {
         prgTotal.setMax(rows);
-        for (int32_t r = 1; r <= rows; ++r) {
-            // Abort may be clicked between two copies.
-            QCoreApplication::processEvents();
-            if (m_bAborted) {
-                EraseTempFiles();
-                AddLog(QStringLiteral("Aborted."));
-                return aborted();
-            }
-            const QString name = BuildDestFileName(r);
-            if (IsUnusableName(name)) {
-                m_bHadError = true;
-                status(QStringLiteral("Error: The name '") + name + QStringLiteral("' cannot name a file."));
-                continue;
-            }
-            const QString target = GetTempFolder() + name;
-            if (QFileInfo::exists(target)) {
-                const int32_t answer = MsgBox(QStringLiteral("The file name ") + name +
-                                                  QStringLiteral(" is already existed in the list to be burn. \r\n\r\nOverwtie it?"),
-                                              vbYesNoCancel | vbInformation);
-                if (answer == vbNo) continue;
-                if (answer != vbYes) break;
-                QFile::remove(target);
-            }
-            if (QFile::copy(Cell(r, ItemsGrid::kFile), target)) collect(target);
-            prgTotal.setValue(r);
-            lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(r) + u'/' + QString::number(rows));
-        }
-        return completed();
+        m_copyRow = 0;
+        return copyNext();
     }
     prgTotal.setMax(rows * 100);
     for (int32_t r = m_lCurRow; r <= rows; ++r) {
@@ -323,6 +299,60 @@ void DataBurnerWindow::ConvertTracks() {
     completed();
 }
 
+void DataBurnerWindow::copyNext() {
+    const int32_t rows = cGrid1.Rows();
+    for (int32_t r = m_copyRow + 1; r <= rows; ++r) {
+        if (m_bAborted) {
+            EraseTempFiles();
+            AddLog(QStringLiteral("Aborted."));
+            return aborted();
+        }
+        const QString name = BuildDestFileName(r);
+        if (IsUnusableName(name)) {
+            ItemFailed();
+            status(QStringLiteral("Error: The name '") + name + QStringLiteral("' cannot name a file."));
+            continue;
+        }
+        const QString target = GetTempFolder() + name;
+        if (QFileInfo::exists(target)) {
+            const int32_t answer = MsgBox(QStringLiteral("The file name ") + name +
+                                              QStringLiteral(" is already existed in the list to be burn. \r\n\r\nOverwtie it?"),
+                                          vbYesNoCancel | vbInformation);
+            if (answer == vbNo) continue;
+            if (answer != vbYes) break;
+        }
+        m_copyRow = r;
+        const QString source = Cell(r, ItemsGrid::kFile);
+        // The copy replaces the target only once it is whole: a failed or stopped one leaves it as it was.
+        m_copyJob.start(&m_copyEvents, [this, source, target](const std::atomic<bool>& stop, const converter::ControlJob::Post&) {
+            auto copy = std::make_shared<FileCopyClass>();
+            copy->CacheSize = kCopyChunk;
+            copy->Stop = &stop;
+            copy->CopyHidden = true;
+            platform::RunSteps([&] { copy->Copy(source, target); });
+            return std::function<void()>([this, copy, target] { copyEnded(copy->Sucessfull, target); });
+        });
+        return;
+    }
+    completed();
+}
+
+void DataBurnerWindow::copyEnded(bool copied, const QString& target) {
+    const int32_t rows = cGrid1.Rows();
+    if (copied) {
+        collect(target);
+    } else if (!m_bAborted) {
+        // The disc would lack the file: said as the first engine says a file it cannot add.
+        ItemFailed();
+        const QString text = QStringLiteral("Couldn't add the file ");
+        AddLog(text + ToolNames::PathFileName(target));
+        MsgBox(text + target, vbOKOnly | vbExclamation, QStringLiteral("Error"));
+    }
+    prgTotal.setValue(m_copyRow);
+    lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(m_copyRow) + u'/' + QString::number(rows));
+    copyNext();
+}
+
 int32_t DataBurnerWindow::ConvertTask(int32_t row) {
     platform::Steps step;
     const int32_t rows = cGrid1.Rows();
@@ -338,7 +368,7 @@ int32_t DataBurnerWindow::ConvertTask(int32_t row) {
     const QString file = Cell(row, ItemsGrid::kFile);
     lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(row) + u'/' + QString::number(rows));
     if (IsUnusableName(name)) {
-        m_bHadError = true;
+        ItemFailed();
         status(QStringLiteral("Error: The name '") + name + QStringLiteral("' cannot name a file."));
         return 3;
     }
@@ -367,7 +397,7 @@ int32_t DataBurnerWindow::ConvertTask(int32_t row) {
     if (control().StartConversion() != 0) {
         // No event follows a conversion that did not start: the row fails here.
         m_pending.clear();
-        m_bHadError = true;
+        ItemFailed();
         status(QStringLiteral("Error: The conversion could not start.(-1)"));
         return 3;
     }
@@ -395,7 +425,7 @@ void DataBurnerWindow::aborted() {
     busy(false);
     lblCurrentTrack.setCaption(QStringLiteral("Aborted."));
     caption(QStringLiteral("Aborted."));
-    if (services().balloon) platform::RunSteps([&] { services().balloon(QStringLiteral("Aborted.")); });
+    Balloon(QStringLiteral("Aborted."));
 }
 
 void DataBurnerWindow::convertProgress(int32_t percent) {
@@ -418,7 +448,7 @@ void DataBurnerWindow::convertDone() {
 }
 
 void DataBurnerWindow::convertError(int32_t code, const QString& text) {
-    m_bHadError = true;
+    ItemFailed();
     m_pending.clear();
     const QString e = QStringLiteral("Error: ") + text + u'(' + QString::number(code) + u')';
     status(e);
@@ -443,7 +473,8 @@ void DataBurnerWindow::cmdAbort_Click() {
     if (!Running() || m_burning) return;
     if (MsgBox(QStringLiteral("Abort operation?") + QString(38, u' '), vbYesNo | vbInformation) != vbYes) return;
     control().AbortConversion();
-    if (services().balloon) platform::RunSteps([&] { services().balloon(QStringLiteral("Aborted.")); });
+    m_copyJob.abort();
+    Balloon(QStringLiteral("Aborted."));
     timer(false);
     m_bAborted = true;
 }
@@ -473,10 +504,11 @@ void DataBurnerWindow::DoEndEvents() {
             return true;
         });
     if (chkNoticeApp.Value() == 1 && s.startNotice) step([&] { return s.startNotice(); });
-    if (!m_bHadError && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
+    if (MayTurnOff() && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
     idle(true);
-    if (s.balloon) step([&] { s.balloon(QStringLiteral("Done.")); });
-    status(QStringLiteral("Done."));
+    const QString end = DoneText(cGrid1.Rows());
+    Balloon(end);
+    status(end);
 }
 
 // ---- Engines ------------------------------------------------------------------------------------------
@@ -588,6 +620,7 @@ void DataBurnerWindow::BurnWithImapi1() {
     for (const QString& path : m_collected) {
         step([&] {
             if (cAudioDataBurner1.AddFile(path)) return;
+            ItemFailed();
             MsgBox(QStringLiteral("Couldn't add the file ") + path, vbOKOnly | vbExclamation, QStringLiteral("Error"));
             AddLog(QStringLiteral("Couldn't add the file ") + ToolNames::PathFileName(path));
         });

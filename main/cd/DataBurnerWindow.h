@@ -1,6 +1,8 @@
 // The data CD maker's logic: collects one file per job row in its work folder "datacdtmp" (converted
 // to the target format, or copied as they are), asks whether to burn, and hands the collected
-// files to one of two burning engines; the engines' events drive the rest of the run.
+// files to one of two burning engines; the engines' events drive the rest of the run. A copy runs
+// on a thread of its own, one file at a time, so the window answers (and Abort stops it) while a
+// large file is copied; a file that could not be copied is an error of the run, said by name.
 //
 // No widgets: frmDataBurner3 builds the controls, binds them to the models here and forwards
 // their events.
@@ -8,9 +10,11 @@
 
 #include "controls/burner/cAudioDataBurner.h"
 #include "controls/burner/cBurner.h"
+#include "controls/converter/ControlJob.h"
 #include "main/cd/CDToolFrame.h"
 
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -107,6 +111,9 @@ private:
     QString driveLetter() const;
     void collect(const QString& path);
     void connectEngines();
+    // Copy mode: the rows after m_copyRow, up to the next copy started; the copy's end goes on.
+    void copyNext();
+    void copyEnded(bool copied, const QString& target);
 
     bool m_bAborted = false;
     bool m_burning = false;
@@ -115,4 +122,8 @@ private:
     QString m_pending;  // the file the running conversion writes
     QMap<QString, int32_t> m_recorderOfEntry;  // second engine: entry text -> recorder index
     std::vector<int32_t> m_speedData;         // first engine: speed per cboSpeed entry
+    int32_t m_copyRow = 0;                      // copy mode: the row last copied or being copied
+    // Where a copy's end is handed back to the window's thread; the copy's job goes first.
+    QObject m_copyEvents;
+    converter::ControlJob m_copyJob;
 };

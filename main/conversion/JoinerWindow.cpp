@@ -65,7 +65,7 @@ void JoinerWindow::cmdConvert_Click() {
     platform::Steps step;
     BeginJobLog();
     AddLog(QStringLiteral("Preparing to join: ") + QString::number(cGrid1.Rows()) + QStringLiteral(" tracks."));
-    g_bError = false;
+    ResetRun();
     ShowLogPage();
     step([&] { SetDestination(); });
     CreateSubFolder();
@@ -112,8 +112,10 @@ void JoinerWindow::cAudioJoin1_Progress(int32_t item, int32_t percent) {
 }
 
 void JoinerWindow::cAudioJoin1_Done() {
-    Balloon(QStringLiteral("Done."));
-    lblCurrentTrack.setCaption(QStringLiteral("Done."));
+    // The run's one item is the joined file.
+    const QString end = DoneText(1);
+    Balloon(end);
+    lblCurrentTrack.setCaption(end);
     runButtons(true);
     setOutcome(g_bError ? commands::ToolOutcome::error(lastError()) : commands::ToolOutcome::done(QStringLiteral("Done.")));
     DoEndEvents();

@@ -113,7 +113,7 @@ void SplitterWindow::cmdConvert_Click() {
     AddLog(QStringLiteral("Preparing to split: ") + sourceName() + QStringLiteral(".."));
     step([&] { SetDestination(); });
     CreateSubFolder();
-    g_bError = false;
+    ResetRun();
     ShowLogPage();
     ConversionControl& c = control();
     c.OpenFile(g_sFileToSplit);
@@ -150,8 +150,10 @@ void SplitterWindow::ConvertTracks() {
         setOutcome(commands::ToolOutcome::aborted(QStringLiteral("Aborted.")));
         return;
     }
-    Balloon(QStringLiteral("Done."));
-    lblCurrentTrack.setCaption(QStringLiteral("Done."));
+    // Every part was cut or failed: the part number stands one past the last.
+    const QString end = DoneText(g_lPartNumber - 1);
+    Balloon(end);
+    lblCurrentTrack.setCaption(end);
     setOutcome(g_bError ? commands::ToolOutcome::error(lastError()) : commands::ToolOutcome::done(QStringLiteral("Done.")));
     DoEndEvents();
 }

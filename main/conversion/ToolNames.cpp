@@ -20,6 +20,13 @@ QString FileNameStem(const QString& fileName) {
 
 QString PathFileName(const QString& path) { return path.section(u'/', -1); }
 
+QString NumberedFileName(const QString& path, int32_t n) {
+    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype at = dot > nameStart ? dot : path.size();
+    return path.left(at) + QStringLiteral(" (") + QString::number(n) + u')' + path.mid(at);
+}
+
 QString ReplaceIllegalNameChars(const QString& text) {
     QString out = text;
     for (const QChar c : QStringLiteral("/\\:*?\"<>|")) out.replace(c, u'-');

@@ -56,6 +56,11 @@ QString BuildPartFileName(int32_t part, const QString& sourcePath, const QString
 QString BuildJoinedFileName(const QString& pattern, const QString& firstSource, const QString& targetFormat,
                             const QDateTime& now, const QLocale& locale);
 
+// The path with " (n)" before the extension of its file name: "/out/song.mp3" and 2 give
+// "/out/song (2).mp3". The extension is the text after the name's last dot, unless that dot
+// begins the name (".hidden" gives ".hidden (2)").
+QString NumberedFileName(const QString& path, int32_t n);
+
 // The sub-folder part: the name and "/" when the box is ticked and the name is not empty.
 QString GetSubFolder(bool ticked, const QString& name);
 // The destination folder with "/" at its end (added when missing), then the sub-folder part.

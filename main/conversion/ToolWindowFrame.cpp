@@ -19,6 +19,7 @@
 #include "platform/system/System.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace platform::ui;
@@ -65,6 +66,8 @@ ToolWindowFrame::ToolWindowFrame(ToolFrameConfig config, controls::gui::TabModel
     lblTimeLeft.setCaption(QStringLiteral("Time Left: 00:00:00"));
     lblCurrentTrack.setCaption(QStringLiteral("Ready."));
     m_caption = m_config.caption;
+    // The log is what the runs wrote: read, never typed into.
+    txtLog.setLocked(true);
 
     setLink(lblSetAsDefaultFormat, "Set as default", "Set as default format");
     setLink(lblSetAsDefaultDestination, "Set as default", "Set as default destination");
@@ -392,11 +395,45 @@ void ToolWindowFrame::SetDestination() {
 // ---- The job run --------------------------------------------------------------------------------
 
 void ToolWindowFrame::AddLog(const QString& message) {
-    QString text = txtLog.Text();
-    mdlFunctions::AddLogLine(message, text);
-    txtLog.setText(text);
+    txtLog.appendText(mdlFunctions::LogLine(message));
     if (logChanged) logChanged();
 }
+
+void ToolWindowFrame::ItemFailed() {
+    ++m_failedItems;
+    g_bError = true;
+}
+
+QString ToolWindowFrame::FailedText(int32_t failed, int32_t items) {
+    return QString::number(failed) + QStringLiteral(" of ") + QString::number(items) +
+           QStringLiteral(" items failed: see the Log.");
+}
+
+QString ToolWindowFrame::DoneText(int32_t items) const {
+    const QString done = QStringLiteral("Done.");
+    return m_failedItems == 0 ? done : done + u' ' + FailedText(m_failedItems, items);
+}
+
+void ToolWindowFrame::ResetRun() {
+    g_bError = false;
+    m_failedItems = 0;
+    m_lastError.clear();
+    m_written.clear();
+}
+
+namespace {
+QString writtenKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+}  // namespace
+
+QString ToolWindowFrame::UnwrittenPath(const QString& dest) const {
+    if (!m_written.contains(writtenKey(dest))) return dest;
+    for (int32_t n = 2;; ++n) {
+        const QString numbered = ToolNames::NumberedFileName(dest, n);
+        if (!m_written.contains(writtenKey(numbered)) && !platform::system::fileAttributes(numbered)) return numbered;
+    }
+}
+
+void ToolWindowFrame::Writes(const QString& dest) { m_written.insert(writtenKey(dest)); }
 
 void ToolWindowFrame::caption(const QString& text) {
     m_caption = text;
@@ -419,9 +456,13 @@ void ToolWindowFrame::runButtons(bool on) {
     cmdExit.setEnabled(on);
 }
 
+void ToolWindowFrame::SeparateRunLog() {
+    if (!txtLog.Text().isEmpty()) txtLog.appendText(QStringLiteral("\r\n"));
+}
+
 void ToolWindowFrame::BeginJobLog() {
     platform::Steps step;
-    if (!txtLog.Text().isEmpty()) txtLog.setText(txtLog.Text() + QStringLiteral("\r\n"));
+    SeparateRunLog();
     step([&] { mdlFunctions::SavePathHistory(txtToPath); });
     step([&] { loadPathHistory(); });
 }
@@ -460,7 +501,7 @@ void ToolWindowFrame::Balloon(const QString& text) {
 }
 
 QString ToolWindowFrame::LogError(int32_t code, const QString& text) {
-    g_bError = true;
+    ItemFailed();
     const QString e = QStringLiteral("Error: ") + text + u'(' + QString::number(code) + u')';
     m_lastError = e;
     AddLog(e);
@@ -476,9 +517,8 @@ void ToolWindowFrame::cmdConvert_Click() {
     step([&] { SetDestination(); });
     CreateSubFolder();
     g_lCurrentRow = 1;
-    g_bError = false;
+    ResetRun();
     g_ltmrUpToItemSecs = 0;
-    m_lastError.clear();
     ShowLogPage();
     g_ltmrSces = 1;
     BeforeRun();
@@ -511,9 +551,13 @@ void ToolWindowFrame::ConvertTracks() {
     }
     if (result != 2) {
         // Every row was handled: converted, failed or skipped.
-        Balloon(QStringLiteral("Done."));
-        lblCurrentTrack.setCaption(QStringLiteral("Done."));
-        if (!m_config.productCaption) caption(QStringLiteral("Done."));
+        int32_t items = 0;
+        for (int32_t r = 1; r <= rows; ++r)
+            if (!m_config.jobMarks || RowMarked(r)) ++items;
+        const QString end = DoneText(items);
+        Balloon(end);
+        lblCurrentTrack.setCaption(end);
+        if (!m_config.productCaption) caption(end);
         step([&] { prgTotal.setValue(rows * 100); });
         step([&] { prgCurrnet.setValue(100); });
         timer(false);
@@ -533,7 +577,7 @@ int32_t ToolWindowFrame::ConvertTask(int32_t row) {
     platform::Steps step;
     QString name;
     step.assign(name, [&] { return BuildDestFileName(row); });
-    const QString dest = DestinationFolder() + name;
+    const QString dest = UnwrittenPath(DestinationFolder() + name);
     step([&] { cGrid1.setSelectedRow(row); });
     step([&] {
         if (Cell(row, ItemsGrid::kRangeAll) == QLatin1String("1"))
@@ -556,6 +600,7 @@ int32_t ToolWindowFrame::ConvertTask(int32_t row) {
         m_control->setRangeLength(Cell(row, ItemsGrid::kRangeLength).toInt());
     });
     m_control->setDestFile(dest);
+    Writes(dest);
     m_control->StartConversion();
     return 0;
 }
@@ -635,7 +680,7 @@ void ToolWindowFrame::DoEndEvents() {
     if (chkOpenDestFolder.Value() == 1 && s.openFolder) step([&] { s.openFolder(DestinationFolder()); });
     if (chkNoticeApp.Value() == 1 && s.startNotice) step([&] { return s.startNotice(); });
     step([&] { EndEventBeforeTurnOff(); });
-    if (!g_bError && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
+    if (MayTurnOff() && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
 }
 
 FrameServices SystemFrameServices(QWidget* owner, CurrentList& list, TrayBalloon& balloon) {

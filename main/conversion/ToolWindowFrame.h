@@ -19,6 +19,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -226,6 +227,18 @@ public:
     void AddLog(const QString& message);
     QString Cell(int32_t row, const QString& key);
 
+    // How a run that went through its items ends. A failed item is counted and marks the run as
+    // erred, so that its end does not turn the computer off.
+    void ItemFailed();
+    int32_t FailedItems() const { return m_failedItems; }
+    // "Done." when no item of the run failed, else how many of its `items` did:
+    // "Done. 3 of 3 items failed: see the Log."
+    QString DoneText(int32_t items) const;
+    // "3 of 3 items failed: see the Log."
+    static QString FailedText(int32_t failed, int32_t items);
+    // Whether the end of the run may turn the computer off: no error was reported in it.
+    bool MayTurnOff() const { return !g_bError; }
+
 protected:
     // A link label's caption and tool tip.
     static void setLink(Label& link, const char* caption, const char* tip);
@@ -247,6 +260,16 @@ protected:
     // What every job start does first: an empty line after an earlier job's lines, and the
     // destination put first in the path history.
     void BeginJobLog();
+    // An empty line after an earlier run's lines.
+    void SeparateRunLog();
+    // What every run starts from: no error, no failed item, no output written.
+    void ResetRun();
+    // Where a row of this run writes `dest`: there, or, when this run has written that file
+    // already, at the first numbered form of it ("song (2).mp3", "song (3).mp3", ...) that this
+    // run has not written and that is not on the disc. Two rows never write one file.
+    QString UnwrittenPath(const QString& dest) const;
+    // Notes that this run writes `dest`.
+    void Writes(const QString& dest);
     // The Log page to the front, by its key.
     void ShowLogPage();
     // The sub-folder of a ticked "Under a new directory name:", with every missing folder above it.
@@ -273,6 +296,8 @@ private:
     bool m_busy = false;
     bool m_timerOn = false;
     QString m_lastError;
+    int32_t m_failedItems = 0;
+    QSet<QString> m_written;  // the outputs of this run, as absolute paths
     commands::ToolOutcome m_outcome;
 };
 

@@ -20,7 +20,9 @@ void FileCopyClass::Copy(const QString& sourcePath, const QString& destinationPa
     using namespace platform::system;
     const qint64 chunk = CacheSize > 0 ? CacheSize : 32000;
     ErrorText.clear();
-    if (!isNormalFile(sourcePath)) {
+    const std::optional<uint32_t> attributes = fileAttributes(sourcePath);
+    const uint32_t refused = AttrDirectory | AttrSystem | (CopyHidden ? 0u : uint32_t(AttrHidden));
+    if (!attributes || (*attributes & refused)) {
         Sucessfull = false;
         ErrorText = QFileInfo::exists(sourcePath) ? QStringLiteral("the source is no regular file")
                                                   : QStringLiteral("the source file does not exist");
@@ -62,6 +64,7 @@ void FileCopyClass::Copy(const QString& sourcePath, const QString& destinationPa
             }
             PercentREady = int16_t(std::lround(100.0 * double(written) / double(length)));
             QCoreApplication::processEvents();
+            if (Stop && *Stop) fail(QStringLiteral("the copy was stopped"));
             if (length - read < n) n = length - read;
         }
         if (!pending.isEmpty()) writeAll(pending);

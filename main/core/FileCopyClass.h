@@ -14,8 +14,13 @@ public:
     std::atomic<int16_t> PercentREady{0};  // share of the source written so far, 0 to 100
     int32_t CacheSize = 0;      // chunk size in bytes; 0 means 32000
     QString ErrorText;          // why the last copy failed; empty after one that succeeded
+    // When set, a copy on another thread stops between two chunks once it reads true, and
+    // fails as any other copy does.
+    const std::atomic<bool>* Stop = nullptr;
+    // Whether a hidden (dot-named) source is copied too; by default it is refused.
+    bool CopyHidden = false;
 
-    // A missing source (or a hidden or special one), a destination that is the source itself,
+    // A missing source (or a special one, or a hidden one unless CopyHidden), a destination that is the source itself,
     // or any read or write failure sets Sucessfull to false and leaves the destination as it
     // was; all but the missing source also throw platform::StepError.
     void Copy(const QString& sourcePath, const QString& destinationPath);

@@ -171,6 +171,16 @@ void bind(QPlainTextEdit* box, TextBoxModel& model) {
             b->setTextCursor(cursor);
         }
     });
+    QPointer<QPlainTextEdit> guard(box);
+    model.onAppended = [guard](const QString& text) {
+        if (!guard) return;
+        const QSignalBlocker block(guard.data());
+        QString shown = text;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QTextCursor end(guard->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(shown);
+    };
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, &model] {
         QString text = box->toPlainText();
         text.replace(u'\n', QStringLiteral("\r\n"));

@@ -3,7 +3,6 @@
 #include "controls/gui/widgets/FormControlViews.h"
 #include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
-#include "platform/ui/widgets/Icons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,11 +62,8 @@ void frmCDToolFrame::addOutputControls() {
     }
     caption(page, "Label4", QStringLiteral("Destination:"), 360, 1935);
     formpieces::link(page, l.lblSetAsDefaultDestination, "lblSetAsDefaultDestination", 2640, 1935);
-    auto* folderIcon = new QLabel(page);
-    folderIcon->setObjectName(QStringLiteral("imgOpenDestFolder"));
-    folderIcon->setPixmap(ImageListIcons(QStringLiteral("imgMenu")).value(9).pixmap(16, 16));
     // Tahoma here runs wider than the design's: the picture and its link sit a little further right.
-    Place(folderIcon, 3960, 1920, 240, 240);
+    Place(OpenFolderIcon(page), 3960, 1920, 240, 240);
     formpieces::link(page, l.lblOpenDestinationDestinationFolder, "lblOpenDestinationDestinationFolder", 4230, 1935);
     formpieces::list(page, l.txtToPath, "txtToPath", 360, 2160, 5535);
     QPushButton* select = button(page, "cmdSelectPath", QStringLiteral("..."), 6000, 2175, 375, 315, l.cmdSelectPath);

@@ -62,6 +62,15 @@ QCheckBox* check(QWidget* parent, const char* name, const QString& caption, cont
 
 }  // namespace
 
+QLabel* OpenFolderIcon(QWidget* page) {
+    // The menu images' open folder, as the main window's "Open Destination Folder" shows it.
+    constexpr int kOpenFolder = 4;
+    auto* icon = new QLabel(page);
+    icon->setObjectName(QStringLiteral("imgOpenDestFolder"));
+    icon->setPixmap(ImageListIcons(QStringLiteral("imgMenu")).value(kOpenFolder).pixmap(16, 16));
+    return icon;
+}
+
 QWidget* ToolWindowOwner(OwnerWindow& main) {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return main.Window();
@@ -174,10 +183,7 @@ void frmToolFrame::buildSettingsPage(QWidget* page) {
     }
     label(page, QStringLiteral("Destination:"), 120, y);
     link(page, l.lblSetAsDefaultDestination, "lblSetAsDefaultDestination", 1080, y);
-    auto* folderIcon = new QLabel(page);
-    folderIcon->setObjectName(QStringLiteral("imgOpenDestFolder"));
-    folderIcon->setPixmap(ImageListIcons(QStringLiteral("imgMenu")).value(9).pixmap(16, 16));
-    Place(folderIcon, 4920 + dx, y - 15, 240, 240);
+    Place(OpenFolderIcon(page), 4920 + dx, y - 15, 240, 240);
     link(page, l.lblOpenDestinationDestinationFolder, "lblOpenDestinationDestinationFolder", 5220 + dx, y);
     list(page, l.txtToPath, "txtToPath", 120, y + 240, 6375 + dx);
     QPushButton* select = button(page, "cmdSelectPath", QStringLiteral("..."), 6600 + dx, y + 240, 375, 315, l.cmdSelectPath);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QPushButton;
 class QTimer;
 class QWidget;
@@ -95,6 +96,10 @@ frmToolFrame::LogicFactory RealLogic(const ToolWindowServices& services) {
         return std::make_unique<Logic>(c, t, s, a, b, SystemFrameServices(owner, services));
     };
 }
+
+// The picture beside "Open destination folder" (imgOpenDestFolder) on `page`: the open folder of
+// the main window's menu images, not yet placed.
+QLabel* OpenFolderIcon(QWidget* page);
 
 // The owner of a job window: the modal window that opened it, else the main window.
 QWidget* ToolWindowOwner(OwnerWindow& main);

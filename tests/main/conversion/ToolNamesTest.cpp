@@ -74,6 +74,20 @@ TEST(ToolNames, DestinationAndSubFolder) {
     EXPECT_EQ(DestinationFolder(QStringLiteral("/home/u/Out"), QStringLiteral("Talks/")), QStringLiteral("/home/u/Out/Talks/"));
 }
 
+TEST(ToolNames, ANumberGoesBeforeTheExtensionOfTheFileName) {
+    const struct {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"/out/song.mp3", "/out/song (2).mp3"},
+        {"/out/12.wav.wma", "/out/12.wav (2).wma"},
+        {"/out/.hidden", "/out/.hidden (2)"},
+        {"/out.d/Intro", "/out.d/Intro (2)"},
+        {"/out/.song.ogg", "/out/.song (2).ogg"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(NumberedFileName(QLatin1String(c.path), 2), QLatin1String(c.expected)) << c.path;
+}
+
 TEST(ToolNames, TagTextsExpandInTheirOrder) {
     mdlModes::LoadEditionProfile();
     const OutputNames::TagRow song{QStringLiteral("song.mp3"), QStringLiteral("song.mp3"), QStringLiteral("All")};

@@ -6,8 +6,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <atomic>
 
 namespace {
 QByteArray randomBytes(int n) {
@@ -121,4 +123,27 @@ TEST(FileCopy, FailuresKeepTheDestinationAndAreReported) {
     EXPECT_TRUE(raised);
     EXPECT_FALSE(copy.Sucessfull);
     EXPECT_EQ(qvtest::readFile(d + QStringLiteral("/dst")), "old");
+}
+
+// What the data CD maker's copy mode asks of a copy: a dot-named source when told, and a stop
+// between two chunks that leaves the destination as it was.
+TEST(FileCopy, HiddenSourcesWhenToldAndAStopKeepsTheDestination) {
+    const QString d = qvtest::scratchDir();
+    const QByteArray data = randomBytes(50000);
+    ASSERT_TRUE(qvtest::writeFile(d + QStringLiteral("/.hidden"), data));
+    FileCopyClass copy;
+    copy.CopyHidden = true;
+    copy.Copy(d + QStringLiteral("/.hidden"), d + QStringLiteral("/shown"));
+    EXPECT_TRUE(copy.Sucessfull);
+    EXPECT_EQ(qvtest::readFile(d + QStringLiteral("/shown")), data);
+
+    ASSERT_TRUE(qvtest::writeFile(d + QStringLiteral("/dst"), "old"));
+    const std::atomic<bool> stop{true};
+    copy.Stop = &stop;
+    copy.CacheSize = 8000;
+    EXPECT_THROW(copy.Copy(d + QStringLiteral("/.hidden"), d + QStringLiteral("/dst")), platform::StepError);
+    EXPECT_FALSE(copy.Sucessfull);
+    EXPECT_EQ(copy.ErrorText, QStringLiteral("the copy was stopped"));
+    EXPECT_EQ(qvtest::readFile(d + QStringLiteral("/dst")), QByteArray("old"));
+    EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden).size(), 3);  // no leftover beside them
 }

@@ -195,6 +195,36 @@ TEST_F(CDBurnerWindowTest, ThreeItemsBurnInOrderAndRunTheEndOfJobActions) {
               QStringLiteral("1"));
 }
 
+// Mended: a disc that lacks a file the recorder could not take ended as any other, turning the
+// computer off.
+TEST_F(CDBurnerWindowTest, AFileLeftOffTheDiscIsCountedAtTheEnd) {
+    open({tone(dir + QStringLiteral("/one.wav"), 1.0), dir + QStringLiteral("/gone.wav"),
+          tone(dir + QStringLiteral("/three.wav"), 1.0)});
+    logic().chkTurnOffComputer.setValue(1);
+    button("cmdConvert")->click();
+    const QString end = QStringLiteral("Done. 1 of 3 items failed: see the Log.");
+    const QStringList lines = log();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Cannot add gone.wav")));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("Finished."), end}));
+    EXPECT_EQ(logic().lblCurrentTrack.Caption(), end);
+    EXPECT_EQ(balloons, QStringList{end});
+    EXPECT_FALSE(actions.contains(QStringLiteral("shutdown:30")));
+    EXPECT_EQ(cdtest::cdInfo(cue).size(), 3u);  // two tracks and the lead-out
+
+    // The next burn without the missing file ends as it always did.
+    QFile::remove(bin);
+    QFile::remove(cue);
+    balloons.clear();
+    ASSERT_TRUE(closeWindow());
+    open({tone(dir + QStringLiteral("/one.wav"), 1.0)});
+    logic().chkTurnOffComputer.setValue(1);
+    button("cmdConvert")->click();
+    EXPECT_EQ(log().last(), QStringLiteral("Finished."));
+    EXPECT_TRUE(balloons.isEmpty());
+    EXPECT_TRUE(actions.contains(QStringLiteral("shutdown:30")));
+}
+
 TEST_F(CDBurnerWindowTest, ExitAndBurnStayRefusedUntilTheBurnCallHasReturned) {
     open({tone(dir + QStringLiteral("/one.wav"), 2.0)});
     AudioBurnerControl& b = logic().burner();

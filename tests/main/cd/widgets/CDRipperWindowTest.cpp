@@ -274,8 +274,10 @@ TEST_F(RipperWindow, AnErrorGoesOnWithTheNextRowAndKeepsTheComputerOn) {
     EXPECT_EQ(log[4], QStringLiteral("Start to rip: Track02.cda..."));
     EXPECT_TRUE(log[5].startsWith(QLatin1String("Error: "))) << log[5].toStdString();
     EXPECT_TRUE(log[5].endsWith(QLatin1String("(1)"))) << log[5].toStdString();
-    EXPECT_EQ(l.lblCurrentTrack.Caption(), QStringLiteral("Done."));
-    EXPECT_EQ(balloons, QStringList({"Done."}));
+    // Mended: the end says that a track failed.
+    const QString end = QStringLiteral("Done. 1 of 3 items failed: see the Log.");
+    EXPECT_EQ(l.lblCurrentTrack.Caption(), end);
+    EXPECT_EQ(balloons, QStringList({end}));
     // No turn-off after an error; the disc is ejected all the same.
     EXPECT_EQ(actions, QStringList());
     EXPECT_TRUE(cdrom::isImageEjected(mixed.cue));

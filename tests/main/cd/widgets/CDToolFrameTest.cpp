@@ -9,6 +9,7 @@
 #include "main/lists/ItemsGrid.h"
 #include "main/settings/SettingsWindows.h"
 #include "platform/ui/ScriptedMsgBox.h"
+#include "platform/ui/widgets/Icons.h"
 #include "tests/common/DialogDriver.h"
 #include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -138,6 +140,13 @@ TEST_F(CDToolFrameTest, TheFourWindowsFrames) {
         const QLabel* link = w.findChild<QLabel*>(QStringLiteral("lblEventsSettings"));
         ASSERT_NE(link, nullptr);
         EXPECT_GT(link->y(), w.chkOpenCDdrive()->geometry().bottom());
+        // Mended: the destination link shows the menu's open folder; the log is only read.
+        w.addOutputControls();
+        const QLabel* folder = w.findChild<QLabel*>(QStringLiteral("imgOpenDestFolder"));
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(folder->pixmap().toImage(),
+                  platform::ui::ImageListIcons(QStringLiteral("imgMenu")).value(4).pixmap(16, 16).toImage());
+        EXPECT_TRUE(w.findChild<QPlainTextEdit*>(QStringLiteral("txtLog"))->isReadOnly());
         // The run members under the CD tools' names are the frame's own.
         CDToolFrame& l = w.cdLogic();
         l.m_lCurRow = 4;
@@ -183,8 +192,10 @@ TEST_F(CDToolFrameTest, ARunTakesOnlyTheMarkedRowsAndEjectsAtTheEnd) {
         ASSERT_GE(log.size(), 3);
         EXPECT_EQ(log[0], QStringLiteral("Preparing to rip: 8 tracks."));
         EXPECT_EQ(log[2], QStringLiteral("Start to rip: Track02.cda..."));
-        EXPECT_EQ(l.lblCurrentTrack.Caption(), QStringLiteral("Done."));
-        EXPECT_EQ(balloons, QStringList({"Done."}));
+        // Of the two marked rows one failed: the end says so.
+        const QString end = withError ? QStringLiteral("Done. 1 of 2 items failed: see the Log.") : QStringLiteral("Done.");
+        EXPECT_EQ(l.lblCurrentTrack.Caption(), end);
+        EXPECT_EQ(balloons, QStringList({end}));
         EXPECT_TRUE(l.QueryUnload());
         // The disc box ejects after the external program; an error keeps the computer on.
         QStringList expected{"sound", "folder:" + out + "/", "notice", "eject"};

@@ -123,6 +123,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        if (!mounted.isEmpty()) qvtest::run(QStringLiteral("umount"), {mounted});
         setSettingsWindows(nullptr);
         commands::Clear();
         ProgramOptions = tProgramOptions{};
@@ -195,7 +196,41 @@ protected:
     RecordControl* recorded = nullptr;
     QStringList actions, balloons;
     QString out;
+    QString mounted;  // a small file system mounted by the test, unmounted after it
     int extractions = 0;
+
+    // Copy mode over one.mp3, two.mp3 (from `two`) and three.mp3 with "Turn off computer" ticked:
+    // the copy of two.mp3 fails, which the run says by name and counts; the disc holds the others.
+    void copyRunLosingTheSecondFile(const QString& two) {
+        const QString src = qvtest::scratchDir() + QStringLiteral("/copy-src");
+        QDir().mkpath(src);
+        ASSERT_TRUE(qvtest::writeFile(src + QStringLiteral("/one.mp3"), "first"));
+        ASSERT_TRUE(qvtest::writeFile(src + QStringLiteral("/three.mp3"), "third"));
+        QFile::remove(image());
+        DataBurnerWindow& l = open(job({{"one.mp3", src + "/one.mp3"}, {"two.mp3", two}, {"three.mp3", src + "/three.mp3"}}),
+                                   false);
+        chooseEngine(l, 1);
+        l.chkDoNotConvertSource.setValue(1);
+        l.chkTurnOffComputer.setValue(1);
+        l.cboFileName.setList({QStringLiteral("[file_name].[dest_extension]")});
+        l.cboFileName.setListIndex(0);
+        boxes.answer(vbOK);  // the file that could not be copied
+        boxes.answer(vbOK);  // "Burn CD?"
+        const qsizetype before = boxes.requests().size();
+        burn(l);
+        const QList<MsgBoxRequest> asked = boxes.requests().mid(before);
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_EQ(asked[0].prompt, QStringLiteral("Couldn't add the file ") + DataBurnerWindow::GetTempFolder() + QStringLiteral("two.mp3"));
+        EXPECT_EQ(asked[0].title, QStringLiteral("Error"));
+        EXPECT_EQ(asked[0].buttons, vbOKOnly | vbExclamation);
+        const QString end = QStringLiteral("Done. 1 of 3 items failed: see the Log.");
+        EXPECT_TRUE(inOrder(messages(l.txtLog.Text()), {"Preparing to burn: 3 tracks.", "Couldn't add the file two.mp3",
+                                                        "2 files to burn.\n0 dirs to burn.", end}));
+        EXPECT_EQ(l.lblCurrentTrack.Caption(), end);
+        EXPECT_EQ(balloons, QStringList({end}));
+        EXPECT_FALSE(actions.contains(QStringLiteral("shutdown:30")));
+        EXPECT_EQ(QDir(extract(image())).entryList(QDir::Files, QDir::Name), QStringList({"one.mp3", "three.mp3"}));
+    }
 };
 
 QString workFolder() { return DataBurnerWindow::GetTempFolder(); }
@@ -463,7 +498,11 @@ TEST_F(DataBurner, ErrorsAndMendedFaults) {
         burn(l);
         const QStringList log = messages(l.txtLog.Text());
         EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^Error: "))).size(), 1) << log.join(u'\n').toStdString();
-        EXPECT_TRUE(inOrder(log, {"Start to convert: broken.wav...", "Start to convert: err-a.wav...", "2 files to burn.\n0 dirs to burn.", "Done."}));
+        // Mended: the end says that a row failed.
+        const QString end = QStringLiteral("Done. 1 of 3 items failed: see the Log.");
+        EXPECT_TRUE(inOrder(log, {"Start to convert: broken.wav...", "Start to convert: err-a.wav...", "2 files to burn.\n0 dirs to burn.", end}));
+        EXPECT_EQ(l.lblCurrentTrack.Caption(), end);
+        EXPECT_EQ(balloons.last(), end);
         EXPECT_EQ(QDir(extract(image())).entryList(QDir::Files), QStringList({"1.wma", "3.wma"}));
         EXPECT_FALSE(actions.contains(QStringLiteral("shutdown:30")));
         window->close();
@@ -653,4 +692,56 @@ TEST_F(DataBurner, SecondEngineWithoutTheMasteringLayer) {
         EXPECT_EQ(l.ChosenSpeed(), 65535);
         EXPECT_EQ(actions, c.opened ? QStringList({QLatin1String(c.opened)}) : QStringList());
     }
+}
+
+// Mended: copy mode passed over a file it could not copy without a word, and ended "Done.".
+TEST_F(DataBurner, CopyModeSaysWhichFileItCouldNotCopy) {
+    // The item's file went away after the list was made.
+    copyRunLosingTheSecondFile(qvtest::scratchDir() + QStringLiteral("/gone/two.mp3"));
+}
+
+TEST_F(DataBurner, CopyModeOnAFullWorkDiskSaysWhichFileDidNotFit) {
+    QDir().mkpath(workFolder());
+    const qvtest::RunResult m =
+        qvtest::run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=2m", "tmpfs", workFolder()});
+    if (m.exitCode != 0) GTEST_SKIP() << "no tmpfs mount here: " << m.err.toStdString();
+    mounted = workFolder();
+    const QString big = qvtest::scratchDir() + QStringLiteral("/big/two.mp3");
+    QDir().mkpath(QFileInfo(big).path());
+    ASSERT_TRUE(qvtest::writeFile(big, QByteArray(3 << 20, 'b')));
+    copyRunLosingTheSecondFile(big);
+}
+
+// Mended: copy mode copied on the window's thread, so a large file froze the window until it was
+// copied. The window now answers while it copies, and Abort stops the run.
+TEST_F(DataBurner, CopyModeLeavesTheWindowFreeAndAbortStopsIt) {
+    const QString src = qvtest::scratchDir() + QStringLiteral("/large");
+    QDir().mkpath(src);
+    QFile large(src + QStringLiteral("/large.wav"));
+    ASSERT_TRUE(large.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(large.resize(qint64(256) << 20));
+    large.close();
+    ASSERT_TRUE(qvtest::writeFile(src + QStringLiteral("/small.mp3"), "small"));
+    DataBurnerWindow& l = open(job({{"large.wav", src + "/large.wav"}, {"small.mp3", src + "/small.mp3"}}), false);
+    chooseEngine(l, 1);
+    l.chkDoNotConvertSource.setValue(1);
+    l.cboFileName.setList({QStringLiteral("[file_name].[dest_extension]")});
+    l.cboFileName.setListIndex(0);
+    const qsizetype before = boxes.requests().size();
+    window->findChild<QPushButton*>(QStringLiteral("cmdConvert"))->click();
+    // The click is back while the copy goes on: the run is busy and the window takes the next click.
+    ASSERT_TRUE(l.Running());
+    EXPECT_FALSE(window->close());
+    boxes.answer(vbYes);
+    window->findChild<QPushButton*>(QStringLiteral("cmdAbort"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !l.Running(); }, 60000));
+    const QList<MsgBoxRequest> asked = boxes.requests().mid(before);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].prompt, QStringLiteral("Abort operation?") + QString(38, u' '));
+    EXPECT_EQ(messages(l.txtLog.Text()).last(), QStringLiteral("Aborted."));
+    EXPECT_EQ(l.lblCurrentTrack.Caption(), QStringLiteral("Aborted."));
+    EXPECT_EQ(balloons, QStringList({"Aborted.", "Aborted."}));
+    EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(u',').toStdString();
+    EXPECT_TRUE(window->close());
+    window.release();
 }

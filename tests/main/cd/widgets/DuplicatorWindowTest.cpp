@@ -222,6 +222,60 @@ TEST_F(DuplicatorWindowTest, RunsThatStopShortSaySoAndKeepTheWindowOpen) {
     }
 }
 
+// Mended: a track that failed was left off the copy, the rest burned and "Done." said, and the
+// window closed with the log, the only place the error was.
+TEST_F(DuplicatorWindowTest, ACopyThatWouldLackATrackIsNotBurned) {
+    int ripsDone = 0;
+    const auto afterTrack2 = [&](const std::function<void()>& change) {
+        // The ripper's Done of track 2, once the window has started track 3.
+        QObject::connect(&logic().ripper(), &cAudioCDRipper::Done, window, [&, change] {
+            if (++ripsDone == 2) change();
+        });
+    };
+    const QString track2 = work + QStringLiteral("/2.wav");
+    const struct {
+        const char* name;
+        std::function<void()> arrange;  // before Duplicate
+        QString logged;                 // the line that names the failure
+    } cases[] = {
+        // A folder where track 2's rip goes: the rip fails.
+        {"a track that fails to rip", [&] { QDir().mkpath(track2); }, QStringLiteral("Error: ")},
+        {"a rip that vanishes before the burn", [&] { afterTrack2([&] { QFile::remove(track2); }); },
+         QStringLiteral("Cannot add 2.wav")},
+        {"a rip the recorder refuses", [&] { afterTrack2([&] { qvtest::writeFile(track2, "no wave"); }); },
+         QStringLiteral("Cannot add 2.wav")},
+    };
+    const QString end = QStringLiteral("Nothing was burned. 1 of 3 items failed: see the Log.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        balloons.clear();
+        ripsDone = 0;
+        open();
+        logic().chkTurnOffComputer.setValue(1);
+        c.arrange();
+        const qsizetype before = boxes.requests().size();
+        button("cmdConvert")->click();
+        ASSERT_TRUE(runEnded());
+        ASSERT_FALSE(window.isNull());
+        const QStringList lines = logic().txtLog.Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(lines.filter(QStringLiteral(":") + c.logged).size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(logEndsWith(end)) << logic().txtLog.Text().right(300).toStdString();
+        EXPECT_EQ(logic().lblCurrentTrack.Caption(), end);
+        EXPECT_EQ(balloons, QStringList{end});
+        ASSERT_GT(boxes.requests().size(), before);
+        EXPECT_EQ(boxes.requests().last().prompt, end);
+        // The recorder was never asked to burn; the window stays with its log and the disc's tracks.
+        EXPECT_FALSE(QFile::exists(cue));
+        EXPECT_FALSE(QFile::exists(bin));
+        EXPECT_TRUE(button("cmdExit")->isEnabled());
+        EXPECT_TRUE(button("cmdConvert")->isEnabled());
+        EXPECT_EQ(logic().cGrid1.Rows(), 3);
+        window->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+        QDir(track2).removeRecursively();
+    }
+}
+
 TEST_F(DuplicatorWindowTest, TheSourceCheckFollowsTheDisc) {
     open();
     EXPECT_TRUE(button("cmdConvert")->isEnabled());

@@ -96,7 +96,7 @@ TEST_F(ACMWindowTest, NoCodecLeavesBothListsEmptyAndNoPCMChoosesNone) {
 TEST_F(ACMWindowTest, TheJobRunsWithoutTagsOrHourglassAndShowsTheProductName) {
     open({"PCM"}, {"PCM"});
     ACMConverterWindow& l = acm();
-    // Two rows: the first done, the second fails, the job ends done.
+    // Two rows: the first done, the second fails, the job ends done, saying so.
     l.chkTurnOffComputer.setValue(1);
     click(QStringLiteral("Convert"));
     EXPECT_FALSE(l.Busy());
@@ -114,10 +114,12 @@ TEST_F(ACMWindowTest, TheJobRunsWithoutTagsOrHourglassAndShowsTheProductName) {
     scripted->Error(4, QStringLiteral("Cannot encode"));
     EXPECT_EQ(logMessages().mid(0, 2), QStringList({"Preparing to convert: 2 tracks.", "Destination format: ACM WAV"}));
     EXPECT_TRUE(logMessages().contains(QStringLiteral("Error: Cannot encode(4)")));
-    EXPECT_EQ(l.lblCurrentTrack.Caption(), QStringLiteral("Done."));
+    // Mended: the end says that a row failed.
+    const QString end = QStringLiteral("Done. 1 of 2 items failed: see the Log.");
+    EXPECT_EQ(l.lblCurrentTrack.Caption(), end);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillvox 1.2"));
     EXPECT_EQ(l.lblTimeLeft.Caption(), QStringLiteral("Time Left: 00:00:00"));
-    EXPECT_EQ(balloons, QStringList({"Done."}));
+    EXPECT_EQ(balloons, QStringList({end}));
     EXPECT_FALSE(actions.contains(QStringLiteral("shutdown:30")));
 
     // Cancel at the question: "Aborted." in the label and the caption.

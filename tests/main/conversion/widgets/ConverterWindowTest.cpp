@@ -13,6 +13,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/system/System.h"
 #include "platform/ui/ScriptedMsgBox.h"
+#include "platform/ui/widgets/Icons.h"
 #include "tests/common/DialogDriver.h"
 #include "tests/common/Offscreen.h"
 #include "tests/common/RecordingMainWindow.h"
@@ -30,6 +31,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabBar>
+#include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
 using platform::ui::ScriptedMsgBox;
@@ -46,17 +49,25 @@ class ConverterWindow : public ToolWindowTest {
 protected:
     ConverterWindow() { edition = mdlModes::BuiltEdition(); }
 
-    // The window over a scripted control and recording services.
-    frmToolFrame* open(int rows) {
-        window = new frmToolFrame(ConverterConfig(), [this](const ToolFrameConfig& c, controls::gui::TabModel& t,
-                                                            controls::gui::StatusBarModel& s, controls::gui::RangeModel& a,
-                                                            controls::gui::RangeModel& b, QWidget*) {
-            auto control = std::make_unique<ScriptedControl>();
-            scripted = control.get();
+    // The window over a scripted control (or the real one) and recording services.
+    frmToolFrame* open(int rows) { return open(job(rows)); }
+    frmToolFrame* open(const commands::ToolJob& j, bool realControl = false) {
+        window = new frmToolFrame(ConverterConfig(), [this, realControl](const ToolFrameConfig& c, controls::gui::TabModel& t,
+                                                                         controls::gui::StatusBarModel& s,
+                                                                         controls::gui::RangeModel& a,
+                                                                         controls::gui::RangeModel& b, QWidget*) {
+            std::unique_ptr<ConversionControl> control;
+            if (realControl) {
+                control = MakeConverterControl();
+            } else {
+                auto made = std::make_unique<ScriptedControl>();
+                scripted = made.get();
+                control = std::move(made);
+            }
             return std::make_unique<ToolWindowFrame>(c, t, s, a, b, std::move(control), fakes());
         });
         window->setAttribute(Qt::WA_DeleteOnClose, false);
-        logic().Open(job(rows));
+        logic().Open(j);
         logic().txtToPath.setText(out);
         logic().cboFileName.setText(QStringLiteral("[file_name].[dest_extension]"));
         qvtest::showExposed(window);
@@ -116,6 +127,11 @@ TEST_F(ConverterWindow, LoadsWithTheFrameTextsAndDefaults) {
     EXPECT_NE(qvtest::findButton(window, QStringLiteral("Convert")), nullptr);
     EXPECT_EQ(qvtest::findControl<QCheckBox>(window, QStringLiteral("chkNoticeApp"))->text(),
               QStringLiteral("Execute external program "));
+    // Mended: "Open destination folder" shows the menu's open folder, not the Options picture.
+    const QImage folder = qvtest::findControl<QLabel>(window, QStringLiteral("imgOpenDestFolder"))->pixmap().toImage();
+    const QList<QIcon> menu = pu::ImageListIcons(QStringLiteral("imgMenu"));
+    EXPECT_EQ(folder, menu.value(4).pixmap(16, 16).toImage());
+    EXPECT_NE(folder, menu.value(9).pixmap(16, 16).toImage());
 
     // Pages switch by the tab's key.
     tabs->tabBar()->setCurrentIndex(1);
@@ -349,7 +365,7 @@ TEST_F(ConverterWindow, CancelAtRowKAbortsAndSkippingTheLastRowIsDone) {
     EXPECT_FALSE(logic().Busy());
 }
 
-TEST_F(ConverterWindow, AnErrorOnTheLastRowEndsDoneWithoutTheCountdown) {
+TEST_F(ConverterWindow, AnErrorOnTheLastRowEndsSayingSoWithoutTheCountdown) {
     open(2);
     for (QCheckBox* box : window->findChildren<QCheckBox*>())
         if (box->objectName() != QLatin1String("chkCreateSubFolder") && box->objectName() != QLatin1String("chkOverWrite"))
@@ -358,20 +374,82 @@ TEST_F(ConverterWindow, AnErrorOnTheLastRowEndsDoneWithoutTheCountdown) {
     scripted->Done();
     scripted->Error(7, QStringLiteral("Cannot write"));
     EXPECT_TRUE(log().contains(QStringLiteral("Error: Cannot write(7)")));
-    EXPECT_EQ(logic().lblCurrentTrack.Caption(), QStringLiteral("Done."));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Done."));
-    EXPECT_EQ(balloons, QStringList({"Done."}));
+    // Mended: a run with a failed row does not end as a plain "Done.".
+    const QString end = QStringLiteral("Done. 1 of 2 items failed: see the Log.");
+    EXPECT_EQ(logic().lblCurrentTrack.Caption(), end);
+    EXPECT_EQ(window->windowTitle(), end);
+    EXPECT_EQ(balloons, QStringList({end}));
     // Every action but the countdown, in their order.
     EXPECT_EQ(actions, QStringList({"sound:", "folder:" + out + QStringLiteral("/"), "notice"}));
     EXPECT_EQ(logic().Outcome().result, commands::ToolResult::Error);
     EXPECT_EQ(logic().Outcome().text, QStringLiteral("Error: Cannot write(7)"));
 
-    // A clean job runs the countdown last.
+    // A clean job ends as it always did and runs the countdown last.
     actions.clear();
+    balloons.clear();
     click(QStringLiteral("Convert"));
     scripted->Done();
     scripted->Done();
     EXPECT_EQ(actions, QStringList({"sound:", "folder:" + out + QStringLiteral("/"), "notice", "shutdown:30"}));
+    EXPECT_EQ(balloons, QStringList({"Done."}));
+    EXPECT_EQ(logic().lblCurrentTrack.Caption(), QStringLiteral("Done."));
+}
+
+TEST_F(ConverterWindow, TheLogIsReadOnlyAndGrowsByItsNewLinesOnly) {
+    open(2);
+    auto* box = qvtest::findControl<QPlainTextEdit>(window, QStringLiteral("txtLog"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isReadOnly());
+    // Every change the box sees: where, how much went, how much came.
+    struct Change {
+        int at, removed, added;
+    };
+    QList<Change> changes;
+    QObject::connect(box->document(), &QTextDocument::contentsChange,
+                     [&](int at, int removed, int added) { changes.append({at, removed, added}); });
+    click(QStringLiteral("Convert"));
+    scripted->Done();
+    scripted->Done();
+    click(QStringLiteral("Convert"));
+    scripted->Done();
+    ASSERT_GE(changes.size(), 9);
+    // Mended: each line is added at the end; nothing shown is taken away and set again.
+    for (const Change& c : changes) EXPECT_EQ(c.removed, 0) << c.at << " " << c.added;
+    QString shown = log();
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    EXPECT_EQ(box->toPlainText(), shown);
+    // Typed keys change nothing.
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("typed"));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->toPlainText(), shown);
+}
+
+TEST_F(ConverterWindow, RowsOfOneNameNeverReplaceEachOthersOutput) {
+    // Three rows of one file name from three folders; a file of the second name is there already.
+    commands::ToolJob j = job(3);
+    for (int i = 0; i < 3; ++i) {
+        j.rows[i].values[0] = QStringLiteral("song.wav");
+        j.rows[i].values[3] = QStringLiteral("/src%1/song.wav").arg(i);
+    }
+    touch(out + QStringLiteral("/song (2).mp3"));
+    for (const bool overwrite : {true, false}) {
+        SCOPED_TRACE(overwrite);
+        open(j);
+        logic().chkOverWrite.setValue(overwrite ? 1 : 0);
+        click(QStringLiteral("Convert"));
+        for (int row = 1; row <= 3; ++row) scripted->Done();
+        // Mended: the later rows take numbered names, past one that was there before the run,
+        // and nothing is asked about a file this run wrote.
+        EXPECT_EQ(scripted->of("DestFile="),
+                  QStringList({"DestFile=" + out + "/song.mp3", "DestFile=" + out + "/song (3).mp3",
+                               "DestFile=" + out + "/song (4).mp3"}));
+        EXPECT_TRUE(boxes.requests().isEmpty());
+        EXPECT_EQ(balloons, QStringList({"Done."}));
+        balloons.clear();
+        delete window;
+        window = nullptr;
+    }
 }
 
 TEST_F(ConverterWindow, AbortAnsweredNoAndYesAndAProgressOfZero) {
@@ -580,4 +658,48 @@ TEST_F(ConverterWindow, OpenedOnAJobItConvertsEveryRowWithItsNameAndTags) {
         EXPECT_EQ(tags[QStringLiteral("artist")].toString(), QStringLiteral("Ann"));
         EXPECT_EQ(tags[QStringLiteral("title")].toString(), QStringLiteral("song%1.wav #%1").arg(i));
     }
+}
+
+TEST_F(ConverterWindow, SameNamedSourcesGiveTwoFilesAndRowsThatFailAreCounted) {
+    // Two items named song.wav from two folders, with "Overwrite existing files" ticked, beside a
+    // file of the numbered name that was there before.
+    commands::ToolJob j = job(2);
+    for (int i = 0; i < 2; ++i) {
+        const QString folder = QDir(qvtest::scratchDir()).filePath(QStringLiteral("from%1").arg(i));
+        QDir().mkpath(folder);
+        j.rows[i].values[0] = QStringLiteral("song.wav");
+        j.rows[i].values[1] = QStringLiteral("00:00:0%1").arg(i + 1);
+        j.rows[i].values[3] = tone(folder + QStringLiteral("/song.wav"), i + 1);
+    }
+    const QString before = out + QStringLiteral("/song (2).wav");
+    touch(before);
+    TargetAudioFormat.g_lBitrateWAV = 16;
+    TargetAudioFormat.g_lSamplesWAV = 44100;
+    TargetAudioFormat.g_lChannelsWAV = 1;
+    open(j, true);
+    logic().cboTargetFormat.setText(kWAV);
+    logic().chkOverWrite.setValue(1);
+    logic().chkTurnOffComputer.setValue(1);
+    click(QStringLiteral("Convert"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logic().cmdConvert.Enabled(); }, 60000));
+    EXPECT_EQ(logic().lblCurrentTrack.Caption(), QStringLiteral("Done.")) << log().toStdString();
+    // Mended: the second row's file sits beside the first's instead of replacing it.
+    const auto seconds = [](const QString& path) {
+        return probe(path)[QStringLiteral("format")].toObject()[QStringLiteral("duration")].toString().toDouble();
+    };
+    EXPECT_NEAR(seconds(out + QStringLiteral("/song.wav")), 1.0, 0.01);
+    EXPECT_NEAR(seconds(out + QStringLiteral("/song (3).wav")), 2.0, 0.01);
+    EXPECT_EQ(qvtest::readFile(before), QByteArray("x"));
+    EXPECT_EQ(actions, QStringList({"shutdown:30"}));
+
+    // A destination that does not exist, no sub-folder: every row fails, and the end says so.
+    actions.clear();
+    logic().txtToPath.setText(out + QStringLiteral("/missing/"));
+    click(QStringLiteral("Convert"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logic().cmdConvert.Enabled(); }, 60000));
+    const QString end = QStringLiteral("Done. 2 of 2 items failed: see the Log.");
+    EXPECT_EQ(logic().lblCurrentTrack.Caption(), end) << log().toStdString();
+    EXPECT_EQ(balloons.last(), end);
+    EXPECT_TRUE(actions.isEmpty());
+    EXPECT_FALSE(QDir(out + QStringLiteral("/missing")).exists());
 }

@@ -182,7 +182,7 @@ TEST_F(SplitterWindowTest, AThreePartJobLogsNamesTagsAndEndsDone) {
     EXPECT_EQ(l.Outcome().result, commands::ToolResult::Done);
 }
 
-TEST_F(SplitterWindowTest, NoOrCancelAtAPartEndsAbortedAndAnErrorGoesOnToTheNextPart) {
+TEST_F(SplitterWindowTest, NoOrCancelAtAPartEndsAbortedAndAnErrorGoesOnToTheNextPartAndIsCounted) {
     open(40000);
     SplitterWindow& l = split();
     ASSERT_TRUE(qvtest::writeFile(part(3), "x"));
@@ -222,7 +222,10 @@ TEST_F(SplitterWindowTest, NoOrCancelAtAPartEndsAbortedAndAnErrorGoesOnToTheNext
     scripted->Done();
     scripted->Done();
     EXPECT_EQ(scripted->started - before, 4);
-    EXPECT_EQ(balloons, QStringList({"Done."}));
+    // Mended: the end says that a part failed.
+    const QString end = QStringLiteral("Done. 1 of 4 items failed: see the Log.");
+    EXPECT_EQ(balloons, QStringList({end}));
+    EXPECT_EQ(l.lblCurrentTrack.Caption(), end);
     EXPECT_EQ(actions, QStringList({"folder:" + out + u'/'}));
     EXPECT_EQ(l.Outcome().result, commands::ToolResult::Error);
 }
