@@ -254,6 +254,9 @@ TEST_F(DataBurner, NamesRecordsAndTimeLeft) {
     l.cGrid1.setSelectedRow(2);
     l.g_lCurrentRow = 2;
     EXPECT_EQ(l.CreateID3TagsString(QStringLiteral("[TRACK_NUM]/[YEAR]")), QStringLiteral("2/2026"));
+    // The converters' row placeholders stay as typed.
+    EXPECT_EQ(l.CreateID3TagsString(QStringLiteral("[SOURCE_NAME] [ITEM_NAME] [RANGE]")),
+              QStringLiteral("[SOURCE_NAME] [ITEM_NAME] [RANGE]"));
 
     // The records handed over, byte for byte.
     TargetAudioFormat.g_lWMACodec = 1;
