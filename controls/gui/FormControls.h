@@ -148,8 +148,15 @@ private:
 class TextBoxModel : public ControlModel {
 public:
     const QString& Text() const { return m_text; }
+    // A text longer than MaxLength is cut to it.
     void setText(const QString& t) {
-        if (set(m_text, t) && Change) Change();
+        if (set(m_text, fitted(t)) && Change) Change();
+    }
+    // The most characters the box holds, typed or set; 0 for no limit.
+    int32_t MaxLength() const { return m_maxLength; }
+    void setMaxLength(int32_t n) {
+        set(m_maxLength, n < 0 ? 0 : n);
+        setText(m_text);
     }
     bool Locked() const { return m_locked; }
     void setLocked(bool on) { set(m_locked, on); }
@@ -189,7 +196,16 @@ public:
     int32_t selectionsSet() const { return m_selectionSet; }
 
 private:
+    // Cut to MaxLength, never between the two halves of a character outside the BMP.
+    QString fitted(const QString& t) const {
+        if (m_maxLength <= 0 || t.size() <= m_maxLength) return t;
+        qsizetype n = m_maxLength;
+        if (t.at(n - 1).isHighSurrogate()) --n;
+        return t.left(n);
+    }
+
     QString m_text;
+    int32_t m_maxLength = 0;
     bool m_locked = false;
     int32_t m_selStart = 0;
     int32_t m_selLength = 0;

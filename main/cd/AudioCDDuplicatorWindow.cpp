@@ -130,6 +130,7 @@ void AudioCDDuplicatorWindow::SetDestination() {
     // The rips are what an audio CD holds: WAV, 44100 Hz, 16 bit, stereo.
     control().setDestFormat(1);
     control().SetWAVOptions(WavFormatParams{44100, 2, 16});
+    AddLog(QStringLiteral("Destination format: PCM WAV 44100 16 Stereo."));
 }
 
 void AudioCDDuplicatorWindow::EnableControls(bool enabled) {

@@ -1,6 +1,9 @@
 #include "main/cd/CDToolFrame.h"
 
+#include "main/lists/OutputNames.h"
 #include "platform/Steps.h"
+
+#include <optional>
 
 namespace {
 
@@ -78,4 +81,8 @@ CDToolFrame::CDToolFrame(ToolFrameConfig config, controls::gui::TabModel& tabs, 
 
 void CDToolFrame::EndEventBeforeTurnOff() {
     if (chkOpenCDdrive.Value() == 1 && ejectDisc) platform::RunSteps([&] { ejectDisc(); });
+}
+
+QString CDToolFrame::CreateID3TagsString(const QString& text) {
+    return OutputNames::ExpandTagText(text, g_lCurrentRow, std::nullopt, now(), locale);
 }

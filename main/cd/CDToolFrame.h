@@ -43,6 +43,10 @@ public:
     // What "Eject the CD door" does at the end of a job; nothing when unset.
     std::function<void()> ejectDisc;
 
+    // The CD tools' tag texts take no placeholders of the row: "[SOURCE_NAME]", "[ITEM_NAME]" and
+    // "[RANGE]" stay as typed.
+    QString CreateID3TagsString(const QString& text) override;
+
 protected:
     // "Eject the CD door", between "Execute external program" and "Turn off computer".
     void EndEventBeforeTurnOff() override;

@@ -51,6 +51,9 @@ DataBurnerWindow::DataBurnerWindow(ToolFrameConfig config, controls::gui::TabMod
     setLink(lblErasetempfilesnow, "Erase temp files now.", "Erase temp files now.");
     lblCDStatus.setCaption(QStringLiteral("Ready."));
     PublisherID.setText(QStringLiteral("Publisher"));
+    // The disc's file system takes a volume name of 32 characters at most; the list's name
+    // handed over is cut to it too.
+    txtCDName.setMaxLength(kVolumeNameLength);
     lblCDFormat.setCaption(QStringLiteral("CD / DVD Format:"));
     chkEraseTempfiles.setValue(1);
 

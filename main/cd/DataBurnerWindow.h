@@ -50,6 +50,8 @@ public:
     // The folder a drive's files are seen in ("" for none).
     std::function<QString(const QString& drive)> driveRoot;
 
+    // The most characters of a volume name (txtCDName).
+    static constexpr int32_t kVolumeNameLength = 32;
     static const QString kEngine1;  // "IMAPI V1 - CDs only."
     static const QString kEngine2;  // "IMAPI V2 - CDs / DVDs"
 

@@ -12,7 +12,12 @@
 #include "platform/Steps.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QObject>
+#include <QThread>
+
+#include <thread>
 
 using controls::gui::cTreeViewNode;
 using controls::gui::GridModel;
@@ -37,6 +42,7 @@ QString generalSetting(const QString& name, const QString& fallback) {
 }  // namespace
 
 FreeDBWindow::FreeDBWindow(CurrentList& list) : m_list(list), m_freeDB(std::make_unique<cFreeDB>()) {
+    connectionCheck = [f = m_freeDB.get()] { return f->IsInternetAvailable(); };
     lblTitle.setCaption(QStringLiteral("FreeDB"));
     lblCurrentTrack.setCaption(QStringLiteral("Ready."));
     lblArtist.setCaption(QStringLiteral("Album Name"));
@@ -89,13 +95,29 @@ void FreeDBWindow::unload() {
     if (UnloadWindow) UnloadWindow();
 }
 
+bool FreeDBWindow::checkConnection() {
+    if (!connectionCheck) return false;
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return connectionCheck();
+    bool available = false;
+    QEventLoop wait;
+    // The check ends within seconds, so the worker is joined as the wait ends.
+    std::thread worker([&] {
+        available = connectionCheck();
+        QMetaObject::invokeMethod(&wait, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    return available;
+}
+
 bool FreeDBWindow::GetFreeDB() {
     lblCurrentTrack.setCaption(QStringLiteral("Checking connection..."));
     const QString serverHost = generalSetting(QStringLiteral("ServerHost"), kDefaultServerHost);
     cFreeDB& f = *m_freeDB;
     // The connection check asks for the server that the lookup will use.
     f.setServerHost(serverHost);
-    if (!f.IsInternetAvailable()) {
+    if (!checkConnection()) {
         lblCurrentTrack.setCaption(QStringLiteral("No internet connection!"));
         MsgBox(QStringLiteral("There is no internet connection.\r\n\r\nGetting the information about the Audio CD (using the "
                               "'FreeDB') has failed."),
@@ -159,6 +181,8 @@ void FreeDBWindow::cFreeDB1_TrackFound(const QString& artist, int16_t track, con
     step([&] { grid.Cell(row, grid.ColumnIndex(ItemsGrid::kItemName)).setText(title + QStringLiteral(".cda")); });
     step([&] { grid.Cell(row, grid.ColumnIndex(ItemsGrid::kTagArtist)).setText(artist); });
     step([&] { grid.Cell(row, grid.ColumnIndex(ItemsGrid::kTagAlbum)).setText(lblAlbumName.Caption()); });
+    // The information grid shows the selected row's name.
+    if (row == grid.SelectedRow()) step([&] { m_list.RefreshItemInfo(); });
     if (row != grid.Rows()) return;
     cTreeViewNode* node = m_list.ListsTree()->SelectedItem();
     step([&] { node->setText(lblArtist.Caption() + QStringLiteral(" - ") + lblAlbumName.Caption()); });

@@ -38,11 +38,15 @@ public:
     // Set by the view.
     std::function<void()> HideWindow;
     std::function<void()> UnloadWindow;
+    // Whether the server can be reached (the control's IsInternetAvailable, which may take
+    // seconds to resolve the server's name). It runs on a worker thread; tests replace it.
+    std::function<bool()> connectionCheck;
 
     // Form_Load: the skin.
     void Form_Load();
     // Starts the lookup for the selected node's drive. False when there is no internet
-    // connection: the window has said so and unloaded.
+    // connection: the window has said so and unloaded. While the connection is checked the
+    // window's thread goes on painting; the user's input waits until the answer is in.
     bool GetFreeDB();
     void cmdAbort_Click();
     // Form_Unload: stops the lookup and lets the control go.
@@ -68,6 +72,7 @@ private:
     };
     Listing current() const;
     bool stillListed() const;
+    bool checkConnection();
     void unload();
 
     CurrentList& m_list;

@@ -1,6 +1,7 @@
 #include "main/lists/AudioCDTracks.h"
 
 #include "controls/cdrom/CdTrackAudio.h"
+#include "controls/cdrom/DriveTable.h"
 #include "controls/cdrom/cAudioCDRipper.h"
 #include "controls/gui/GridModel.h"
 #include "controls/gui/TreeModel.h"
@@ -52,14 +53,25 @@ QStringList AudioCDTracks::CDDrives() {
     return out;
 }
 
-int32_t AudioCDTracks::GetCDDriveIndex(const QString& /*drive*/) {
-    const cTreeViewNode* node = m_tree.SelectedItem();
+int32_t AudioCDTracks::driveIndexOf(const cTreeViewNode* node) {
     const QString letter = node ? ListsTree::GetCDNameNode(node->Key()) : QString();
     int32_t found = 0;
     const int32_t count = m_ripper->DriveCount();
     for (int32_t i = 0; i < count; ++i)
         if (m_ripper->DriveName(i).left(2) == letter) found = i;
     return found;
+}
+
+int32_t AudioCDTracks::GetCDDriveIndex(const QString& /*drive*/) { return driveIndexOf(m_tree.SelectedItem()); }
+
+void AudioCDTracks::CloseEjectedImageTray(const cTreeViewNode* node) {
+    if (!node || !ListsTree::IsCDNode(node->Key())) return;
+    cdrom::DriveEntry entry;
+    if (!cdrom::entryForLetter(ListsTree::GetCDNameNode(node->Key()), &entry) || entry.kind != cdrom::DriveEntry::CdImage ||
+        !cdrom::isImageEjected(entry.path))
+        return;
+    // The same close as the tools' "Close" on the drive.
+    if (m_ripper->SelectDrive(driveIndexOf(node))) m_ripper->CloseTray();
 }
 
 bool AudioCDTracks::DriveHasTracks(int32_t index) { return m_ripper->SelectDrive(index) && m_ripper->TrackCount() > 0; }

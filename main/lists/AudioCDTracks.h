@@ -20,6 +20,7 @@ class ListsHost;
 namespace controls::gui {
 class GridModel;
 class TreeModel;
+class cTreeViewNode;
 }  // namespace controls::gui
 
 class AudioCDTracks {
@@ -41,6 +42,9 @@ public:
     // taken out, and gives a drive without a disc its letter back as its caption. It asks each
     // drive for its media state; a table of contents is read only after a change.
     void tmrCDs_Timer();
+    // The user's click on a drive node: an image drive whose disc was ejected takes it back,
+    // as pushing a real drive's tray in would. Any other node or drive is left as it is.
+    void CloseEjectedImageTray(const controls::gui::cTreeViewNode* node);
     // The drive descriptions, for the lists tree.
     QStringList CDDrives();
     // Whether drive `index` (from 0) can be selected and holds a disc with tracks.
@@ -49,6 +53,9 @@ public:
     void cAudioCDRipper1_Error(int32_t code, const QString& text);
 
 private:
+    // The ripper's index of a drive node's drive: the last drive whose description starts with
+    // the node's letter and colon; 0 when none does.
+    int32_t driveIndexOf(const controls::gui::cTreeViewNode* node);
     void listTracks();
     void showInsertMessage();
 

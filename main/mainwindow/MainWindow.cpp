@@ -289,6 +289,13 @@ void MainWindow::Form_Resize() {
     m_view.applyLayout(m_panes);
 }
 
+void MainWindow::cTreeView1_NodeClick(controls::gui::cTreeViewNode* node) {
+    // A node click while a list loads does nothing: the drive is not touched either.
+    if (itemsLists().IsBusy() || GaugeVisible()) return;
+    m_itemsLists->CDTracks().CloseEjectedImageTray(node);
+    m_lists->NodeClick(node);
+}
+
 void MainWindow::cTreeView1_DragDrop(int32_t x) {
     m_panes.cTreeView1.width = MainLayout::TreeDropWidth(m_panes, x);
     Form_Resize();

@@ -37,6 +37,7 @@ class RangeModel;
 class StatusBarModel;
 class ToolbarModel;
 class TreeModel;
+class cTreeViewNode;
 }  // namespace controls::gui
 
 // Window states as the window reports them.
@@ -167,6 +168,9 @@ public:
     // Form_Resize: lays the panes out.
     void Form_Resize();
     const MainLayout::Panes& Panes() const { return m_panes; }
+    // The user's click on a node of the lists tree: the drive of a drive node takes back an
+    // ejected image disc first, then the node opens.
+    void cTreeView1_NodeClick(controls::gui::cTreeViewNode* node);
     // Splitter drops, X in the receiving pane's twips.
     void cTreeView1_DragDrop(int32_t x);
     void cGrid1_DragDrop(int32_t x);

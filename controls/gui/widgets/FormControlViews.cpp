@@ -123,6 +123,9 @@ void bind(QComboBox* box, ComboBoxModel& model) {
 void bind(QLineEdit* box, TextBoxModel& model) {
     follow(box, model, [&model](QLineEdit* b) {
         const QSignalBlocker block(b);
+        // 32767 is the widget's own "no limit".
+        const int most = model.MaxLength() > 0 ? model.MaxLength() : 32767;
+        if (b->maxLength() != most) b->setMaxLength(most);
         if (b->text() != model.Text()) b->setText(model.Text());
         b->setReadOnly(model.Locked());
     });

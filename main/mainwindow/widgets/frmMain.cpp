@@ -226,7 +226,7 @@ void frmMain::connectEvents() {
     connect(cTreeView1, &controls::gui::cTreeView::NodeClick, this, [l](controls::gui::cTreeViewNode* node) {
         if (l->Unloaded()) return;
         MainWindow::Busy busy(*l);
-        l->lists().NodeClick(node);
+        l->cTreeView1_NodeClick(node);
     });
 }
 

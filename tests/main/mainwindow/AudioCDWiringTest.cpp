@@ -90,6 +90,38 @@ TEST_F(AudioCDWiring, TheImageDriveListsItsTracksFollowsTheDiscAndTakesTheLookup
     EXPECT_TRUE(boxes.requests().isEmpty());
 }
 
+// The image drive's disc ejected (as a tool's "Eject the CD door" does) stays out for the poll
+// and for a node opened by the program; the user's click on the drive's node puts it back, as
+// pushing a real drive's tray in would, and lists its tracks.
+TEST_F(AudioCDWiring, AClickOnTheDriveNodeClosesTheEjectedImageDrive) {
+    platform::ui::ScriptedMsgBox boxes;
+    ASSERT_NE(g_nodAudioCDs, nullptr);
+    cTreeViewNode* drive = g_nodAudioCDs->childList().first();
+    frmMain* f = g_frmMain.get();
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    controls::gui::cTreeView* tree = f->cTreeView1;
+    const auto click = [&] {
+        tree->scrollToItem(tree->itemOf(drive));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(tree->itemOf(drive)).center());
+    };
+    click();
+    ASSERT_EQ(grid().Rows(), kTracks);
+
+    cAudioCDRipper ripper;
+    ASSERT_TRUE(ripper.SelectDrive(ripper.DriveCount() - 1));
+    ASSERT_TRUE(ripper.Eject());
+    m->itemsLists().ReopenCurrentList();
+    EXPECT_EQ(grid().Rows(), 0);
+    EXPECT_TRUE(cdrom::isImageEjected(disc.cue));
+
+    click();
+    EXPECT_FALSE(cdrom::isImageEjected(disc.cue));
+    EXPECT_EQ(grid().Rows(), kTracks);
+    EXPECT_EQ(tree->SelectedItem(), drive);
+    EXPECT_TRUE(boxes.requests().isEmpty());
+}
+
 // "Audio CD Ripper" on the drive's listing with only track 2 marked: the ripper writes that track
 // alone, as an MP3 that ffprobe reads.
 TEST_F(AudioCDWiring, TheRipperWritesTheMarkedTrackOfTheImageDrive) {

@@ -173,6 +173,11 @@ TEST_F(RipperWindow, MarkedTracksBecomeTaggedMp3s) {
     CDRipperWindow& l = open(letter(0), 8, {3, 7});
     ASSERT_TRUE(l.cboTargetFormat.setText(QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)")));
     l.chkCreateSubFolder.setValue(1);
+    // The converters' row placeholders are no placeholders here: they stay as typed.
+    for (int32_t r : {3, 7}) {
+        l.cGrid1.CellDetails(r, l.cGrid1.ColumnIndex(ItemsGrid::kTagArtist), QStringLiteral("[SOURCE_NAME] [ITEM_NAME]"));
+        l.cGrid1.CellDetails(r, l.cGrid1.ColumnIndex(ItemsGrid::kTagAlbum), QStringLiteral("[RANGE]"));
+    }
     rip();
     // The sub-folder is the main window's CD name; each file carries its own row's tags.
     const QString folder = out + QStringLiteral("/Audio CD/");
@@ -182,6 +187,8 @@ TEST_F(RipperWindow, MarkedTracksBecomeTaggedMp3s) {
         ASSERT_TRUE(p.ok) << t;
         EXPECT_EQ(p.codec, QStringLiteral("mp3"));
         EXPECT_EQ(p.tags.value(QStringLiteral("title")).toString(), QStringLiteral("T%1").arg(t));
+        EXPECT_EQ(p.tags.value(QStringLiteral("artist")).toString(), QStringLiteral("[SOURCE_NAME] [ITEM_NAME]"));
+        EXPECT_EQ(p.tags.value(QStringLiteral("album")).toString(), QStringLiteral("[RANGE]"));
     }
     EXPECT_TRUE(logMessages().contains(QStringLiteral("Destination format: MP3")));
     cdrom::setImageEjected(disc.cue, false);

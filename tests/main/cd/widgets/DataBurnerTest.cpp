@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <clocale>
@@ -289,6 +290,9 @@ TEST_F(DataBurner, NamesRecordsAndTimeLeft) {
     l.cGrid1.setSelectedRow(2);
     l.g_lCurrentRow = 2;
     EXPECT_EQ(l.CreateID3TagsString(QStringLiteral("[TRACK_NUM]/[YEAR]")), QStringLiteral("2/2026"));
+    // The converters' row placeholders stay as typed.
+    EXPECT_EQ(l.CreateID3TagsString(QStringLiteral("[SOURCE_NAME] [ITEM_NAME] [RANGE]")),
+              QStringLiteral("[SOURCE_NAME] [ITEM_NAME] [RANGE]"));
 
     // The records handed over, byte for byte.
     TargetAudioFormat.g_lWMACodec = 1;
@@ -424,6 +428,39 @@ TEST_F(DataBurner, WmaCdMakerBurnsTaggedFilesWithEitherEngine) {
         EXPECT_EQ(UserSettingsStore::GetSetting(g_sAppName, QStringLiteral("BurnerEngine"), QStringLiteral("cmbEngine")),
                   QString::number(engine));
         window.release();  // deleted on close
+    }
+}
+
+// The CD name holds no more than the disc's volume name takes, 32 characters: a longer list name
+// comes in cut to that, typing adds nothing to it, and either engine burns the disc under it.
+TEST_F(DataBurner, TheCdNameKeepsToWhatTheDiscTakes) {
+    commands::ToolJob j = job({{"A.wav", "/x/A.wav"}});
+    j.volumeName = QStringLiteral("The Long Summer Evening Songs of 2026");
+    const QString cut = QStringLiteral("The Long Summer Evening Songs of");
+    for (const int32_t engine : {0, 1}) {
+        SCOPED_TRACE(engine);
+        QFile::remove(image());
+        DataBurnerWindow& l = open(j, false);
+        EXPECT_EQ(l.txtCDName.Text(), cut);
+        auto* name = window->findChild<QLineEdit*>(QStringLiteral("txtCDName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text(), cut);
+        name->end(false);
+        QTest::keyClicks(name, QStringLiteral(" 2026"));
+        EXPECT_EQ(l.txtCDName.Text(), cut);
+        chooseEngine(l, engine);
+        l.cboFileName.setList({QStringLiteral("[123].[dest_extension]")});
+        l.cboFileName.setListIndex(0);
+        boxes.answer(vbOK);  // "Burn CD?"
+        window->findChild<QPushButton*>(QStringLiteral("cmdConvert"))->click();
+        recorded->Done();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return l.cmdConvert.Enabled() && !l.Burning(); }, 60000));
+        EXPECT_EQ(l.lblCurrentTrack.Caption(), QStringLiteral("Done.")) << l.txtLog.Text().toStdString();
+        const qvtest::RunResult pvd = qvtest::run(QStringLiteral("xorriso"), {"-indev", image(), "-pvd_info"});
+        EXPECT_TRUE(QString::fromUtf8(pvd.out + pvd.err).contains(QStringLiteral("Volume Id    : ") + cut + u'\n'))
+            << (pvd.out + pvd.err).toStdString();
+        window->close();
+        window.release();
     }
 }
 

@@ -123,6 +123,12 @@ TEST_F(DuplicatorWindowTest, CopiesTheDiscByteForByteAndClosesAfterDone) {
     EXPECT_EQ(logic().cboDrv.Text().left(1), recorderLetter);
     button("cmdConvert")->click();
     EXPECT_FALSE(button("cmdExit")->isEnabled());
+    // The fixed format of the rips is logged before the first rip starts.
+    QStringList started;
+    for (const QString& line : logic().txtLog.Text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        started << line.section(u':', 3).trimmed();
+    EXPECT_EQ(started, (QStringList{"Preparing to copy: 3 tracks.", "Destination format: PCM WAV 44100 16 Stereo.",
+                                    "Start to rip: Track01.cda..."}));
     ASSERT_TRUE(runEnded());
     EXPECT_TRUE(window.isNull() || QTest::qWaitFor([&] { return window.isNull(); }, 5000));
 
@@ -290,6 +296,10 @@ TEST_F(DuplicatorWindowTest, TheSourceCheckFollowsTheDisc) {
     EXPECT_EQ(logic().cGrid1.Rows(), 3);
     EXPECT_EQ(logic().cGrid1.Cell(1, logic().cGrid1.ColumnIndex(QStringLiteral("COL_FILE"))).Text(),
               logic().cboDevices.Text().left(2) + QStringLiteral("\\Track01.cda"));
+    // A track's tag texts keep the converters' row placeholders as typed.
+    logic().m_lCurRow = 2;
+    EXPECT_EQ(logic().CreateID3TagsString(QStringLiteral("[SOURCE_NAME]|[ITEM_NAME]|[RANGE]|[TRACK_NUM]")),
+              QStringLiteral("[SOURCE_NAME]|[ITEM_NAME]|[RANGE]|2"));
     // "Close CD" closes the recorder's tray, "Open CD" opens it.
     button("cmdClose")->click();
     button("cmdOpenDestCD")->click();

@@ -15,6 +15,11 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace liststest;
 using cdtest::FakeCddbServer;
@@ -85,6 +90,10 @@ TEST_F(FreeDBWindowTest, TheDiscsRowsTakeTheirTitlesAndTheNodeIsNamedOnce) {
     // The node's caption is still the drive's while the rows before the last are written.
     QStringList captionsSeen;
     server.onCommand = [&](const QByteArray&) { captionsSeen << node->Text(); };
+    // The information grid shows the selected row.
+    main->grid.setSelectedRow(3);
+    main->lists.GetFileInfoToGridInfo();
+    ASSERT_EQ(main->info.Cell(1, 2).Text(), "Track03.cda");
     lookUp();
 
     QStringList expected;
@@ -98,6 +107,9 @@ TEST_F(FreeDBWindowTest, TheDiscsRowsTakeTheirTitlesAndTheNodeIsNamedOnce) {
                   ListsTree::GetCDNameNode(node->Key()) + QStringLiteral("/Track%1.cda").arg(r, 2, 10, QLatin1Char('0')));
     }
     EXPECT_EQ(node->Text(), "The Artist - The Album");
+    // It shows the selected row's new name without another row being selected.
+    EXPECT_EQ(main->info.Cell(1, 1).Text(), "File Name");
+    EXPECT_EQ(main->info.Cell(1, 2).Text(), "Song 3.cda");
     EXPECT_EQ(main->calls.filter("SetListTitle"), QStringList{"SetListTitle:The Artist - The Album"});
     for (const QString& c : captionsSeen) EXPECT_EQ(c, ListsTree::GetCDNameNode(node->Key()));
     EXPECT_TRUE(box.requests().isEmpty());
@@ -147,6 +159,33 @@ TEST_F(FreeDBWindowTest, FailuresAndAnotherListEndTheLookupAndTouchNothing) {
         EXPECT_TRUE(main->calls.filter("SetListTitle").isEmpty());
         EXPECT_EQ(node->Text(), ListsTree::GetCDNameNode(node->Key()));
     }
+}
+
+// The connection check may take seconds: it runs off the window's thread, which goes on with its
+// events meanwhile (a timer here), and the lookup then runs as usual.
+TEST_F(FreeDBWindowTest, TheConnectionCheckLeavesTheWindowsThreadFree) {
+    platform::ui::ScriptedMsgBox box;
+    FakeCddbServer server;
+    server.setHttp(true);
+    server.readAnswer = tenTrackEntry();
+    setServerHost(QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(server.port()));
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::atomic<bool> timerRan{false};
+    std::atomic<bool> onWindowThread{false};
+    g_frmFreeDB.Load()->logic().connectionCheck = [&] {
+        onWindowThread = std::this_thread::get_id() == windowThread;
+        // The answer waits for the window's thread to run its timer; a check on that thread
+        // itself would wait in vain, and then find no connection.
+        for (int i = 0; i < 300 && !timerRan; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return timerRan.load();
+    };
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    lookUp();
+    EXPECT_FALSE(onWindowThread);
+    EXPECT_TRUE(timerRan);
+    EXPECT_EQ(cell(main->grid, 1, ItemsGrid::kItemName), "Song 1.cda");
+    EXPECT_EQ(node->Text(), "The Artist - The Album");
+    EXPECT_TRUE(box.requests().isEmpty());
 }
 
 TEST_F(FreeDBWindowTest, WithoutAConnectionTheWindowSaysSoAndGoes) {
