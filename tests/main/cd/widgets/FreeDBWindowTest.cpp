@@ -42,6 +42,13 @@ void setServerHost(const QString& host) {
     ASSERT_TRUE(general.SetRegistryValue(QStringLiteral("ServerHost"), host, REG_SZ));
 }
 
+// The server answers over HTTP with the ten-track entry, and the lookup asks it.
+void serveTenTracks(FakeCddbServer& server) {
+    server.setHttp(true);
+    server.readAnswer = tenTrackEntry();
+    setServerHost(QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(server.port()));
+}
+
 class FreeDBWindowTest : public ::testing::Test, protected cdtest::ImageDrives {
 protected:
     void SetUp() override {
@@ -84,9 +91,7 @@ protected:
 TEST_F(FreeDBWindowTest, TheDiscsRowsTakeTheirTitlesAndTheNodeIsNamedOnce) {
     platform::ui::ScriptedMsgBox box;
     FakeCddbServer server;
-    server.setHttp(true);
-    server.readAnswer = tenTrackEntry();
-    setServerHost(QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(server.port()));
+    serveTenTracks(server);
     // The node's caption is still the drive's while the rows before the last are written.
     QStringList captionsSeen;
     server.onCommand = [&](const QByteArray&) { captionsSeen << node->Text(); };
@@ -126,10 +131,8 @@ TEST_F(FreeDBWindowTest, FailuresAndAnotherListEndTheLookupAndTouchNothing) {
         SCOPED_TRACE(c.name);
         platform::ui::ScriptedMsgBox box;
         FakeCddbServer server;
-        server.setHttp(true);
-        server.readAnswer = tenTrackEntry();
+        serveTenTracks(server);
         if (c.refuse) server.queryAnswer = "432 No connections allowed: permission denied\r\n";
-        setServerHost(QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(server.port()));
         const QString listPath = scratch(QStringLiteral("%1.flst").arg(c.name));
         const QByteArray listText = (listRecord(wav(QStringLiteral("a %1.wav").arg(c.name), 200)) + "\r\n").toUtf8();
         ASSERT_TRUE(qvtest::writeFile(listPath, listText));
@@ -166,9 +169,7 @@ TEST_F(FreeDBWindowTest, FailuresAndAnotherListEndTheLookupAndTouchNothing) {
 TEST_F(FreeDBWindowTest, TheConnectionCheckLeavesTheWindowsThreadFree) {
     platform::ui::ScriptedMsgBox box;
     FakeCddbServer server;
-    server.setHttp(true);
-    server.readAnswer = tenTrackEntry();
-    setServerHost(QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(server.port()));
+    serveTenTracks(server);
     const std::thread::id windowThread = std::this_thread::get_id();
     std::atomic<bool> timerRan{false};
     std::atomic<bool> onWindowThread{false};
