@@ -70,6 +70,11 @@ public:
     bool read(Block& block);
     // Source frames handed on since the last seek (or open).
     int64_t framesRead() const;
+    // False (errorText() says why) when the file holds less audio than it announces: a wave
+    // file whose data chunk runs past the file's end, or, once read() has given the end of the
+    // audio, an end well before the length the file announces (it was cut, perhaps while it was
+    // read). decode() makes the same checks.
+    bool checkComplete();
 
     // Receives converted frames; returning false stops decoding.
     using Sink = std::function<bool(const uint8_t* data, int64_t frames)>;
