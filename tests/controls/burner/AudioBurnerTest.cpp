@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -337,5 +338,27 @@ TEST_F(AudioBurnerTest, AShortTrackFailsTheBurnAndLeavesNoImage) {
         const QStringList left = folderFiles(dir + QStringLiteral("/rec"));
         EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
         EXPECT_EQ(b.DriveState(letter), QString());
+    }
+}
+
+// The CUE sheet and BIN of a burn take the mode that the user's umask gives new files.
+TEST_F(AudioBurnerTest, ImagesTakeTheModeOfTheUsersNewFiles) {
+    for (const mode_t mask : {mode_t(022), mode_t(027)}) {
+        SCOPED_TRACE(mask);
+        QFile::remove(cue);
+        QFile::remove(bin);
+        cAudioBurner b;
+        b.DriveCount();
+        ASSERT_TRUE(b.AddTrack(wav));
+        const mode_t old = ::umask(mask);
+        QString drive = letter;
+        const int32_t burned = b.Burn(drive, cAudioBurner::kMaxSpeed);
+        ::umask(old);
+        ASSERT_EQ(burned, 0);
+        for (const QString& f : {cue, bin}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << f.toStdString();
+        }
     }
 }
