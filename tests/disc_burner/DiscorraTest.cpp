@@ -58,6 +58,11 @@ void writeSparse(const QString& path, qint64 bytes) {
     ASSERT_TRUE(f.resize(bytes));
 }
 
+ino_t inodeOf(const QString& path) {
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 mode_t modeOf(const QString& path) {
     struct stat st{};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
@@ -771,6 +776,41 @@ TEST_F(Discorra, NothingToBurnAndNonBlankMedia) {
         << r.out.toStdString();
     EXPECT_LT(QFileInfo(m_rec0).size(), 4 * 1024 * 1024);
     EXPECT_EQ(readFile(extract(m_rec0) + "/t/a.txt"), "a");
+}
+
+// A source that goes or shrinks once writing has begun fails the run in the write step; the
+// recorder's file is not made and the sources stay.
+TEST_F(Discorra, AFileThatGoesOrShrinksWhileWrittenFailsTheRun) {
+    const QByteArray changed = "  Returned c0aa0404: The file changed while it was being written.\n\n";
+    for (const bool remove : {true, false}) {
+        SCOPED_TRACE(remove ? "removed" : "cut");
+        // Files go on the disc in the order of their inodes: a large one first keeps the image
+        // being written when the one behind it changes.
+        QString film = m_src + "/a.bin";
+        QString late = m_src + "/b.txt";
+        writeFile(film, {});
+        writeFile(late, {});
+        if (inodeOf(film) > inodeOf(late)) std::swap(film, late);
+        writeSparse(film, 96 * 1024 * 1024);
+        writeFile(late, randomBytes(300000));
+        writeList("FILE:" + film.toUtf8() + "\nFILE:" + late.toUtf8() + "\n");
+        QProcess p;
+        const QByteArray out = runUntil(p, {"-BurnDisc", "x"}, "BurnerStartBurning\n", [&] {
+            if (remove)
+                QFile::remove(late);
+            else
+                QFile::resize(late, 300000 / 5);
+        });
+        const QByteArray description = remove ? kDescNoFile : changed;
+        EXPECT_TRUE(out.contains("ERROR to write stream\n" + description)) << out.toStdString();
+        EXPECT_TRUE(out.endsWith("BurnerCompleted\nERROR BurnDisc FAILED for drive index 0\n" + description + description))
+            << out.toStdString();
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_FALSE(QFile::exists(m_rec0));
+        EXPECT_TRUE(QFile::exists(film));
+        QFile::remove(film);
+        QFile::remove(late);
+    }
 }
 
 // A run killed while it writes leaves no file under the recorder's name: the next run finds the

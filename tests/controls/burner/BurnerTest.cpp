@@ -69,6 +69,11 @@ void awaitEnd(Control& control, Signal1 ok, Signal2 error, int* oks, int* errors
     *errors = int(errorSpy.count());
 }
 
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
 // A file of `bytes` that is all holes: cheap to make, and as long to burn as any other.
 bool writeSparse(const QString& path, qint64 bytes) {
     QFile f(path);
@@ -282,6 +287,41 @@ TEST_F(DataBurners, FailedBurnsWriteNothing) {
         } else {
             EXPECT_FALSE(QFile::exists(image()));
         }
+    }
+}
+
+// A file that goes or shrinks once the burn has begun fails it, with either engine, in an error
+// that names the file; nothing is left under the recorder's file name.
+TEST_F(DataBurners, AFileThatGoesOrShrinksWhileBurningFailsTheBurn) {
+    const QByteArray content(300000, 'l');
+    struct Case {
+        const char* name;
+        bool firstEngine;
+        bool remove;  // else cut to a fifth
+    };
+    for (const Case& c : {Case{"second engine, file removed", false, true}, Case{"second engine, file cut", false, false},
+                          Case{"first engine, file removed", true, true}, Case{"first engine, file cut", true, false}}) {
+        SCOPED_TRACE(c.name);
+        // Files go on the disc in the order of their inodes: a large one first keeps the image
+        // being written when the one behind it changes.
+        QString filler = source + QStringLiteral("/a.bin");
+        QString late = source + QStringLiteral("/b.wma");
+        ASSERT_TRUE(qvtest::writeFile(filler, {}));
+        ASSERT_TRUE(qvtest::writeFile(late, {}));
+        if (inodeOf(filler) > inodeOf(late)) std::swap(filler, late);
+        ASSERT_TRUE(writeSparse(filler, 96 * 1024 * 1024));
+        ASSERT_TRUE(qvtest::writeFile(late, content));
+        const QStringList errors = burnWith(c.firstEngine, {files.first(), filler, late}, [&] {
+            if (c.remove)
+                QFile::remove(late);
+            else
+                QFile::resize(late, content.size() / 5);
+        });
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().contains(late)) << errors.first().toStdString();
+        EXPECT_TRUE(folderFiles(out).isEmpty()) << folderFiles(out).join(' ').toStdString();
+        QFile::remove(filler);
+        QFile::remove(late);
     }
 }
 
