@@ -214,8 +214,12 @@ DataDiscResult BurnDataDisc(const DataDiscRequest& request, const DataDiscSteps&
     if (steps.startBurning) steps.startBurning();
     const m::Status written = writer.write(stream.get());
     writer.disconnect(cookie);
+    // A file that went or changed while the disc was written is named.
+    const QString source = QFile::decodeName(QByteArray::fromStdString(stream->failedSource()));
     stream.reset();
     writer.setRecorder(nullptr);
+    if (m::failed(written) && !source.isEmpty())
+        return failure(written, QStringLiteral("Couldn't burn the file %1: %2").arg(source, DescribeStatus(written)));
     if (m::failed(written)) return failure(written);
     return DataDiscResult{};
 }

@@ -102,7 +102,8 @@ struct DataDiscResult {
 };
 
 // Every file is checked and the file systems, the recorder and its medium are asked before
-// anything is written: a burn that fails there leaves the recorder untouched.
+// anything is written: a burn that fails there leaves the recorder untouched. A file that goes
+// or changes its size while the disc is written fails the burn, in a message that names it.
 DataDiscResult BurnDataDisc(const DataDiscRequest& request, const DataDiscSteps& steps);
 
 // The layer's words for a status, without the line break ("" for an unknown one).

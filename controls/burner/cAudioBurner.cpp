@@ -50,7 +50,8 @@ public:
             if (m_left == 0) {
                 converter::AudioDecoder::Block block;
                 if (!m_decoder.read(block)) return failRead();
-                if (block.frames <= 0) break;
+                // A file that ends short of what it announces was cut: it is not burned as whole.
+                if (block.frames <= 0) return m_decoder.checkComplete() ? kOk : failRead();
                 m_at = block.data;
                 m_left = size_t(block.frames) * size_t(kCdFormat.frameBytes());
             }

@@ -725,18 +725,11 @@ bool AudioDecoder::read(Block& block) {
     return true;
 }
 
-bool AudioDecoder::checkComplete() {
-    if (!d) return fail(QStringLiteral("the file is not open."));
-    if (d->isWave && wavHeaderPromisesMore(d->path))
-        return fail(QStringLiteral("the file is truncated: its header announces more audio than it holds."));
-    return true;
-}
-
 bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t frameCount, const Sink& sink,
                           const std::function<void(int64_t)>& progress) {
     m_error.clear();
     if (!d) return fail(QStringLiteral("the file is not open."));
-    if (!checkComplete() || !setOutputFormat(out) || !seek(startFrame, frameCount)) return false;
+    if (!setOutputFormat(out) || !seek(startFrame, frameCount) || !checkComplete()) return false;
     Block block;
     for (;;) {
         if (!read(block)) return false;
@@ -747,7 +740,12 @@ bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t fram
     if (d->taken == 0)
         return fail(d->start > 0 ? QStringLiteral("the range starts after the end of the audio.")
                                  : QStringLiteral("the file holds no audio that can be decoded."));
-    if (!d->reachedEnd) {
+    return checkComplete();
+}
+
+bool AudioDecoder::checkComplete() {
+    if (!d) return fail(QStringLiteral("the file is not open."));
+    if (d->finished && !d->reachedEnd) {
         // Ran out of data: compare with the length the file's header announces.
         const int64_t declared =
             d->input->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE ? totalFrames() : -1;
@@ -758,6 +756,8 @@ bool AudioDecoder::decode(const PcmFormat& out, int64_t startFrame, int64_t fram
                             .arg(double(d->next) / d->rate, 0, 'f', 1)
                             .arg(double(declared) / d->rate, 0, 'f', 1));
     }
+    if (d->isWave && wavHeaderPromisesMore(d->path))
+        return fail(QStringLiteral("the file is truncated: its header announces more audio than it holds."));
     return true;
 }
 

@@ -70,11 +70,12 @@ public:
     bool read(Block& block);
     // Source frames handed on since the last seek (or open).
     int64_t framesRead() const;
-
-    // False (errorText()) when the file is a wave whose header announces more audio than it
-    // holds: it was cut short. decode() checks it; a reader that takes the samples some other
-    // way asks here.
+    // False (errorText() says why) when the file holds less audio than it announces: a wave
+    // file whose data chunk runs past the file's end, or, once read() has given the end of the
+    // audio, an end well before the length the file announces (it was cut, perhaps while it was
+    // read). decode() makes the same checks; a reader that takes the samples another way asks here.
     bool checkComplete();
+
 
     // Receives converted frames; returning false stops decoding.
     using Sink = std::function<bool(const uint8_t* data, int64_t frames)>;

@@ -3,6 +3,9 @@
 #include "platform/mastering/DataWriter.h"
 #include "platform/mastering/WriteThread.h"
 
+#include "platform/files/SafeSave.h"
+
+#include <QFile>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -29,11 +32,6 @@ constexpr size_t kBlockSize = 1 << 20;
 bool fileHasContent(const std::string& path) {
     struct stat st{};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
-
-std::string folderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash == 0 ? 1 : slash);
 }
 
 std::string nameOf(const std::string& path) {
@@ -83,13 +81,12 @@ Status writeTextFile(const std::string& path, const std::string& text) {
     return status;
 }
 
-// A new empty file beside `target`, under a hidden temporary name.
-int makeTempBeside(const std::string& target, std::string& tempPath) {
-    std::string pattern = folderOf(target) + "/." + nameOf(target) + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd >= 0) tempPath = pattern;
-    return fd;
+// Opens an image file to write as every file of the program is written (platform::SafeSave).
+Status openImageFile(platform::SafeSave& file, const std::string& path) {
+    return file.open(QFile::decodeName(QByteArray::fromStdString(path))) ? kOk : statusFromErrno(file.errorCode());
 }
+
+Status commitImageFile(platform::SafeSave& file) { return file.commit() ? kOk : statusFromErrno(file.errorCode()); }
 
 }  // namespace
 
@@ -243,33 +240,29 @@ Status AudioWriter::writeImage(const std::vector<AudioTrackSource*>& tracks) {
     // A file has no buffer to run dry.
     report(AudioBufferLevel, 0, 100);
 
+    // Both files are put in place only whole: a failed or stopped write leaves neither.
+    platform::SafeSave binFile;
+    platform::SafeSave cueFile;
     Bin bin;
-    std::string binTemp;
-    bin.fd = makeTempBeside(binPath, binTemp);
-    if (bin.fd < 0) return statusFromErrno(errno);
-    Status status = writeBin(tracks, bin, true);
-    if (::close(bin.fd) != 0 && succeeded(status)) status = statusFromErrno(errno);
-    std::string cueTemp;
+    Status status = openImageFile(binFile, binPath);
+    if (succeeded(status)) {
+        bin.fd = binFile.handle();
+        status = writeBin(tracks, bin, true);
+    }
     if (succeeded(status) && m_abort) status = kWriteAborted;
     if (succeeded(status)) {
         report(AudioClosingSession, 0, 100);
-        const int fd = makeTempBeside(cuePath, cueTemp);
-        if (fd < 0) {
-            status = statusFromErrno(errno);
-        } else {
-            ::close(fd);
-            status = writeTextFile(cueTemp, cueSheet(nameOf(binPath), bin.starts));
+        status = openImageFile(cueFile, cuePath);
+        if (succeeded(status)) {
+            const std::string sheet = cueSheet(nameOf(binPath), bin.starts);
+            status = writeAll(cueFile.handle(), reinterpret_cast<const uint8_t*>(sheet.data()), sheet.size());
         }
     }
     // The BIN goes in first, so that a CUE sheet never names a missing file.
-    if (succeeded(status) && ::rename(binTemp.c_str(), binPath.c_str()) != 0) status = statusFromErrno(errno);
-    if (succeeded(status) && ::rename(cueTemp.c_str(), cuePath.c_str()) != 0) {
-        status = statusFromErrno(errno);
-        ::unlink(binPath.c_str());
-    }
-    if (failed(status)) {
-        ::unlink(binTemp.c_str());
-        if (!cueTemp.empty()) ::unlink(cueTemp.c_str());
+    if (succeeded(status)) status = commitImageFile(binFile);
+    if (succeeded(status)) {
+        status = commitImageFile(cueFile);
+        if (failed(status)) ::unlink(binPath.c_str());
     }
     return status;
 }

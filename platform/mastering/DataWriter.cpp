@@ -1,9 +1,13 @@
 #include "platform/mastering/DataWriter.h"
 #include "platform/mastering/WriteThread.h"
 
+#include "platform/files/SafeSave.h"
+
+#include <QFile>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <sys/time.h>
 #include <sys/types.h>
 #include <thread>
@@ -156,6 +160,20 @@ Status DataWriter::write(ImageStream* stream) {
     if (bytes < 0 || bytes % kSectorSize != 0) return kInvalidArg;
     const int32_t sectors = clampSectors(bytes / kSectorSize);
 
+    // An image recorder's file is written as every file of the program is: under a temporary
+    // name beside it, put in its place only once the write has succeeded. A failed, stopped or
+    // killed write, or a full disk, leaves the file that was there, or none.
+    platform::SafeSave imageFile;
+    std::unique_ptr<Recorder> temporary;
+    if (m_recorder->isImageRecorder()) {
+        if (!imageFile.open(QFile::decodeName(QByteArray::fromStdString(m_recorder->imagePath()))))
+            return statusFromErrno(imageFile.errorCode());
+        temporary = std::make_unique<Recorder>();
+        const Status taken = temporary->initialize("stdio:" + QFile::encodeName(imageFile.temporaryPath()).toStdString());
+        if (failed(taken)) return taken;
+        drive = static_cast<burn::burn_drive*>(temporary->drive());
+    }
+
     SourceData data;
     data.stream = stream;
     data.fixedSize = bytes;
@@ -193,7 +211,7 @@ Status DataWriter::write(ImageStream* stream) {
         burn::burn_write_opts_set_simulate(opts, 0);
         // 0 asks libburn for the highest speed; the read speed is left at the drive's best.
         if (!m_recorder->isImageRecorder()) burn::burn_drive_set_speed(drive, 0, m_speed);
-        // An image file is written like any other file: the system flushes it in its own time.
+        // An image file is flushed once, as it is put in place.
         if (m_recorder->isImageRecorder()) burn::burn_write_opts_set_stdio_fsync(opts, -1);
         char reasons[BURN_REASONS_LEN] = {};
         if (burn::burn_write_opts_auto_write_type(opts, disc, reasons, 0) == burn::BURN_WRITE_NONE) {
@@ -226,6 +244,8 @@ Status DataWriter::write(ImageStream* stream) {
                 writingSeen = true;
                 lastReported = progress.lastWrittenLba;
                 lastReport = Clock::now();
+                // A long image's commit then waits only for its last part.
+                imageFile.writeBack();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -248,15 +268,22 @@ Status DataWriter::write(ImageStream* stream) {
                 progress.lastWrittenLba = progress.startLba + sectors;
                 report(progress);
             }
-            m_recorder->finishImage(bytes);
-            progress.currentAction = Finalization;
-            report(progress);
-            progress.currentAction = Completed;
-            report(progress);
+            if (temporary) temporary->finishImage(bytes);
         }
     }
     burn::burn_write_opts_free(opts);
     burn::burn_disc_free(disc);
+    if (temporary) {
+        // libburn lets go of the file before it is put in place.
+        temporary.reset();
+        if (succeeded(status) && !imageFile.commit()) status = statusFromErrno(imageFile.errorCode());
+    }
+    if (succeeded(status)) {
+        progress.currentAction = Finalization;
+        report(progress);
+        progress.currentAction = Completed;
+        report(progress);
+    }
     return status;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -16,9 +17,38 @@
 #define LIBISOFS_WITHOUT_LIBBURN
 #include <libisofs/libisofs.h>
 
+// libisofs leaves its stream object undefined for C++; it allocates and frees it with malloc.
+struct iso_stream {
+    IsoStreamIface* type;
+    int refcount;
+    void* data;
+};
+
 namespace platform::mastering {
 
+struct FileSystemImage::SourceFailure {
+    void set(Status failure, const std::string& source) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (succeeded(status)) {
+            status = failure;
+            path = source;
+        }
+    }
+    Status get(std::string* source = nullptr) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (source) *source = path;
+        return status;
+    }
+
+private:
+    std::mutex mutex;
+    Status status = kOk;
+    std::string path;
+};
+
 namespace {
+
+using SourceFailure = FileSystemImage::SourceFailure;
 
 Status statusFromIso(int result) {
     switch (static_cast<unsigned int>(result)) {
@@ -42,11 +72,66 @@ Status statusFromIso(int result) {
 IsoImage* isoImage(void* p) { return static_cast<IsoImage*>(p); }
 IsoDir* isoDir(void* p) { return static_cast<IsoDir*>(p); }
 
+// A file of the image as libisofs reads it while it writes the image: through a FileStream, so
+// that a file that went or changed its size fails the image, and is named, where libisofs would
+// write zeros in its place.
+struct FileContent {
+    std::unique_ptr<FileStream> file;
+    std::shared_ptr<SourceFailure> failure;
+};
+
+FileContent& contentOf(IsoStream* stream) { return *static_cast<FileContent*>(stream->data); }
+
+int openContent(IsoStream* stream) {
+    contentOf(stream).file->rewind();
+    return ISO_SUCCESS;
+}
+
+int closeContent(IsoStream* stream) {
+    contentOf(stream).file->rewind();
+    return ISO_SUCCESS;
+}
+
+off_t contentSize(IsoStream* stream) { return contentOf(stream).file->size(); }
+
+int readContent(IsoStream* stream, void* buffer, size_t count) {
+    FileContent& content = contentOf(stream);
+    size_t got = 0;
+    const Status status = content.file->read(static_cast<uint8_t*>(buffer), count, got);
+    if (failed(status)) {
+        content.failure->set(status, content.file->path());
+        // A fatal code stops the image at once; a lesser one has the file filled with zeros.
+        return static_cast<int>(ISO_DATA_SOURCE_FATAL);
+    }
+    return static_cast<int>(got);
+}
+
+int contentRepeatable(IsoStream*) { return 1; }
+
+// Files are told apart by their inode, as libisofs does with files it reads itself: a file
+// under two names is written once.
+constexpr unsigned int kContentFileSystem = 0x51564643;
+void contentId(IsoStream* stream, unsigned int* fileSystem, dev_t* device, ino_t* inode) {
+    *fileSystem = kContentFileSystem;
+    *device = contentOf(stream).file->device();
+    *inode = contentOf(stream).file->inode();
+}
+
+void freeContent(IsoStream* stream) { delete static_cast<FileContent*>(stream->data); }
+
+int updateContentSize(IsoStream*) { return ISO_SUCCESS; }
+
+// Version 1: no filter below it, no comparison or copy of its own.
+IsoStreamIface g_fileContent = {
+    1, {'u', 's', 'e', 'r'}, openContent, closeContent, contentSize, readContent, contentRepeatable, contentId,
+    freeContent, updateContentSize, nullptr, nullptr, nullptr,
+};
+
 // The image's sectors, produced by libisofs on its own thread into a ring buffer.
 class ResultStream : public ImageStream {
 public:
-    ResultStream(burn_source* source, const std::string& isoLabel)
-        : m_source(source), m_size(source->get_size(source)), m_isoLabel(isoLabel) {}
+    ResultStream(burn_source* source, const std::string& isoLabel, std::shared_ptr<SourceFailure> failure)
+        : m_source(source), m_size(source->get_size(source)), m_isoLabel(isoLabel), m_failure(std::move(failure)) {}
     ~ResultStream() override {
         if (m_delivered < m_size && m_source->cancel) m_source->cancel(m_source);
         if (--m_source->refcount < 1) {
@@ -55,6 +140,10 @@ public:
         }
     }
     int64_t size() const override { return m_size; }
+    std::string failedSource() const override {
+        std::string path;
+        return failed(m_failure->get(&path)) ? path : std::string();
+    }
     Status read(uint8_t* buffer, size_t length, size_t& got) override {
         got = 0;
         // Whole sectors, and never past the image's end: libisofs drops a read that runs
@@ -63,6 +152,7 @@ public:
         const int64_t wanted = std::min(most / kSectorSize * kSectorSize, m_size - m_delivered);
         if (wanted <= 0) return kOk;
         const int n = m_source->read_xt(m_source, buffer, static_cast<int>(wanted));
+        if (const Status failure = m_failure->get(); failed(failure)) return failure;
         // Ending early means the image could not be built whole.
         if (n != wanted) return kImageBuildFailed;
         writeIsoLabel(buffer, n);
@@ -94,6 +184,7 @@ private:
     int64_t m_size;
     int64_t m_delivered = 0;
     std::string m_isoLabel;
+    std::shared_ptr<SourceFailure> m_failure;
 };
 
 // The characters of a UTF-8 text, as the offsets where each starts; a byte that does not
@@ -140,7 +231,7 @@ void copyAttributes(IsoNode* node, const struct stat& st) {
 
 }  // namespace
 
-FileSystemImage::FileSystemImage() {
+FileSystemImage::FileSystemImage() : m_failure(std::make_shared<SourceFailure>()) {
     IsoImage* image = nullptr;
     if (iso_image_new("", &image) < 0) image = nullptr;
     m_image = image;
@@ -198,14 +289,33 @@ Status FileSystemImage::setPublisherId(const std::string& id) {
 Status DirectoryItem::addFile(const std::string& name, const FileStream& source) {
     if (!m_dir || m_image.m_resultTaken) return kFail;
     if (name.empty() || name.find('/') != std::string::npos) return kBadItemName;
-    // The stream was opened through any links; the image takes the file they lead to.
-    char* real = ::realpath(source.path().c_str(), nullptr);
-    if (!real) return statusFromErrno(errno);
-    IsoNode* node = nullptr;
-    const int result = iso_tree_add_new_node(isoImage(m_image.m_image), isoDir(m_dir), name.c_str(), real, &node);
-    std::free(real);
-    if (result < 0) return statusFromIso(result);
-    ++m_image.m_files;
+    // The stream was opened through any links; the image takes the file they lead to, with its
+    // attributes.
+    struct stat st{};
+    if (::stat(source.path().c_str(), &st) != 0) return statusFromErrno(errno);
+    const Status status = m_image.addContent(m_dir, name, source, st);
+    if (succeeded(status)) ++m_image.m_files;
+    return status;
+}
+
+Status FileSystemImage::addContent(void* dir, const std::string& name, const FileStream& source, const struct stat& st) {
+    // libisofs frees the stream with free() when the last file that names it goes.
+    auto* stream = static_cast<IsoStream*>(std::calloc(1, sizeof(IsoStream)));
+    if (!stream) return kOutOfMemory;
+    stream->type = &g_fileContent;
+    stream->refcount = 1;
+    stream->data = new FileContent{source.copy(), m_failure};
+    IsoFile* file = nullptr;
+    const int result = iso_image_add_new_file(isoImage(m_image), isoDir(dir), name.c_str(), stream, &file);
+    if (result < 0) {
+        // A file that was made holds the stream; otherwise it is still ours.
+        if (file)
+            iso_node_unref(reinterpret_cast<IsoNode*>(file));
+        else
+            iso_stream_unref(stream);
+        return statusFromIso(result);
+    }
+    copyAttributes(reinterpret_cast<IsoNode*>(file), st);
     return kOk;
 }
 
@@ -261,9 +371,12 @@ Status FileSystemImage::addTreeContent(void* parent, const std::string& path) {
         if (::lstat(child.c_str(), &st) != 0) return statusFromErrno(errno);
         if (S_ISREG(st.st_mode)) {
             // Unreadable files must fail here, not turn into zeros while the image is written.
-            const int fd = ::open(child.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-            if (fd < 0) return statusFromErrno(errno);
-            ::close(fd);
+            std::unique_ptr<FileStream> source;
+            Status status = FileStream::open(child, source);
+            if (succeeded(status)) status = addContent(parent, name, *source, st);
+            if (failed(status)) return status;
+            ++m_files;
+            continue;
         }
         IsoNode* node = nullptr;
         const int result = iso_tree_add_new_node(isoImage(m_image), isoDir(parent), name.c_str(), child.c_str(), &node);
@@ -301,7 +414,7 @@ Status FileSystemImage::createResultImage(std::unique_ptr<ImageStream>& out) {
     iso_write_opts_free(opts);
     if (result < 0 || !source) return statusFromIso(result);
     m_resultTaken = true;
-    auto stream = std::make_unique<ResultStream>(source, cutBetweenCharacters(m_volumeName, 32));
+    auto stream = std::make_unique<ResultStream>(source, cutBetweenCharacters(m_volumeName, 32), m_failure);
     if (m_freeBlocks > 0 && stream->size() / kSectorSize > m_freeBlocks) return kImageTooLarge;
     out = std::move(stream);
     return kOk;

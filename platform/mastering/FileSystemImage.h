@@ -1,7 +1,9 @@
 // A file-system image (ISO 9660 with Rock Ridge, optionally Joliet) built from files and
 // folders on disk, and the stream of its sectors. The image is produced while the stream is
 // read; it is never held whole. Every file and folder added is in every tree the image has;
-// links and special files, which Joliet cannot hold, are in the Rock Ridge tree only.
+// links and special files, which Joliet cannot hold, are in the Rock Ridge tree only. Each file
+// gives the bytes it held when it was added: one that has gone or changed its size by the time
+// the image reads it fails the stream, which names it (ImageStream::failedSource()).
 #pragma once
 
 #include "platform/mastering/ImageStream.h"
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 
 namespace platform::mastering {
 
@@ -68,10 +71,15 @@ public:
     // The stream of the finished image's sectors. Items can no longer be added.
     Status createResultImage(std::unique_ptr<ImageStream>& out);
 
+    // The first file whose reading failed while the image was made.
+    struct SourceFailure;
+
 private:
     friend class DirectoryItem;
     Status addTreeContent(void* dir, const std::string& path);
+    Status addContent(void* dir, const std::string& name, const FileStream& source, const struct stat& st);
     void* m_image = nullptr;
+    std::shared_ptr<SourceFailure> m_failure;
     std::unique_ptr<DirectoryItem> m_root;
     int32_t m_fileSystems = FileSystemISO9660 | FileSystemJoliet;
     int32_t m_freeBlocks = 0;

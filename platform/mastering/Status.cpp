@@ -50,6 +50,7 @@ constexpr Message kMessages[] = {
     {kWriteAborted, "The write was stopped.\n"},
     {kMediumNotBlank, "The disc is not blank.\n"},
     {kTrackReadFailed, "A track could not be read.\n"},
+    {kSourceChanged, "The file changed while it was being written.\n"},
 };
 
 }  // namespace

@@ -35,6 +35,7 @@ constexpr Status kResultAlreadyTaken = static_cast<Status>(0xC0AA0307);
 constexpr Status kWriteAborted = static_cast<Status>(0xC0AA0401);
 constexpr Status kMediumNotBlank = static_cast<Status>(0xC0AA0402);
 constexpr Status kTrackReadFailed = static_cast<Status>(0xC0AA0403);
+constexpr Status kSourceChanged = static_cast<Status>(0xC0AA0404);
 
 inline bool succeeded(Status s) { return s >= 0; }
 inline bool failed(Status s) { return s < 0; }

@@ -7,8 +7,11 @@
 #include <QString>
 #include <QStringList>
 #include <csignal>
+#include <fcntl.h>
 #include <ostream>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QByteArray& b, std::ostream* os) { *os << '"' << b.toStdString() << '"'; }
@@ -66,5 +69,35 @@ public:
 private:
     rlimit m_old{};
 };
+
+// A small tmpfs mounted on an existing folder while this lives, for a disk that fills up. Only
+// root may mount: a test skips when mounted() is false.
+class TmpfsMount {
+public:
+    TmpfsMount(const QString& folder, const QByteArray& size)
+        : m_folder(QFile::encodeName(folder)),
+          m_mounted(::mount("tmpfs", m_folder.constData(), "tmpfs", 0, ("size=" + size).constData()) == 0) {}
+    ~TmpfsMount() {
+        if (m_mounted) ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    TmpfsMount(const TmpfsMount&) = delete;
+    TmpfsMount& operator=(const TmpfsMount&) = delete;
+    bool mounted() const { return m_mounted; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted;
+};
+
+// Takes whatever room is left on the disk of `folder` with a file named `name` there, without
+// writing it; false when the file cannot be made.
+inline bool fillDisk(const QString& folder, const QString& name) {
+    const int fd = ::open(QFile::encodeName(folder + u'/' + name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    for (off_t at = 0; ::posix_fallocate(fd, at, 1 << 20) == 0; at += 1 << 20) {
+    }
+    ::close(fd);
+    return true;
+}
 
 }  // namespace qvtest

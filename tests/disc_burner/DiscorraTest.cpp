@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -47,6 +49,23 @@ void writeFile(const QString& path, const QByteArray& data) {
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A file of `bytes` that is all holes: cheap to make, and as long to burn as any other.
+void writeSparse(const QString& path, qint64 bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(bytes));
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+mode_t modeOf(const QString& path) {
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
 // What a folder holds, by path relative to it: 'd' for a folder, 'f' for a file with its
@@ -167,6 +186,19 @@ protected:
     QString marker() const { return m_dir + "/cancel.brn"; }
     void writeList(const QByteArray& text) { writeFile(list(), text); }
     qvtest::RunResult discorra(const QStringList& args) { return qvtest::run(m_exe, args, 60000, m_src); }
+    // Starts a run, waits until its output holds `text`, runs `then`, and returns the whole
+    // output once the run has ended.
+    QByteArray runUntil(QProcess& p, const QStringList& args, const QByteArray& text, const std::function<void()>& then) {
+        p.setWorkingDirectory(m_src);
+        p.start(m_exe, args);
+        EXPECT_TRUE(p.waitForStarted());
+        QByteArray out;
+        while (!out.contains(text) && p.waitForReadyRead(60000)) out += p.readAllStandardOutput();
+        EXPECT_TRUE(out.contains(text)) << out.toStdString();
+        then();
+        EXPECT_TRUE(p.waitForFinished(kSlowRun));
+        return out + p.readAllStandardOutput();
+    }
 
     // Extracts an image with xorriso into a fresh folder; runs of zeros become holes.
     QString extract(const QString& image) {
@@ -744,6 +776,94 @@ TEST_F(Discorra, NothingToBurnAndNonBlankMedia) {
         << r.out.toStdString();
     EXPECT_LT(QFileInfo(m_rec0).size(), 4 * 1024 * 1024);
     EXPECT_EQ(readFile(extract(m_rec0) + "/t/a.txt"), "a");
+}
+
+// A source that goes or shrinks once writing has begun fails the run in the write step; the
+// recorder's file is not made and the sources stay.
+TEST_F(Discorra, AFileThatGoesOrShrinksWhileWrittenFailsTheRun) {
+    const QByteArray changed = "  Returned c0aa0404: The file changed while it was being written.\n\n";
+    for (const bool remove : {true, false}) {
+        SCOPED_TRACE(remove ? "removed" : "cut");
+        // Files go on the disc in the order of their inodes: a large one first keeps the image
+        // being written when the one behind it changes.
+        QString film = m_src + "/a.bin";
+        QString late = m_src + "/b.txt";
+        writeFile(film, {});
+        writeFile(late, {});
+        if (inodeOf(film) > inodeOf(late)) std::swap(film, late);
+        writeSparse(film, 96 * 1024 * 1024);
+        writeFile(late, randomBytes(300000));
+        writeList("FILE:" + film.toUtf8() + "\nFILE:" + late.toUtf8() + "\n");
+        QProcess p;
+        const QByteArray out = runUntil(p, {"-BurnDisc", "x"}, "BurnerStartBurning\n", [&] {
+            if (remove)
+                QFile::remove(late);
+            else
+                QFile::resize(late, 300000 / 5);
+        });
+        const QByteArray description = remove ? kDescNoFile : changed;
+        EXPECT_TRUE(out.contains("ERROR to write stream\n" + description)) << out.toStdString();
+        EXPECT_TRUE(out.endsWith("BurnerCompleted\nERROR BurnDisc FAILED for drive index 0\n" + description + description))
+            << out.toStdString();
+        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_FALSE(QFile::exists(m_rec0));
+        EXPECT_TRUE(QFile::exists(film));
+        QFile::remove(film);
+        QFile::remove(late);
+    }
+}
+
+// A run killed while it writes leaves no file under the recorder's name: the next run finds the
+// recorder blank, and the files it writes, disc or image, take the mode the user's umask gives.
+TEST_F(Discorra, AKilledWriteLeavesTheRecorderBlank) {
+    const QString film = m_src + "/film.bin";
+    writeSparse(film, 256 * 1024 * 1024);
+    writeList("FILE:" + film.toUtf8() + "\n");
+    QProcess p;
+    runUntil(p, {"-BurnDisc", "x"}, "BurnerWriting:", [&] { ::kill(static_cast<pid_t>(p.processId()), SIGKILL); });
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+    EXPECT_FALSE(QFile::exists(m_rec0));
+    EXPECT_TRUE(QFile::exists(film));
+
+    writeFile(m_src + "/small.txt", "small");
+    const mode_t old = ::umask(027);
+    writeList("FILE:" + (m_src + "/small.txt").toUtf8() + "\n");
+    const qvtest::RunResult disc = discorra({"-BurnDisc", "x"});
+    writeFile(m_src + "/one.iso", randomBytes(2048));
+    writeList("IMAGE:" + (m_src + "/one.iso").toUtf8() + "\n");
+    const qvtest::RunResult image = discorra({"-BurnImage", "-ToDrive", "1", "x"});
+    ::umask(old);
+    EXPECT_EQ(disc.exitCode, 0) << disc.out.toStdString();
+    EXPECT_FALSE(disc.out.contains("NON-BLANK")) << disc.out.toStdString();
+    EXPECT_EQ(readFile(extract(m_rec0) + "/small.txt"), "small");
+    EXPECT_EQ(modeOf(m_rec0), 0640);
+    EXPECT_EQ(image.exitCode, 0) << image.out.toStdString();
+    EXPECT_EQ(readFile(m_rec1), readFile(m_src + "/one.iso"));
+    EXPECT_EQ(modeOf(m_rec1), 0640);
+}
+
+// A disk that fills up while the image is written fails the run and keeps the image that was on
+// the recorder before.
+TEST_F(Discorra, AFullDiskKeepsTheImageThatWasThere) {
+    const QString disk = qvtest::scratchDir() + "/disk";
+    QDir().mkpath(disk);
+    qvtest::TmpfsMount mount(disk, "160m");
+    if (!mount.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString recorder = disk + "/disc.iso";
+    qputenv("QUILLVOX_RECORDERS", recorder.toUtf8());
+    const QByteArray before = randomBytes(1024 * 1024);
+    writeFile(recorder, before);
+    const QString film = m_src + "/film.bin";
+    writeSparse(film, 96 * 1024 * 1024);
+    writeList("FILE:" + film.toUtf8() + "\n");
+    QProcess p;
+    // Whatever room is left when the writing starts is taken.
+    const QByteArray out =
+        runUntil(p, {"-BurnDisc", "x"}, "BurnerStartBurning\n", [&] { ASSERT_TRUE(qvtest::fillDisk(disk, "hog")); });
+    EXPECT_TRUE(out.contains("ERROR to write stream\n")) << out.toStdString();
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(readFile(recorder) == before);
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList({"disc.iso", "hog"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -296,4 +297,68 @@ TEST_F(AudioBurnerTest, AUsedRecorderEndsInErrorAndKeepsItsFiles) {
     EXPECT_NE(b.Burn(none, cAudioBurner::kMaxSpeed), 0);
     EXPECT_EQ(e.list, QStringList{QStringLiteral("Error")});
     EXPECT_TRUE(folderFiles(dir + QStringLiteral("/rec")).isEmpty());
+}
+
+// A track that holds less audio than its header announces, or that is cut while the burn runs,
+// fails the burn in an error that names it, and leaves nothing in the recorder's folder.
+TEST_F(AudioBurnerTest, AShortTrackFailsTheBurnAndLeavesNoImage) {
+    const QString tenSeconds = cvtest::tone(QStringLiteral("burn_10s.wav"), 10.0, 44100, 2);
+    const QString victim = dir + QStringLiteral("/short.wav");
+    struct Case {
+        const char* name;
+        bool cutWhileBurning;
+    };
+    for (const Case& c : {Case{"header claims 10 s, holds 1 s", false}, Case{"cut to a fifth while the burn runs", true}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(cue);
+        QFile::remove(bin);
+        QFile::remove(victim);
+        ASSERT_TRUE(QFile::copy(tenSeconds, victim));
+        const qint64 full = QFileInfo(victim).size();
+        if (!c.cutWhileBurning) {
+            ASSERT_TRUE(QFile::resize(victim, full / 10));
+        }
+        cAudioBurner b;
+        b.DriveCount();
+        ASSERT_TRUE(b.AddTrack(wav));
+        ASSERT_TRUE(b.AddTrack(victim));
+        Events e;
+        record(b, e);
+        // The first buffer report comes as the burn starts.
+        if (c.cutWhileBurning) {
+            e.onBuffer = [&] {
+                if (QFileInfo(victim).size() == full) QFile::resize(victim, full / 5);
+            };
+        }
+        QString drive = letter;
+        EXPECT_NE(b.Burn(drive, cAudioBurner::kMaxSpeed), 0);
+        EXPECT_FALSE(e.list.contains(QStringLiteral("Finished")));
+        EXPECT_EQ(e.list.count(QStringLiteral("Error")), 1);
+        EXPECT_TRUE(e.text.contains(QStringLiteral("short.wav"))) << e.text.toStdString();
+        const QStringList left = folderFiles(dir + QStringLiteral("/rec"));
+        EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+        EXPECT_EQ(b.DriveState(letter), QString());
+    }
+}
+
+// The CUE sheet and BIN of a burn take the mode that the user's umask gives new files.
+TEST_F(AudioBurnerTest, ImagesTakeTheModeOfTheUsersNewFiles) {
+    for (const mode_t mask : {mode_t(022), mode_t(027)}) {
+        SCOPED_TRACE(mask);
+        QFile::remove(cue);
+        QFile::remove(bin);
+        cAudioBurner b;
+        b.DriveCount();
+        ASSERT_TRUE(b.AddTrack(wav));
+        const mode_t old = ::umask(mask);
+        QString drive = letter;
+        const int32_t burned = b.Burn(drive, cAudioBurner::kMaxSpeed);
+        ::umask(old);
+        ASSERT_EQ(burned, 0);
+        for (const QString& f : {cue, bin}) {
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(f).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << f.toStdString();
+        }
+    }
 }

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <clocale>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +46,7 @@ protected:
     // Extracts the disc and compares every file with its source.
     void expectFilesOnDisc() const {
         const QString extracted = qvtest::scratchDir() + QStringLiteral("/extracted");
+        QDir(extracted).removeRecursively();
         const QString answer = xorriso({"-osirrox", "on", "-extract", "/", extracted});
         ASSERT_FALSE(answer.contains(QStringLiteral("<exit"))) << answer.toStdString();
         EXPECT_EQ(QDir(extracted).entryList(QDir::Files, QDir::Name),
@@ -65,6 +67,45 @@ void awaitEnd(Control& control, Signal1 ok, Signal2 error, int* oks, int* errors
     QTest::qWait(50);
     *oks = int(okSpy.count());
     *errors = int(errorSpy.count());
+}
+
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// A file of `bytes` that is all holes: cheap to make, and as long to burn as any other.
+bool writeSparse(const QString& path, qint64 bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.resize(bytes);
+}
+
+QStringList folderFiles(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot); }
+
+// Burns `list` on E: with either engine; `onStart` runs in the StartBurning handler. Returns the
+// messages of the Error events (empty after a burn that succeeded).
+QStringList burnWith(bool firstEngine, const QStringList& list, const std::function<void()>& onStart) {
+    QStringList errors;
+    int oks = 0, fails = 0;
+    if (firstEngine) {
+        cAudioDataBurner b;
+        for (const QString& f : list) EXPECT_TRUE(b.AddFile(f));
+        QObject::connect(&b, &cAudioDataBurner::StartBurning, [&] { if (onStart) onStart(); });
+        QObject::connect(&b, &cAudioDataBurner::Error, [&](int32_t, const QString& m) { errors << m; });
+        EXPECT_TRUE(b.Burn(QStringLiteral("E"), 65535));
+        awaitEnd(b, &cAudioDataBurner::Finished, &cAudioDataBurner::Error, &oks, &fails);
+    } else {
+        cBurner b;
+        b.NewFileList();
+        for (const QString& f : list) EXPECT_TRUE(b.AddFile(f));
+        QObject::connect(&b, &cBurner::StartBurning, [&] { if (onStart) onStart(); });
+        QObject::connect(&b, &cBurner::Error, [&](const QString&, const QString& m) { errors << m; });
+        EXPECT_TRUE(b.Burn(1));
+        awaitEnd(b, &cBurner::BurnEnd, &cBurner::Error, &oks, &fails);
+    }
+    EXPECT_EQ(oks + fails, 1);
+    EXPECT_EQ(fails, errors.size());
+    return errors;
 }
 
 // The second engine lists from 0, burns the list on the recorder of its index, and raises its
@@ -245,6 +286,72 @@ TEST_F(DataBurners, FailedBurnsWriteNothing) {
             EXPECT_EQ(qvtest::readFile(image()), held);
         } else {
             EXPECT_FALSE(QFile::exists(image()));
+        }
+    }
+}
+
+// A file that goes or shrinks once the burn has begun fails it, with either engine, in an error
+// that names the file; nothing is left under the recorder's file name.
+TEST_F(DataBurners, AFileThatGoesOrShrinksWhileBurningFailsTheBurn) {
+    const QByteArray content(300000, 'l');
+    struct Case {
+        const char* name;
+        bool firstEngine;
+        bool remove;  // else cut to a fifth
+    };
+    for (const Case& c : {Case{"second engine, file removed", false, true}, Case{"second engine, file cut", false, false},
+                          Case{"first engine, file removed", true, true}, Case{"first engine, file cut", true, false}}) {
+        SCOPED_TRACE(c.name);
+        // Files go on the disc in the order of their inodes: a large one first keeps the image
+        // being written when the one behind it changes.
+        QString filler = source + QStringLiteral("/a.bin");
+        QString late = source + QStringLiteral("/b.wma");
+        ASSERT_TRUE(qvtest::writeFile(filler, {}));
+        ASSERT_TRUE(qvtest::writeFile(late, {}));
+        if (inodeOf(filler) > inodeOf(late)) std::swap(filler, late);
+        ASSERT_TRUE(writeSparse(filler, 96 * 1024 * 1024));
+        ASSERT_TRUE(qvtest::writeFile(late, content));
+        const QStringList errors = burnWith(c.firstEngine, {files.first(), filler, late}, [&] {
+            if (c.remove)
+                QFile::remove(late);
+            else
+                QFile::resize(late, content.size() / 5);
+        });
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors.first().contains(late)) << errors.first().toStdString();
+        EXPECT_TRUE(folderFiles(out).isEmpty()) << folderFiles(out).join(' ').toStdString();
+        QFile::remove(filler);
+        QFile::remove(late);
+    }
+}
+
+// A disk that fills up while the image is written fails the burn and leaves no image behind, so
+// the next burn finds the recorder blank; the images burned take the mode the user's umask gives.
+TEST_F(DataBurners, AFullDiskLeavesTheRecorderBlankAndImagesTakeTheUsersMode) {
+    qvtest::TmpfsMount disk(out, "160m");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString filler = source + QStringLiteral("/film.bin");
+    ASSERT_TRUE(writeSparse(filler, 96 * 1024 * 1024));
+    for (const bool firstEngine : {false, true}) {
+        SCOPED_TRACE(firstEngine ? "first engine" : "second engine");
+        QFile::remove(image());
+        // Whatever room is left when the writing starts is taken.
+        const QStringList errors =
+            burnWith(firstEngine, {filler, files.first()}, [&] { ASSERT_TRUE(qvtest::fillDisk(out, QStringLiteral("hog"))); });
+        ASSERT_EQ(errors.size(), 1);
+        QFile::remove(out + QStringLiteral("/hog"));
+        EXPECT_EQ(folderFiles(out), QStringList()) << errors.first().toStdString();
+
+        for (const mode_t mask : {mode_t(022), mode_t(027)}) {
+            QFile::remove(image());
+            const mode_t old = ::umask(mask);
+            const QStringList again = burnWith(firstEngine, files, {});
+            ::umask(old);
+            EXPECT_EQ(again, QStringList());
+            expectFilesOnDisc();
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(image()).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
         }
     }
 }

@@ -133,4 +133,40 @@ TEST_F(Mastering, ApplicationAndPublisherIdsOnTheDisc) {
     EXPECT_TRUE(text.contains(QStringLiteral("Publisher Id : QUILLVOX CAF_\n"))) << text.toStdString();
 }
 
+// A file cut short while it is being read fails the stream it feeds, a file-system image or an
+// image written as it is, with the file named, where its missing bytes would have been zeros.
+// The image is made only as fast as its stream is read, so reading a part of it first puts the
+// reader inside the file.
+TEST_F(Mastering, AFileCutWhileItIsReadFailsItsStream) {
+    constexpr qint64 kSize = 48 * 1024 * 1024;
+    const QString victim = qvtest::scratchDir() + QStringLiteral("/victim.bin");
+    for (const bool inImage : {true, false}) {
+        SCOPED_TRACE(inImage ? "file in an image" : "image file");
+        {
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_TRUE(f.resize(kSize));
+        }
+        std::unique_ptr<m::FileStream> file;
+        ASSERT_EQ(m::FileStream::open(QFile::encodeName(victim).toStdString(), file), m::kOk);
+        m::FileSystemImage image;
+        std::unique_ptr<m::ImageStream> result;
+        m::ImageStream* stream = file.get();
+        if (inImage) {
+            ASSERT_EQ(image.root().addFile("victim.bin", *file), m::kOk);
+            ASSERT_EQ(image.createResultImage(result), m::kOk);
+            stream = result.get();
+        }
+        std::vector<uint8_t> buffer(1024 * 1024);
+        size_t got = 0;
+        for (int i = 0; i < 16; ++i) ASSERT_EQ(stream->read(buffer.data(), buffer.size(), got), m::kOk);
+        ASSERT_TRUE(QFile::resize(victim, kSize / 5));
+        m::Status status = m::kOk;
+        do status = stream->read(buffer.data(), buffer.size(), got);
+        while (m::succeeded(status) && got > 0);
+        EXPECT_EQ(status, m::kSourceChanged);
+        EXPECT_EQ(stream->failedSource(), QFile::encodeName(victim).toStdString());
+    }
+}
+
 }  // namespace
