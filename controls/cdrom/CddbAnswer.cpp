@@ -40,16 +40,14 @@ QString unescape(const QString& value) {
     return out;
 }
 
-QString dropControls(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text)
-        if (c.category() != QChar::Other_Control) out += c;
-    return out;
+// The marks that embed, override or isolate a direction, or stand for one: they can make a
+// name read as another ("Track 2 <RLO>gpj.exe" shows as "Track 2 exe.jpg").
+bool isDirectionMark(char16_t c) {
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// Control characters that the server sent are dropped; the escapes stand for real ones.
-QString fieldText(const QByteArray& joined) { return unescape(dropControls(decodeText(joined)).trimmed()); }
+// The escapes are decoded first, so that the line breaks and tabs they stand for go too.
+QString fieldText(const QByteArray& joined) { return plainText(unescape(decodeText(joined))).trimmed(); }
 
 }  // namespace
 
@@ -98,7 +96,7 @@ Status parseStatus(const QByteArray& line) {
         if (line[i] < '0' || line[i] > '9') return s;
     if (line.size() > 3 && line[3] != ' ' && line[3] != '-') return s;
     s.code = line.left(3).toInt();
-    s.text = dropControls(decodeText(line.mid(4))).trimmed();
+    s.text = plainText(decodeText(line.mid(4))).trimmed();
     return s;
 }
 
@@ -123,6 +121,25 @@ QString decodeText(const QByteArray& bytes) {
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError()) return text;
     return QString::fromLatin1(bytes);
+}
+
+QString plainText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Other_Control && category != QChar::Separator_Line && category != QChar::Separator_Paragraph &&
+            !isDirectionMark(c.unicode()))
+            out += c;
+    }
+    return out;
+}
+
+QString shownText(const QString& text) {
+    if (text.size() <= kShownLength) return text;
+    qsizetype cut = kShownLength - 3;
+    if (text[cut - 1].isHighSurrogate()) --cut;  // a character is not split
+    return text.left(cut) + QStringLiteral("...");
 }
 
 Entry parseEntry(const QList<QByteArray>& lines, int trackCount) {

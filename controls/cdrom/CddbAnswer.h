@@ -58,6 +58,12 @@ Match parseMatch(const QString& text);
 
 // A text field as the server sends it: UTF-8, or Latin-1 when it is not valid UTF-8.
 QString decodeText(const QByteArray& bytes);
+// The server's text as one line to show: without control characters (line breaks and tabs
+// among them), line and paragraph separators, and the marks that set the direction of text.
+QString plainText(const QString& text);
+// A line of the server's as a message shows it: cut to kShownLength characters, with "...".
+constexpr qsizetype kShownLength = 200;
+QString shownText(const QString& text);
 
 struct TrackTitle {
     QString artist;
@@ -71,8 +77,8 @@ struct Entry {
 };
 
 // The xmcd entry's lines (without the closing "."), for a disc of `trackCount` tracks.
-// Continuation lines are joined; the control characters sent are dropped, and then \n, \t and
-// \\ are decoded; titles of tracks outside the disc are ignored. A track title "Artist / Title"
+// Continuation lines are joined and \n, \t and \\ decoded; what plainText drops goes then,
+// the decoded line breaks and tabs with it; titles of tracks outside the disc are ignored. A track title "Artist / Title"
 // is split the same way as DTITLE, otherwise the track's artist is the disc's; a track without a
 // title is "Track" and its two-digit number.
 Entry parseEntry(const QList<QByteArray>& lines, int trackCount);

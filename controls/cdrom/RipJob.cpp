@@ -4,10 +4,12 @@
 #include "controls/cdrom/CdDisc.h"
 #include "platform/audio/PcmConverter.h"
 #include "platform/files/SafeSave.h"
+#include "platform/system/System.h"
 
 #include <QDir>
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
+#include <cerrno>
 #include <memory>
 
 namespace cdrom {
@@ -28,9 +30,61 @@ using converter::ConversionResult;
 
 ConversionResult failed(int32_t code, const QString& text) { return {ConversionResult::Failed, code, text}; }
 
-// The output's failures keep their codes.
+// The output's failures keep their codes, and so does a destination that is the source.
 static_assert(int32_t(RipErrorDestination) == int32_t(converter::ErrorDestination) &&
-              int32_t(RipErrorUnavailable) == int32_t(converter::ErrorUnavailable));
+              int32_t(RipErrorUnavailable) == int32_t(converter::ErrorUnavailable) &&
+              int32_t(RipErrorSameFile) == int32_t(converter::ErrorSameFile));
+
+// Paranoia counts the disc in 16-bit samples.
+constexpr long kWordsPerSector = kSectorBytes / 2;
+// How often paranoia reads a stretch again before it gives up on it.
+constexpr int kReadRetries = 20;
+
+// What one rip's reads report, and its abort brought to them. Neither paranoia's callback nor
+// the drive's read function takes a pointer of the caller's: the watch of the rip running on
+// this thread is found through `t_watch`.
+class ReadWatch;
+thread_local ReadWatch* t_watch = nullptr;
+
+class ReadWatch {
+public:
+    ReadWatch(cdrom_drive_t* drive, const std::atomic<bool>& abort) : m_abort(abort), m_read(drive->read_audio) {
+        drive->read_audio = &read;
+        t_watch = this;
+    }
+    ~ReadWatch() { t_watch = nullptr; }
+    ReadWatch(const ReadWatch&) = delete;
+    ReadWatch& operator=(const ReadWatch&) = delete;
+
+    // Whether paranoia gave up on a part of the sector and filled it in with what it could not read.
+    bool gaveUpOn(int64_t sector) const { return m_skippedWord >= 0 && m_skippedWord < (sector + 1) * kWordsPerSector; }
+
+    static void report(long word, paranoia_cb_mode_t what) {
+        if (what == PARANOIA_CB_SKIP && t_watch && (t_watch->m_skippedWord < 0 || word < t_watch->m_skippedWord))
+            t_watch->m_skippedWord = word;
+    }
+
+private:
+    // Paranoia gives up at once only when the disc is gone: an aborted rip reads as that, so
+    // that Abort does not wait for the retries of a stretch that cannot be read.
+    static long read(cdrom_drive_t* drive, void* buffer, lsn_t begin, long sectors) {
+        if (t_watch->m_abort.load(std::memory_order_relaxed)) {
+            errno = ENOMEDIUM;
+            return -1;
+        }
+        return t_watch->m_read(drive, buffer, begin, sectors);
+    }
+
+    const std::atomic<bool>& m_abort;
+    long (*const m_read)(cdrom_drive_t*, void*, lsn_t, long);
+    long m_skippedWord = -1;
+};
+
+// "m:ss" of a sector count.
+QString trackTime(int64_t sectors) {
+    const int64_t seconds = sectors / kSectorsPerSecond;
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
 
 }  // namespace
 
@@ -52,6 +106,14 @@ ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, c
     if (req.ranged && (req.rangeStart < 0 || req.rangeLength < 0))
         return sourceError(RipErrorOptions,
                            QStringLiteral("the range %1 s + %2 s is out of range.").arg(req.rangeStart).arg(req.rangeLength));
+    // Through a link, too: the rip would write over the disc it reads.
+    if (platform::system::sameFile(req.dest, req.drive.path) ||
+        (req.drive.kind == DriveEntry::CdImage && platform::system::sameFile(req.dest, binOfCue(req.drive.path))))
+        return destError(RipErrorSameFile, QStringLiteral("the destination is a file of the disc itself."));
+    // A table of contents the drive list refuses is refused here too.
+    DiscToc toc;
+    QString tocProblem;
+    if (!readToc(req.drive, &toc, &tocProblem)) return sourceError(RipErrorSource, tocProblem);
 
     const CdIoPtr cdio = openDisc(req.drive);
     if (!cdio) return sourceError(RipErrorSource, QStringLiteral("the disc in %1 cannot be opened.").arg(req.drive.drive()));
@@ -67,14 +129,15 @@ ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, c
     const lsn_t first = cdio_cddap_track_firstsector(drive.get(), number);
     const lsn_t last = cdio_cddap_track_lastsector(drive.get(), number);
     if (first < 0 || last < first) return sourceError(RipErrorSource, QStringLiteral("its place on the disc cannot be read."));
-    lsn_t start = first, end = last;
+    // Seconds from the row go far past what 32 bits hold as sectors.
+    int64_t start = first, end = last;
     if (req.ranged) {
-        start = first + lsn_t(req.rangeStart) * kSectorsPerSecond;
-        if (req.rangeLength > 0) end = std::min<lsn_t>(last, start + lsn_t(req.rangeLength) * kSectorsPerSecond - 1);
+        start = first + int64_t(req.rangeStart) * kSectorsPerSecond;
         if (start > last)
             return sourceError(RipErrorOptions, QStringLiteral("the range starts at %1 s, after the end of the track (%2 s).")
                                                     .arg(req.rangeStart)
                                                     .arg((last - first + 1) / kSectorsPerSecond));
+        if (req.rangeLength > 0) end = std::min<int64_t>(last, start + int64_t(req.rangeLength) * kSectorsPerSecond - 1);
     }
 
     platform::SafeSave out;
@@ -87,15 +150,17 @@ ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, c
     const PcmFormat format = encoder->inputFormat(cd);
     platform::audio::PcmConverter pcm(cd, format);
     if (!pcm.isValid()) return destError(RipErrorOptions, QStringLiteral("the audio cannot be converted to the format's layout."));
-    const int64_t sectors = int64_t(end) - start + 1;
+    const int64_t sectors = end - start + 1;
     if (format.rate == cd.rate) encoder->expectFrames(sectors * kFramesPerSector);
     if (!encoder->open(out.temporaryPath(), format, req.tags)) return destError(RipErrorEncoding, encoder->errorText());
 
+    const ReadWatch watch(drive.get(), abort);
     std::unique_ptr<cdrom_paranoia_t, ParanoiaFree> paranoia(cdio_paranoia_init(drive.get()));
     if (!paranoia) return sourceError(RipErrorSource, QStringLiteral("the reader cannot be started."));
-    // Every overlap checked, and a failed read is retried rather than skipped.
-    cdio_paranoia_modeset(paranoia.get(), PARANOIA_MODE_FULL);
-    cdio_paranoia_seek(paranoia.get(), start, SEEK_SET);
+    // Every overlap checked; a stretch still unreadable after the retries is filled in by
+    // paranoia, which says so, and the rip ends there rather than keep a guess.
+    cdio_paranoia_modeset(paranoia.get(), PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+    cdio_paranoia_seek(paranoia.get(), int32_t(start), SEEK_SET);
     auto feed = [&](const std::vector<uint8_t>& bytes) {
         return bytes.empty() || encoder->write(bytes.data(), int64_t(bytes.size()) / format.frameBytes());
     };
@@ -108,10 +173,11 @@ ConversionResult runRip(const RipRequest& req, const std::atomic<bool>& abort, c
     int lastPercent = 0;
     for (int64_t done = 0; done < sectors; ++done) {
         if (abort.load(std::memory_order_relaxed)) return {ConversionResult::Aborted, 0, {}};
-        const int16_t* sector = cdio_paranoia_read_limited(paranoia.get(), nullptr, 20);
-        if (!sector)
-            return sourceError(RipErrorSource,
-                               QStringLiteral("sector %1 cannot be read.").arg(start + done));
+        const int16_t* sector = cdio_paranoia_read_limited(paranoia.get(), &ReadWatch::report, kReadRetries);
+        if (abort.load(std::memory_order_relaxed)) return {ConversionResult::Aborted, 0, {}};
+        const int64_t at = start + done;
+        if (!sector || watch.gaveUpOn(at))
+            return sourceError(RipErrorSource, QStringLiteral("the disc cannot be read at %1.").arg(trackTime(at - first)));
         batch.insert(batch.end(), sector, sector + kSectorBytes / sizeof(int16_t));
         if (batch.size() == batch.capacity() || done + 1 == sectors) {
             const int frames = int(batch.size() * sizeof(int16_t) / 4);

@@ -208,7 +208,7 @@ private:
                 const QList<QByteArray> parts = text.split(' ');
                 if (parts.size() < 2 || !parts[0].startsWith("HTTP/") || parts[1] != "200")
                     return fail(QStringLiteral("The CD database server %1 answered: %2")
-                                    .arg(m_host, cddb::decodeText(text.left(200)).trimmed()));
+                                    .arg(m_host, cddb::shownText(cddb::plainText(cddb::decodeText(text)).trimmed())));
                 return;
             }
             if (text.isEmpty()) m_headersDone = true;
@@ -227,7 +227,8 @@ private:
         }
     }
 
-    QString answer(const cddb::Status& s) const { return QStringLiteral("%1 %2").arg(s.code).arg(s.text).trimmed(); }
+    // The server's own words in a message: a refusal may be a line of 64 KB.
+    QString answer(const cddb::Status& s) const { return cddb::shownText(QStringLiteral("%1 %2").arg(s.code).arg(s.text).trimmed()); }
 
     void connectedOnce() {
         if (m_connected) return;

@@ -164,7 +164,7 @@ TEST_F(FreeDBTest, EveryAnswerEndsAsStated) {
                                   "TTITLE1=Tab\\there \\\\ back\r\nTTITLE2=Bell\x07 gone\r\n");
          },
          {"Artist The Long Artist", "Album The Album", "Track 1 The Long Artist | Part one, part two",
-          "Track 2 The Long Artist | Tab\there \\ back", "Track 3 The Long Artist | Bell gone", "QueryDone 3"},
+          "Track 2 The Long Artist | Tabhere \\ back", "Track 3 The Long Artist | Bell gone", "QueryDone 3"},
          {}},
         {"UTF-8", [utf8Entry](FakeCddbServer& s) { s.readAnswer = entry(utf8Entry); },
          {"Artist Künstler", "Album Café", "Track 1 Künstler | Grüße", "Track 2 Künstler | Zwei", "Track 3 Künstler | Drei", "QueryDone 3"}, {}},
@@ -205,6 +205,40 @@ TEST_F(FreeDBTest, EveryAnswerEndsAsStated) {
                 EXPECT_TRUE(l.events.last().contains(c.error)) << l.events.last().toStdString();
                 EXPECT_EQ(l.events.filter(QStringLiteral("Track ")).size(), 0);
             }
+        }
+    }
+}
+
+// Names come as one plain line each, without line breaks, tabs or direction marks, also those
+// written as escapes; the server's refusal shows at a readable length.
+TEST_F(FreeDBTest, ServerTextComesPlainAndShort) {
+    const QByteArray marked = "DTITLE=The\\nArtist\xE2\x80\x8F / The\\tAlbum\xE2\x81\xA6\r\n"
+                              "TTITLE0=\\nFirst\\n\r\nTTITLE1=Track 2 \xE2\x80\xAEgpj.exe\xE2\x80\xAC\r\n"
+                              "TTITLE2=Th\xC2\x85ird\xE2\x80\xA8\xE2\x80\xAA\xD8\x9C\xE2\x81\xA9\r\n";
+    const QString prefix = QStringLiteral("Error 2 The CD database server 127.0.0.1 could not read the entry: ");
+    for (const bool http : {false, true}) {
+        SCOPED_TRACE(http ? "HTTP" : "CDDBP");
+        {
+            FakeCddbServer server;
+            server.setHttp(http);
+            server.readAnswer = entry(marked);
+            cFreeDB f;
+            const Lookup l = lookUp(f, server, http);
+            EXPECT_EQ(l.events.mid(l.events.size() - 6),
+                      (QStringList{"Artist TheArtist", "Album TheAlbum", "Track 1 TheArtist | First", "Track 2 TheArtist | Track 2 gpj.exe",
+                                   "Track 3 TheArtist | Third", "QueryDone 3"}))
+                << l.events.join('\n').toStdString();
+        }
+        {
+            FakeCddbServer server;
+            server.setHttp(http);
+            server.readAnswer = "403 \xE2\x80\xAE" + QByteArray(60000, 'x') + "\r\n";
+            cFreeDB f;
+            const Lookup l = lookUp(f, server, http);
+            ASSERT_FALSE(l.events.isEmpty());
+            const QString last = l.events.last();
+            ASSERT_TRUE(last.startsWith(prefix + QStringLiteral("403 xxx"))) << last.left(300).toStdString();
+            EXPECT_EQ(last.mid(prefix.size()), QStringLiteral("403 ") + QString(193, u'x') + QStringLiteral("..."));
         }
     }
 }

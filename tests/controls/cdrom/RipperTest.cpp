@@ -8,7 +8,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -217,6 +219,13 @@ TEST_F(RipperTest, TracksRipSampleExactAndTaggedThroughTheChosenEncoder) {
     e = rip(r, 1, out + QStringLiteral("/whole.wav"));
     ASSERT_EQ(e.list.last(), QStringLiteral("Done"));
     EXPECT_TRUE(wavData(out + QStringLiteral("/whole.wav")) == cdtest::expectedTrack(three, 1));
+    // A length whose sectors pass what 32 bits hold runs to the end of the track.
+    e = rip(r, 1, out + QStringLiteral("/rest.wav"), [](cAudioCDRipper& c) {
+        c.setRangeStart(2);
+        c.setRangeLength(28633116);
+    });
+    ASSERT_EQ(e.list.last(), QStringLiteral("Done")) << e.text.toStdString();
+    EXPECT_TRUE(wavData(out + QStringLiteral("/rest.wav")) == cdtest::expectedTrack(three, 1).mid(2 * 176400));
 
     // MP3 and OGG carry the tags, at the length of the track.
     struct Row {
@@ -249,16 +258,24 @@ TEST_F(RipperTest, TracksRipSampleExactAndTaggedThroughTheChosenEncoder) {
         EXPECT_EQ(p.tags.value(QStringLiteral("genre")).toString(), QStringLiteral("Rock"));
     }
     // Nothing but the finished files.
-    EXPECT_EQ(folderFiles(out), (QStringList{"part.wav", "t2.mp3", "t2.ogg", "track1.wav", "track2.wav", "track3.wav", "whole.wav"}));
+    EXPECT_EQ(folderFiles(out), (QStringList{"part.wav", "rest.wav", "t2.mp3", "t2.ogg", "track1.wav", "track2.wav", "track3.wav", "whole.wav"}));
 }
 
 TEST_F(RipperTest, AbortAndErrorsLeaveNothingAndNameTheTrack) {
     const Disc three = cdtest::threeTrackDisc(dir);
     const Disc longDisc = cdtest::makeDisc(dir, QStringLiteral("long"), {{90.0, 0, false}});
     const Disc mixed = cdtest::makeDisc(dir, QStringLiteral("mixed"), {{4.0, 0, false}, {3.0, 0, false}, {2.0, 0, true}});
-    useImages({three.cue, longDisc.cue, mixed.cue});
+    // Track 2 starts before track 1: the sectors between belong to no track.
+    const QString backwards = dir + QStringLiteral("/backwards.cue");
+    ASSERT_TRUE(QFile::copy(three.bin, dir + QStringLiteral("/backwards.bin")));
+    ASSERT_TRUE(qvtest::writeFile(backwards, "FILE \"backwards.bin\" BINARY\r\n  TRACK 01 AUDIO\r\n    INDEX 01 00:05:00\r\n"
+                                             "  TRACK 02 AUDIO\r\n    INDEX 01 00:02:00\r\n"));
+    useImages({three.cue, longDisc.cue, mixed.cue, backwards});
     cAudioCDRipper r;
-    ASSERT_EQ(r.DriveCount(), firstImage + 3);
+    ASSERT_EQ(r.DriveCount(), firstImage + 4);
+    ASSERT_TRUE(r.SelectDrive(firstImage + 3));
+    EXPECT_FALSE(r.IsAudioCD());
+    EXPECT_EQ(r.TrackCount(), 0);
 
     // AbortRip while idle does nothing.
     {
@@ -305,19 +322,26 @@ TEST_F(RipperTest, AbortAndErrorsLeaveNothingAndNameTheTrack) {
         QString dest;
         int32_t code;
         QString text;
+        int32_t rangeStart = -1;  // -1: the whole track
     };
     const std::vector<Case> cases = {
         {"track 9 of 3", firstImage, 9, out + "/t9.wav", 1, "Cannot rip track 9: the disc has 3 tracks."},
         {"data track", firstImage + 2, 3, out + "/t3.wav", 1, "Cannot rip track 3: it is a data track, not an audio track."},
         {"read-only folder", firstImage, 1, readOnly + "/t1.wav", 2, "Cannot rip track 1 to \"" + readOnly + "/t1.wav\": the file cannot be created"},
         {"missing folder", firstImage, 2, out + "/none/t2.wav", 2, "Cannot rip track 2 to \"" + out + "/none/t2.wav\": the folder " + out + "/none does not exist."},
-        {"range past the end", firstImage, 3, out + "/t3r.wav", 3, "Cannot rip track 3: the range starts at 7 s, after the end of the track (6 s)."},
+        {"range past the end", firstImage, 3, out + "/t3r.wav", 3, "Cannot rip track 3: the range starts at 7 s, after the end of the track (6 s).", 7},
+        {"range start past 32 bits of sectors", firstImage, 3, out + "/t3w.wav", 3,
+         "Cannot rip track 3: the range starts at 28633116 s, after the end of the track (6 s).", 28633116},
+        {"range start at the largest number", firstImage, 1, out + "/t1w.wav", 3,
+         "Cannot rip track 1: the range starts at 2147483647 s, after the end of the track (10 s).", 2147483647},
+        {"INDEX times running backwards", firstImage + 3, 1, out + "/b1.wav", 1,
+         "Cannot rip track 1: the disc's table of contents cannot be read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         r.setDriveIndex(c.drive);
         const Events e = rip(r, c.track, c.dest, [&](cAudioCDRipper& x) {
-            if (QLatin1String(c.name) == QLatin1String("range past the end")) x.setRangeStart(7);
+            if (c.rangeStart >= 0) x.setRangeStart(c.rangeStart);
         });
         expectWellFormed(e);
         EXPECT_EQ(e.list.last(), QStringLiteral("Error %1").arg(c.code));
@@ -362,4 +386,91 @@ TEST_F(RipperTest, ATableOfContentsIsReadAgainOnlyAfterAChange) {
     ASSERT_TRUE(r.SelectDrive(firstImage + 1));
     ASSERT_TRUE(r.SelectDrive(firstImage));
     EXPECT_EQ(r.TrackLength(1), 3);
+}
+
+// The disc's own files, by name or through a link, are never written.
+TEST_F(RipperTest, TheDiscsOwnFilesAreNeverADestination) {
+    const Disc three = cdtest::threeTrackDisc(dir);
+    useImages({three.cue});
+    const QByteArray bin = qvtest::readFile(three.bin), cue = qvtest::readFile(three.cue);
+    ASSERT_TRUE(QFile::link(three.cue, out + QStringLiteral("/cue-link.wav")));
+    ASSERT_TRUE(QFile::link(three.bin, out + QStringLiteral("/bin-link.wav")));
+    ASSERT_EQ(::link(QFile::encodeName(three.bin).constData(), QFile::encodeName(out + QStringLiteral("/bin-hard.wav")).constData()), 0);
+    cAudioCDRipper r;
+    ASSERT_EQ(r.DriveCount(), firstImage + 1);
+    r.setDriveIndex(firstImage);
+    r.setDestFormat(1);
+    for (const QString& dest : {three.bin, three.cue, out + QStringLiteral("/cue-link.wav"), out + QStringLiteral("/bin-link.wav"),
+                                out + QStringLiteral("/bin-hard.wav")}) {
+        SCOPED_TRACE(dest.toStdString());
+        const Events e = rip(r, 1, dest);
+        expectWellFormed(e);
+        EXPECT_EQ(e.list.last(), QStringLiteral("Error 4"));
+        EXPECT_EQ(e.text, QStringLiteral("Cannot rip track 1 to \"%1\": the destination is a file of the disc itself.").arg(dest));
+        EXPECT_TRUE(qvtest::readFile(three.bin) == bin);
+        EXPECT_TRUE(qvtest::readFile(three.cue) == cue);
+    }
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/cue-link.wav")).isSymLink());
+    EXPECT_TRUE(QFileInfo(out + QStringLiteral("/bin-link.wav")).isSymLink());
+    EXPECT_EQ(folderFiles(out), (QStringList{"bin-hard.wav", "bin-link.wav", "cue-link.wav"}));
+    EXPECT_EQ(folderFiles(dir), (QStringList{"three.bin", "three.cue"}));
+}
+
+// The BIN is cut to half its length once the rip has begun to read it: the rest of the track
+// cannot be read. Left alone, the rip ends with an error at the cut; aborted, or deleted with its
+// control, once it has reached the cut, it ends too; in every case no file is left.
+TEST_F(RipperTest, ARipOverAnUnreadableStretchAlwaysEnds) {
+    const int seconds = 240, cutSeconds = 120;
+    const Disc disc = cdtest::makeDisc(dir, QStringLiteral("long"), {{double(seconds), 0, false}});
+    const QString whole = dir + QStringLiteral("/whole.bin");
+    ASSERT_TRUE(QFile::copy(disc.bin, whole));
+    useImages({disc.cue});
+    enum class Then { LeaveIt, Abort, Delete };
+    for (const Then then : {Then::LeaveIt, Then::Abort, Then::Delete}) {
+        SCOPED_TRACE(int(then));
+        ASSERT_TRUE(QFile::remove(disc.bin));
+        ASSERT_TRUE(QFile::copy(whole, disc.bin));
+        auto r = std::make_unique<cAudioCDRipper>();
+        ASSERT_EQ(r->DriveCount(), firstImage + 1);
+        r->setDriveIndex(firstImage);
+        r->setDestFormat(1);
+        r->setTrackNumber(1);
+        r->setDestFile(out + QStringLiteral("/cut.wav"));
+        Events e;
+        record(*r, e);
+        QElapsedTimer sinceProgress;
+        QObject::connect(r.get(), &cAudioCDRipper::Progress, [&sinceProgress] { sinceProgress.start(); });
+        ASSERT_EQ(r->StartRip(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.list.isEmpty(); }, 60000));
+        ASSERT_EQ(e.list.first(), QStringLiteral("Progress 1"));
+        ASSERT_EQ(::truncate(QFile::encodeName(disc.bin).constData(), off_t(cutSeconds) * 75 * 2352), 0);
+        if (then != Then::LeaveIt) {
+            // At the cut: the progress has passed the sectors before it and then stopped.
+            const QString beforeCut = QStringLiteral("Progress %1").arg(cutSeconds * 100 / seconds - 1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return e.ended() || e.list.contains(beforeCut); }, 60000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return e.ended() || sinceProgress.elapsed() > 300; }, 60000));
+            if (then == Then::Abort) r->AbortRip();
+            if (then == Then::Delete) {
+                r.reset();
+                EXPECT_TRUE(folderFiles(out).isEmpty()) << folderFiles(out).join(QLatin1Char(',')).toStdString();
+                continue;
+            }
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return e.ended(); }, 60000)) << e.list.join(QLatin1Char(',')).toStdString();
+        QTest::qWait(20);
+        expectWellFormed(e);
+        if (e.list.last() == QLatin1String("Aborted")) {
+            EXPECT_EQ(then, Then::Abort);
+        } else {
+            // The error names the track and the time of the first sector it could not read.
+            ASSERT_EQ(e.list.last(), QStringLiteral("Error 1")) << e.text.toStdString();
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("^Cannot rip track 1: the disc cannot be read at (\\d+):(\\d\\d)\\.$")).match(e.text);
+            ASSERT_TRUE(m.hasMatch()) << e.text.toStdString();
+            const int at = m.captured(1).toInt() * 60 + m.captured(2).toInt();
+            EXPECT_GE(at, cutSeconds);
+            EXPECT_LE(at, cutSeconds + 2);
+        }
+        EXPECT_TRUE(folderFiles(out).isEmpty()) << folderFiles(out).join(QLatin1Char(',')).toStdString();
+    }
 }
