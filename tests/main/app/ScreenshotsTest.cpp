@@ -13,8 +13,9 @@
 
 namespace {
 
+// Every window opens in turn: on a busy machine that takes more than a minute.
 qvtest::RunResult underXvfb(const QStringList& args) {
-    return qvtest::runUnderXvfb(QStringLiteral(QV_SCREENSHOTS_BIN), args);
+    return qvtest::runUnderXvfb(QStringLiteral(QV_SCREENSHOTS_BIN), args, 240000);
 }
 
 }  // namespace

@@ -279,7 +279,7 @@ protected:
     }
     void TearDown() override {
         ToolWindows::TearDown();
-        mdlModes::LoadEditionProfile(mdlModes::ThisEdition());
+        mdlModes::LoadEditionProfile();
     }
 };
 

@@ -137,7 +137,7 @@ TEST_F(Helpers, FileTimesToDates) {
 }
 
 TEST_F(Helpers, EditionProfileAndFormatLists) {
-    mdlModes::LoadEditionProfile();
+    mdlModes::LoadEditionProfile(mdlModes::ThisEdition());
     EXPECT_EQ(g_sCompanyKey, QStringLiteral("Brisklane"));
     EXPECT_EQ(g_sAppName, QStringLiteral("Quillvox"));
     EXPECT_EQ(platform::ui::applicationTitle(), QStringLiteral("Quillvox 1.2"));

@@ -31,7 +31,7 @@ public:
         ProgramOptions.g_sTagAlbum = QStringLiteral("Some Album");
         ProgramOptions.g_sTagSong = QStringLiteral("Some Song");
     }
-    ~CdWindow() override { mdlModes::LoadEditionProfile(mdlModes::ThisEdition()); }
+    ~CdWindow() override { mdlModes::LoadEditionProfile(); }
     // Opens drive node n (from 0) as a click on it does.
     cTreeViewNode* openDrive(int n) {
         cTreeViewNode* node = g_nodAudioCDs->childList().at(n);

@@ -27,11 +27,8 @@
 
 namespace liststest {
 
-// The edition profile, which says that the lists are there and the CD ripper is not.
-inline void loadEdition() {
-    static const bool loaded = (mdlModes::LoadEditionProfile(), true);
-    (void)loaded;
-}
+// This edition's profile, which says that the lists are there and the CD ripper is not.
+inline void loadEdition() { mdlModes::LoadEditionProfile(mdlModes::ThisEdition()); }
 
 inline QString scratch(const QString& name) { return QDir(qvtest::scratchDir()).filePath(name); }
 

@@ -38,7 +38,7 @@ protected:
     void SetUp() override {
         Offscreen::SetUp();
         platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-        mdlModes::LoadEditionProfile();
+        mdlModes::LoadEditionProfile(mdlModes::ThisEdition());
         ProgramOptions = tProgramOptions{};
         ProgramOptions.g_bDisplayTitle = ProgramOptions.g_bDisplayPlayer = ProgramOptions.g_bDisplayAudioGraph = true;
         ProgramOptions.g_lAppColor = 12937777;

@@ -9,6 +9,7 @@
 #include "controls/player/widgets/cAudioGraph.h"
 #include "main/app/AppSetup.h"
 #include "main/app/mdlMain.h"
+#include "main/core/EditionProfile.h"
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsLists.h"
 #include "main/mainwindow/widgets/frmMain.h"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
     const QString windowPng = QString::fromLocal8Bit(argv[2]);
     const QString tones[] = {QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])};
     mdlMain::SetUpApplication();
+    // This edition's frame: with the lists tree hidden both graphs fit. Main applies the edition
+    // applied last.
+    mdlModes::LoadEditionProfile(mdlModes::ThisEdition());
     if (!mdlMain::Main(QStringList{})) return 3;
     frmMain* f = g_frmMain.get();
     if (!f || !QTest::qWaitForWindowExposed(f)) return 4;

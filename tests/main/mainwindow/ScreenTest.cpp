@@ -9,6 +9,7 @@
 #include "controls/player/widgets/cAudioGraph.h"
 #include "main/app/mdlMain.h"
 #include "main/app/AppSetup.h"
+#include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
 #include "main/mainwindow/widgets/frmMain.h"
 #include "platform/registry/Registry.h"
@@ -61,6 +62,8 @@ TEST(Screen, PanesSitWhereTheLayoutPutsThemAtFifteenTwipsAPixel) {
     qvtest::allowQtWarning(QRegularExpression(QStringLiteral(".*")));
     platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
     mdlMain::SetUpApplication();
+    // The panes of this edition, which hides the lists tree. Main applies the edition applied last.
+    mdlModes::LoadEditionProfile(mdlModes::ThisEdition());
     ASSERT_TRUE(mdlMain::Main({}));
     frmMain* f = g_frmMain.get();
     ASSERT_NE(f, nullptr);

@@ -45,7 +45,7 @@ private:
 class AudioFormatDialogTest : public testing::Test {
 protected:
     void SetUp() override {
-        mdlModes::LoadEditionProfile();
+        mdlModes::LoadEditionProfile(mdlModes::ThisEdition());
         mdlSupportedDestination::InitDestinationFormats();
         TargetAudioFormat = tTargetAudioFormat{};
         g_bAppExiting = false;

@@ -50,7 +50,7 @@ QMap<QString, QString> queried(const QString& subkey) {
 class OptionsDialogTest : public testing::Test {
 protected:
     void SetUp() override {
-        mdlModes::LoadEditionProfile();
+        mdlModes::LoadEditionProfile(mdlModes::ThisEdition());
         ProgramOptions = tProgramOptions{};
         g_bAppExiting = false;
     }

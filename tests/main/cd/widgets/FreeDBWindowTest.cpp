@@ -72,7 +72,7 @@ protected:
         commands::RegisterTool(commands::kFreeDBLookup, {});
         cd.reset();
         main.reset();
-        mdlModes::LoadEditionProfile(mdlModes::ThisEdition());
+        mdlModes::LoadEditionProfile();
     }
     void lookUp() {
         EXPECT_TRUE(main->lists.RunCommand(QStringLiteral("FreeDB")));

@@ -47,7 +47,8 @@ const QString kOGG = QStringLiteral("OGG - Ogg Media Format (*.ogg)");
 
 class ConverterWindow : public ToolWindowTest {
 protected:
-    ConverterWindow() { edition = mdlModes::BuiltEdition(); }
+    // This edition's three destination formats.
+    ConverterWindow() { edition = mdlModes::ThisEdition(); }
 
     // The window over a scripted control (or the real one) and recording services.
     frmToolFrame* open(int rows) { return open(job(rows)); }

@@ -60,7 +60,7 @@ protected:
         Offscreen::SetUp();
         g_bAppExiting = false;
         reg::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-        mdlModes::LoadEditionProfile();
+        mdlModes::LoadEditionProfile(mdlModes::ThisEdition());
         qvtest::installSettingsDialogs(main);
     }
     void TearDown() override {

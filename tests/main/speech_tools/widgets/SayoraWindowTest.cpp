@@ -82,7 +82,7 @@ protected:
         Offscreen::SetUp();
         g_bAppExiting = false;
         platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
-        mdlModes::LoadEditionProfile();
+        mdlModes::LoadEditionProfile(mdlModes::ThisEdition());
         QString error;
         ASSERT_TRUE(platform::com::succeeded(
             platform::com::registerServer(QStringLiteral(QV_BINARY_DIR "/speech_control/Sayora.ocx"), false, &error)))
