@@ -3,7 +3,7 @@
 // waits for "Done.". Prints the wall time, the window's gap between rows (from a row's Done event
 // to the next row's StartConversion: mean and largest, in milliseconds) and the resident memory
 // after the first and after the last tenth of the rows.
-#include "main/conversion/widgets/frmToolFrame.h"
+#include "main/jobs/widgets/frmToolFrame.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
 #include "main/lists/ItemsGrid.h"

@@ -31,6 +31,12 @@ public:
     void ShowEmptyListPanel(bool visible) override { main().ShowEmptyListPanel(visible); }
     void AddFilesToCurrentList(const QStringList& files, bool save) override { main().AddFilesToCurrentList(files, save); }
 
+    Identity OpenDisc() override { return main().OpenDisc(); }
+    void NameTrack(int32_t row, const QString& name, const QString& artist, const QString& album) override {
+        main().NameTrack(row, name, artist, album);
+    }
+    void NameDisc(const QString& text) override { main().NameDisc(text); }
+
     void ListsFolderChanged() override { main().ListsFolderChanged(); }
     void Relayout() override { main().Relayout(); }
     void SetGridLook(bool hotTrack, bool gridLines) override { main().SetGridLook(hotTrack, gridLines); }
@@ -48,6 +54,7 @@ public:
     QString NotesToStatus() override { return main().NotesToStatus(); }
     bool CDPoll() override { return main().CDPoll(); }
 };
+
 
 }  // namespace
 

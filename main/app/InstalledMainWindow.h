@@ -7,6 +7,4 @@
 
 namespace mdlMain {
 
-MainWindowServices& InstalledMainWindow();
-
-}  // namespace mdlMain
+MainWindowServices& InstalledMainWindow();}  // namespace mdlMain

@@ -366,9 +366,6 @@ ProgramWindow ripperOn(const char* name, const QString& pageKey) {
 ProgramWindow dataBurnerOn(const char* name, const QString& pageKey) {
     return tool<frmDataBurner3>(name, g_frmDataBurner3, [pageKey](frmDataBurner3* w) {
         commands::ToolJob job = sampleJob(QStringLiteral("WMA CD Maker"), QStringLiteral("3 items to burn."));
-        job.title = job.key;
-        job.targetFormat = QStringLiteral("WMA - Windows Media Audio files (*.wma)");
-        job.volumeName = job.subFolder;
         showJob(w->logic(), job, pageKey, {});
     });
 }
@@ -379,10 +376,8 @@ ProgramWindow cdBurner() {
     ProgramWindow w = tool<frmCDBurner>("frmCDBurner", g_frmCDBurner, [](frmCDBurner* f) {
         commands::ToolJob job;
         job.key = QStringLiteral("Audio CD Maker");
-        job.handOverText = QStringLiteral("3 items to burn (12 minutes).");
-        job.totalTimeText = QStringLiteral("12 Min / 80 Min.");
-        job.gaugeMinutes = 12;
-        job.gaugeText = QStringLiteral("Data Size: 3 files, 12 Min / 80 Min.");
+        job.markedCount = 3;
+        job.totalSeconds = 12 * 60;
         const char* const names[] = {"Interview, part one.mp3", "Interview, part two.mp3", "Closing words.wav"};
         for (const char* n : names) {
             commands::ItemRecord r;

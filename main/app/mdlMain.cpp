@@ -21,6 +21,7 @@
 #include "main/core/widgets/frmTurnOff.h"
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/mainwindow/widgets/frmMain.h"
+#include "main/settings/SettingsWindows.h"
 #include "main/settings/widgets/SettingsViews.h"
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
@@ -51,16 +52,17 @@ void RegisterWindows(MainWindowServices& main) {
     InstallPropertiesWindows(main, main);
     RegisterSayoraWindow(main, main);
     RegisterAudioEditorProc(main);
-    RegisterConverter(main);
-    RegisterSplitter(main);
-    RegisterJoiner(main);
-    RegisterACMConverter(main);
-    RegisterCDBurner(main);
-    RegisterAudioCDDuplicator(main);
-    RegisterCDRipper(main);
-    RegisterAudioEditor(main);
-    RegisterFreeDBWindow(main);
-    RegisterDataBurner(main);
+    const ToolWindowServices tools(main, forwardingSettingsWindows(), [] { return burner::StartMastering(); });
+    RegisterConverter(tools);
+    RegisterSplitter(tools);
+    RegisterJoiner(tools);
+    RegisterACMConverter(tools);
+    RegisterCDBurner(tools);
+    RegisterAudioCDDuplicator(tools);
+    RegisterCDRipper(tools);
+    RegisterAudioEditor(tools);
+    RegisterFreeDBWindow(tools);
+    RegisterDataBurner(tools);
 }
 
 void setStatusObserver(std::function<void(const QString&)> observer) { g_statusObserver = std::move(observer); }

@@ -2,7 +2,7 @@
 
 #include "controls/cdrom/cAudioCDRipper.h"
 #include "main/cd/RipperControl.h"
-#include "main/conversion/ToolNames.h"
+#include "main/jobs/ToolNames.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/mdlFunctions.h"
 #include "main/lists/ItemsGrid.h"
@@ -23,7 +23,10 @@ AudioCDDuplicatorWindow::AudioCDDuplicatorWindow(ToolFrameConfig config, control
     : CDToolFrame(std::move(config), tabs, status, total, current, std::move(ripperControl), std::move(services)),
       recorders(*burner),
       m_ripper(ripper),
-      m_burner(std::move(burner)) {
+      m_burner(std::move(burner)),
+      m_burnRun(*m_burner, *this, progress(), [this] {
+          if (this->services().yield) this->services().yield();
+      }) {
     lblCDStatus.setCaption(QStringLiteral("Ready."));
     recorders.lblDiskSize.setCaption(QStringLiteral("-"));
     recorders.lblDiskCapacity.setCaption(QStringLiteral("-"));
@@ -31,66 +34,10 @@ AudioCDDuplicatorWindow::AudioCDDuplicatorWindow(ToolFrameConfig config, control
     recorders.lblState.setVisible(false);
     lblTimeLeft.setVisible(false);
     cboDevices.Click = [this] { SourceCheck(); };
+    ejectDisc = [this] { cmdOpenCD_Click(); };
 
-    // The ripping control's events drive this run, not the frame's row-by-row job.
-    ConversionControl& c = control();
-    c.Done = [this] { ripDone(); };
-    c.Aborted = [this] { ripAborted(); };
-    c.Error = [this](int32_t code, const QString& text) { ripError(code, text); };
-
-    AudioBurnerControl& b = *m_burner;
-    const auto first = [this] {
-        if (yield) yield();
-    };
-    b.Progress = [this, first](int16_t percent, int16_t track) {
-        first();
-        prgCurrnet.setValue(percent);
-        prgTotal.setValue(track);
-        stateTimer(false);
-        lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(track) + u'/' + QString::number(cGrid1.Rows()));
-    };
-    b.BufferProgress = [this](int16_t percent) {
-        prgCurrnet.setValue(percent);
-        if (yield) yield();
-    };
-    b.ClosingSession = [this, first] {
-        first();
-        stepText(QStringLiteral("Closing session, please wait..."));
-        prgCurrnet.setValue(prgCurrnet.Max());
-        prgTotal.setValue(prgTotal.Max());
-    };
-    b.ClosingTrack = [this, first] {
-        first();
-        stepText(QStringLiteral("Closing track..."));
-    };
-    b.CachingTrack = [this, first] {
-        first();
-        stepText(QStringLiteral("Caching track..."));
-    };
-    b.WritingTrack = [this, first] {
-        first();
-        stepText(QStringLiteral("Writing track..."));
-    };
-    // Finished and Error leave the controls and the source check off: the burn call has not
-    // returned yet, and the run's last steps follow it.
-    b.Finished = [this, first] {
-        first();
-        prgTotal.setValue(prgTotal.Max());
-        stepText(QStringLiteral("Finished."));
-        DoEndEvents();
-    };
-    b.Error = [this, first](int32_t code, const QString& text) {
-        first();
-        m_burnError = QStringLiteral("Error:") + text + u'(' + QString::number(code) + u')';
-        stepText(m_burnError);
-    };
-}
-
-AudioCDDuplicatorWindow::~AudioCDDuplicatorWindow() { m_burner->clearEvents(); }
-
-void AudioCDDuplicatorWindow::stepText(const QString& text) {
-    AddLog(text);
-    lblCurrentTrack.setCaption(text);
+    // The source check waits while the burn reports.
+    m_burnRun.progressed = [this] { stateTimer(false); };
 }
 
 void AudioCDDuplicatorWindow::stateTimer(bool on) {
@@ -100,7 +47,7 @@ void AudioCDDuplicatorWindow::stateTimer(bool on) {
 
 int32_t AudioCDDuplicatorWindow::message(const QString& text, int32_t buttons) {
     m_messageOpen = true;
-    const int32_t answer = MsgBox(text, buttons);
+    const int32_t answer = Ask(text, buttons);
     m_messageOpen = false;
     return answer;
 }
@@ -142,9 +89,11 @@ void AudioCDDuplicatorWindow::EnableControls(bool enabled) {
 void AudioCDDuplicatorWindow::SourceCheck() {
     platform::Steps step;
     step([&] { cGrid1.Clear(); });
+    setRows({});
     const QString drive = cboDevices.Text().left(2);
-    step([&] { RipperDevices::DeviceChosen(m_ripper, cboDevices, lblCDStatus); });
-    const bool ok = lblCDStatus.ForeColor() == RipperDevices::kBlack && lblCDStatus.Caption().startsWith(QStringLiteral("OK: "));
+    RipperDevices::DriveVerdict verdict;
+    step.assign(verdict, [&] { return RipperDevices::DeviceChosen(m_ripper, cboDevices, lblCDStatus); });
+    const bool ok = verdict.usable;
     cmdConvert.setEnabled(ok && !m_running);
     if (ok) step([&] { ListSourceTracks(drive); });
     lblFilesToConvert.setCaption(lblCDStatus.Caption());
@@ -165,11 +114,18 @@ void AudioCDDuplicatorWindow::ListSourceTracks(const QString& drive) {
             const int32_t count = m_ripper.TrackCount();
             const int32_t nameColumn = cGrid1.ColumnIndex(ItemsGrid::kItemName);
             const int32_t fileColumn = cGrid1.ColumnIndex(ItemsGrid::kFile);
+            QVector<JobRow> rows;
             for (int32_t i = 1; i <= count; ++i) {
                 const QString name = QStringLiteral("Track%1.cda").arg(i, 2, 10, QLatin1Char('0'));
                 cGrid1.CellDetails(i, nameColumn, name);
                 cGrid1.CellDetails(i, fileColumn, drive + u'\\' + name);
+                // The rip's source is the track: the row's file is the track's name.
+                JobRow row;
+                row.number = i;
+                row.itemName = row.file = name;
+                rows << row;
             }
+            setRows(rows);
         } else {
             cGrid1.Clear();
             lblCDStatus.setCaption(insert);
@@ -201,7 +157,7 @@ void AudioCDDuplicatorWindow::cmdConvert_Click() {
     if (m_running || !cmdConvert.Enabled()) return;
     platform::Steps step;
     SeparateRunLog();
-    m_tracks = cGrid1.Rows();
+    m_tracks = int32_t(Rows().size());
     AddLog(QStringLiteral("Preparing to copy: ") + QString::number(m_tracks) + QStringLiteral(" tracks."));
     step([&] { SetDestination(); });
     const QString folder = WorkFolder();
@@ -212,11 +168,7 @@ void AudioCDDuplicatorWindow::cmdConvert_Click() {
     m_lCurRow = 1;
     ResetRun();
     m_abortAsked = false;
-    m_burnError.clear();
-    step([&] {
-        cTabControl1.SelectTab(QStringLiteral("Log"));
-        TabClick();
-    });
+    ShowLogPage();
     g_ltmrSces = 1;
     m_colRippedFiles.clear();
     m_ripper.setDriveIndex(cboDevices.ListIndex());
@@ -226,16 +178,26 @@ void AudioCDDuplicatorWindow::cmdConvert_Click() {
 }
 
 void AudioCDDuplicatorWindow::ConvertTracks() {
+    // The rips: the row run over the ripping control into the work folder; the burn follows.
+    RowRun::Setup setup = RowSetup();
+    setup.startLog = QStringLiteral("Start to rip: ");
+    setup.numberRewrites = false;
+    setup.startFailure = QStringLiteral("The rip could not start.");
+    RowRun::Hooks hooks = RowHooks();
+    hooks.destination = [this](const JobRow& row) {
+        const QString dest = WorkFolder() + BuildTempFileName(row.number);
+        m_colRippedFiles << dest;
+        return dest;
+    };
+    hooks.source = [this](const JobRow& row) { m_ripper.setTrackNumber(row.number); };
+    hooks.askOverwrite = [] { return false; };
+    hooks.finished = [this] { ripsEnded(); };
+    rowRun().start(Rows(), setup, std::move(hooks));
+}
+
+void AudioCDDuplicatorWindow::ripsEnded() {
     platform::Steps step;
-    const int32_t rows = cGrid1.Rows();
-    step([&] { prgTotal.setMax(rows * 100); });
-    EnableControls(false);
-    timer(true);
-    if (m_lCurRow <= rows) {
-        busy(true);
-        step([&] { ConvertTask(m_lCurRow); });
-        return;
-    }
+    const int32_t rows = int32_t(Rows().size());
     timer(false);
     busy(false);
     // Every track was handled; a copy that would lack one goes no further.
@@ -251,49 +213,18 @@ void AudioCDDuplicatorWindow::ConvertTracks() {
     finishRun(result);
 }
 
-void AudioCDDuplicatorWindow::ConvertTask(int32_t row) {
-    platform::Steps step;
-    const QString name = BuildTempFileName(row);
-    step([&] { cGrid1.setSelectedRow(row); });
-    g_ltmrCurItemSecs = 0;
-    m_ripper.setTrackNumber(row);
-    step([&] { SetID3Tags(row); });
-    lblCurrentTrack.setCaption(Cell(row, ItemsGrid::kItemName));
+void AudioCDDuplicatorWindow::idle(bool on) { EnableControls(on); }
+
+void AudioCDDuplicatorWindow::files(int32_t item, int32_t items) {
+    // The line showed the source check's colour until the run.
     lblFilesToConvert.setForeColor(RipperDevices::kBlack);
-    lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(row) + u'/' + QString::number(cGrid1.Rows()));
-    AddLog(QStringLiteral("Start to rip: ") + lblCurrentTrack.Caption() + QStringLiteral("..."));
-    const QString dest = WorkFolder() + name;
-    control().setDestFile(dest);
-    m_colRippedFiles << dest;
-    if (control().StartConversion() != 0) ripError(-1, QStringLiteral("The rip could not start."));
+    CDToolFrame::files(item, items);
 }
 
-void AudioCDDuplicatorWindow::ripDone() {
-    AddLog(QStringLiteral("Done."));
-    lblCurrentTrack.setCaption(QStringLiteral("Done."));
-    g_ltmrUpToItemSecs += g_ltmrItemSecs;
-    ++m_lCurRow;
-    ConvertTracks();
-}
-
-void AudioCDDuplicatorWindow::ripAborted() {
-    m_running = false;
-    EnableControls(true);
-    AddLog(QStringLiteral("Aborted."));
-    lblCurrentTrack.setCaption(QStringLiteral("Aborted."));
-    busy(false);
-    caption(QStringLiteral("Aborted."));
-}
-
-void AudioCDDuplicatorWindow::ripError(int32_t code, const QString& text) {
-    ItemFailed();
-    const QString e = QStringLiteral("Error: ") + text + u'(' + QString::number(code) + u')';
-    AddLog(e);
-    lblCurrentTrack.setCaption(e);
-    caption(e);
-    ++m_lCurRow;
-    ConvertTracks();
-    busy(false);
+void AudioCDDuplicatorWindow::ended(const commands::ToolOutcome& outcome, bool throughItems) {
+    CDToolFrame::ended(outcome, throughItems);
+    // The burn's own end is said by finishRun once the burn call has returned.
+    if (outcome.result == commands::ToolResult::Aborted && !m_burnRun.burning()) m_running = false;
 }
 
 void AudioCDDuplicatorWindow::LoadRippedFiles(const QStringList& files) {
@@ -301,6 +232,7 @@ void AudioCDDuplicatorWindow::LoadRippedFiles(const QStringList& files) {
     const int32_t nameColumn = cGrid1.ColumnIndex(ItemsGrid::kItemName);
     const int32_t fileColumn = cGrid1.ColumnIndex(ItemsGrid::kFile);
     int32_t row = 0;
+    QVector<JobRow> rows;
     for (const QString& f : files) {
         const QFileInfo info(f);
         if (!info.isFile() || info.size() < 1) {
@@ -312,7 +244,13 @@ void AudioCDDuplicatorWindow::LoadRippedFiles(const QStringList& files) {
         ++row;
         cGrid1.CellDetails(row, nameColumn, info.fileName());
         cGrid1.CellDetails(row, fileColumn, f);
+        JobRow rip;
+        rip.number = row;
+        rip.itemName = info.fileName();
+        rip.file = f;
+        rows << rip;
     }
+    setRows(rows);
 }
 
 int32_t AudioCDDuplicatorWindow::BurnDisk() {
@@ -329,29 +267,19 @@ int32_t AudioCDDuplicatorWindow::BurnDisk() {
                                        vbOKCancel | vbInformation);
         if (answer != vbOK) return kCancelled;
     }
-    for (int32_t i = 1; i <= cGrid1.Rows(); ++i) {
-        const QString file = Cell(i, ItemsGrid::kFile);
-        bool added = false;
-        step.assign(added, [&] { return m_burner->AddTrack(file); });
-        if (added) continue;
-        ItemFailed();
-        AddLog(QStringLiteral("Cannot add ") + QFileInfo(file).fileName());
-    }
-    if (FailedItems() > 0) {
+    // A copy that would lack a track is not burned.
+    if (m_burnRun.addTracks(Rows()) > 0) {
         step([&] { m_burner->ClearTracks(); });
         return kIncomplete;
     }
-    int32_t count = 0;
-    step.assign(count, [&] { return m_burner->TrackCount(); });
-    if (count < 1) return kNothingToBurn;
-    prgTotal.setMax(count);
+    AudioBurnRun::Setup setup;
+    setup.closingSession = QStringLiteral("Closing session, please wait...");
+    setup.yieldOnEvents = true;
+    setup.filesAsReported = true;
     // No value simulates: a run that says "Done." has written the disc.
-    step([&] { m_burner->setTestWriteOff(false); });
-    int32_t result = -1;
-    m_burning = true;
-    step.assign(result, [&] { return m_burner->Burn(letter, recorders.Speed()); });
-    m_burning = false;
-    step([&] { m_burner->ClearTracks(); });
+    setup.testWriteOff = false;
+    const int32_t result = m_burnRun.burn(letter, recorders.Speed(), setup);
+    if (result == AudioBurnRun::kNothingToBurn) return kNothingToBurn;
     step([&] { m_burner->DeInit(); });
     if (result == 0) {
         cmdOpenDestCD_Click();
@@ -366,9 +294,12 @@ void AudioCDDuplicatorWindow::finishRun(int32_t result) {
     else if (result == kCancelled || m_abortAsked) text = QStringLiteral("Aborted.");
     else if (result == kNothingToBurn) text = QStringLiteral("Nothing to burn.");
     else if (result == kIncomplete) text = QStringLiteral("Nothing was burned. ") + FailedText(FailedItems(), m_tracks);
-    else text = m_burnError.isEmpty() ? QStringLiteral("Error:The disc was not written.(") + QString::number(result) + u')' : m_burnError;
+    else text = lastError().isEmpty() ? QStringLiteral("Error:The disc was not written.(") + QString::number(result) + u')' : lastError();
     // The Abort click has shown its own balloon.
-    if (services().balloon && !(m_abortAsked && result != 0)) platform::RunSteps([&] { services().balloon(text); });
+    if (!(m_abortAsked && result != 0)) Balloon(text);
+    if (result == 0) setOutcome(commands::ToolOutcome::done(text));
+    else if (text == QLatin1String("Aborted.")) setOutcome(commands::ToolOutcome::aborted(text));
+    else setOutcome(commands::ToolOutcome::error(text));
     if (result != 0) {
         AddLog(text);
         lblCurrentTrack.setCaption(text);
@@ -388,19 +319,12 @@ void AudioCDDuplicatorWindow::finishRun(int32_t result) {
 
 void AudioCDDuplicatorWindow::cmdAbort_Click() {
     if (!m_running) return;
-    if (message(QStringLiteral("Abort operation?") + QString(38, u' '), vbYesNo | vbInformation) != vbYes) return;
+    m_messageOpen = true;
+    const bool confirmed = ConfirmAbort();
+    m_messageOpen = false;
+    if (!confirmed) return;
     m_abortAsked = true;
     platform::RunSteps([&] { m_ripper.AbortRip(); });
-    platform::RunSteps([&] { m_burner->AbortBurn(); });
-    if (services().balloon) platform::RunSteps([&] { services().balloon(QStringLiteral("Aborted.")); });
+    platform::RunSteps([&] { m_burnRun.abort(); });
     timer(false);
-}
-
-void AudioCDDuplicatorWindow::DoEndEvents() {
-    platform::Steps step;
-    const FrameServices& s = services();
-    if (chkPlaySound.Value() == 1 && s.playSound) step([&] { s.playSound(ProgramOptions.g_sPlayAtEnd); });
-    if (chkNoticeApp.Value() == 1 && s.startNotice) step([&] { return s.startNotice(); });
-    if (chkOpenCDdrive.Value() == 1) step([&] { cmdOpenCD_Click(); });
-    if (MayTurnOff() && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
 }

@@ -11,8 +11,8 @@
 // when a run starts, so that no earlier rip is burned.
 #pragma once
 
-#include "main/cd/AudioBurnerControl.h"
-#include "main/cd/CDToolFrame.h"
+#include "main/jobs/AudioBurnRun.h"
+#include "main/jobs/CDToolFrame.h"
 
 class cAudioCDRipper;
 
@@ -23,7 +23,6 @@ public:
                             controls::gui::StatusBarModel& status, controls::gui::RangeModel& total,
                             controls::gui::RangeModel& current, std::unique_ptr<ConversionControl> control,
                             cAudioCDRipper& ripper, std::unique_ptr<AudioBurnerControl> burner, FrameServices services);
-    ~AudioCDDuplicatorWindow() override;
 
     cAudioCDRipper& ripper() { return m_ripper; }
     AudioBurnerControl& burner() { return *m_burner; }
@@ -39,8 +38,6 @@ public:
     // The 3-second source check's timer.
     bool StateTimerOn() const { return m_stateTimer; }
     std::function<void(bool)> setStateTimer;
-    // Lets the message loop run once.
-    std::function<void()> yield;
 
     QStringList m_colRippedFiles;
     // The work folder, ending in "/".
@@ -54,7 +51,6 @@ public:
     bool QueryUnload() const override;
     void Unload() override;
     void SetDestination() override;
-    void DoEndEvents() override;
 
     void EnableControls(bool enabled);
     void SourceCheck();
@@ -67,9 +63,12 @@ public:
     void cmdOpenDestCD_Click();
     void cmdClose_Click();
 
-    // The run.
+    // The run: the rips by the row run, then the burn.
     void ConvertTracks();
-    void ConvertTask(int32_t row);
+    // Its controls and the source list while a run goes.
+    void idle(bool on) override;
+    void files(int32_t item, int32_t items) override;
+    void ended(const commands::ToolOutcome& outcome, bool throughItems) override;
     static QString BuildTempFileName(int32_t row) { return QString::number(row) + QStringLiteral(".wav"); }
     void LoadRippedFiles(const QStringList& files);
     static void EraseTempFiles(const QString& folder);
@@ -77,24 +76,21 @@ public:
 private:
     // How the burn step ended: the burn call's result, or one of these.
     static constexpr int32_t kCancelled = -100001;
-    static constexpr int32_t kNothingToBurn = -100002;
+    static constexpr int32_t kNothingToBurn = AudioBurnRun::kNothingToBurn;
     static constexpr int32_t kIncomplete = -100003;
     int32_t BurnDisk();
     void finishRun(int32_t result);
     void stateTimer(bool on);
     int32_t message(const QString& text, int32_t buttons);
-    void stepText(const QString& text);
-    void ripDone();
-    void ripAborted();
-    void ripError(int32_t code, const QString& text);
+    // After the last rip: the rips checked, then burned.
+    void ripsEnded();
 
     cAudioCDRipper& m_ripper;
     std::unique_ptr<AudioBurnerControl> m_burner;
+    AudioBurnRun m_burnRun;
     bool m_stateTimer = false;
     bool m_running = false;
-    bool m_burning = false;
     bool m_abortAsked = false;
     bool m_messageOpen = false;
     int32_t m_tracks = 0;  // the source tracks of the run
-    QString m_burnError;
 };

@@ -9,6 +9,7 @@
 #include "platform/Steps.h"
 #include "platform/ui/MsgBox.h"
 
+#include <cmath>
 
 using namespace platform::ui;
 
@@ -24,54 +25,17 @@ CDBurnerWindow::CDBurnerWindow(ToolFrameConfig config, controls::gui::TabModel& 
                                FrameServices services)
     : CDToolFrame(std::move(config), tabs, status, total, current, MakeConverterControl(), std::move(services)),
       recorders(*burner),
-      m_burner(std::move(burner)) {
+      m_burner(std::move(burner)),
+      m_run(*m_burner, *this, progress(), [this] {
+          if (this->services().yield) this->services().yield();
+      }) {
     lblDataSize.setCaption(QStringLiteral("Data Size:"));
     chkOpenCDdrive.setValue(0);
     setLink(lblOpenDestinationDestinationFolder, "Browse with explorer", "Browse with the explorer.");
     lblOpenDestinationDestinationFolder.Click = [this] { BrowseDrive_Click(); };
     ejectDisc = [this] { cmdOpenCD_Click(); };
+    SetEndEvent(EndEvent::OpenFolder, chkOpenDestFolder, [this] { BrowseDrive_Click(); });
 
-    AudioBurnerControl& b = *m_burner;
-    b.Progress = [this](int16_t percent, int16_t track) {
-        prgCurrnet.setValue(percent);
-        prgTotal.setValue(track);
-        if (track != m_lLastTrack) {
-            lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(m_lLastTrack + 1) + u'/' +
-                                         QString::number(cGrid1.Rows()));
-            m_lLastTrack = track;
-        }
-    };
-    b.BufferProgress = [this](int16_t percent) {
-        prgCurrnet.setValue(percent);
-        if (yield) yield();
-    };
-    b.ClosingSession = [this] { stepText(QStringLiteral("Closing session...")); };
-    b.ClosingTrack = [this] { stepText(QStringLiteral("Closing track...")); };
-    b.CachingTrack = [this] { stepText(QStringLiteral("Caching track...")); };
-    b.WritingTrack = [this] { stepText(QStringLiteral("Writing track...")); };
-    b.Finished = [this] {
-        prgTotal.setValue(prgTotal.Max());
-        stepText(QStringLiteral("Finished."));
-        // A disc that lacks a refused file says so at its end.
-        if (FailedItems() > 0) {
-            const QString end = DoneText(cGrid1.Rows());
-            stepText(end);
-            Balloon(end);
-        }
-        DoEndEvents();
-    };
-    b.Error = [this](int32_t code, const QString& text) {
-        m_bHadError = true;
-        const QString e = QStringLiteral("Error:") + text + u'(' + QString::number(code) + u')';
-        stepText(e);
-    };
-}
-
-CDBurnerWindow::~CDBurnerWindow() { m_burner->clearEvents(); }
-
-void CDBurnerWindow::stepText(const QString& text) {
-    AddLog(text);
-    lblCurrentTrack.setCaption(text);
 }
 
 void CDBurnerWindow::Load() {
@@ -88,76 +52,58 @@ void CDBurnerWindow::Load() {
 }
 
 void CDBurnerWindow::Open(const commands::ToolJob& job) {
-    CDToolFrame::Open(job);
+    // The 80-minute gauge from the handed playing time. It only informs: the window opens either
+    // way. The hand-over line and the first panel give the rounded minutes; the second panel is
+    // left as it is.
+    const double minutes = int32_t(job.totalSeconds) / 60.0;
+    const int32_t mins = int32_t(std::nearbyint(minutes));
+    const bool tooBig = minutes > 80;
+    const QString files = QString::number(job.markedCount);
+    const QString m80 = QStringLiteral(" Min / 80 Min.");
+    commands::ToolJob shown = job;
+    shown.handOverText = files + QStringLiteral(" items to burn (") + QString::number(mins) + QStringLiteral(" minutes).");
+    shown.totalTimeText = QString::number(mins) + m80;
+    shown.totalSizeText.clear();
+    CDToolFrame::Open(shown);
     platform::Steps step;
-    // The launch's panel texts: the minutes in the first panel, nothing in the second.
     step([&] {
         prgSize.setMin(0);
         prgSize.setMax(83);
-        prgSize.setValue(job.gaugeMinutes);
+        prgSize.setValue(mins);
     });
-    if (job.gaugeTooBig) m_sizeBarColour = kRedBar;
-    m_dataSizeBold = job.gaugeTooBig;
-    if (!job.gaugeText.isEmpty()) lblDataSize.setCaption(job.gaugeText);
+    if (tooBig) m_sizeBarColour = kRedBar;
+    m_dataSizeBold = tooBig;
+    lblDataSize.setCaption(tooBig ? QStringLiteral("Data is to big (more then 80 min). Please remove some tracks.")
+                                  : QStringLiteral("Data Size: ") + files + QStringLiteral(" files, ") + QString::number(mins) + m80);
     if (sizeLookChanged) sizeLookChanged();
 }
 
-void CDBurnerWindow::idle(bool on) {
-    cmdConvert.setEnabled(on);
-    cmdExit.setEnabled(on);
-}
-
 void CDBurnerWindow::cmdConvert_Click() {
-    if (m_burning) return;
-    platform::Steps step;
+    if (m_run.burning()) return;
     SeparateRunLog();
-    const int32_t rows = cGrid1.Rows();
-    AddLog(QStringLiteral("Preparing to burn: ") + QString::number(rows) + QStringLiteral(" tracks."));
+    AddLog(QStringLiteral("Preparing to burn: ") + QString::number(Rows().size()) + QStringLiteral(" tracks."));
     ResetRun();
-    m_lLastTrack = 0;
-    step([&] {
-        cTabControl1.SelectTab(QStringLiteral("Log"));
-        TabClick();
-    });
+    ShowLogPage();
     AddLog(QStringLiteral("List the files to burn..."));
-    for (int32_t i = 1; i <= rows; ++i) {
-        const QString file = Cell(i, ItemsGrid::kFile);
-        bool added = false;
-        step.assign(added, [&] { return m_burner->AddTrack(file); });
-        if (added) continue;
-        ItemFailed();
-        AddLog(QStringLiteral("Cannot add ") + mdlFunctions::GetFileName(file));
-    }
+    m_run.addTracks(Rows());
     BurnDisk();
 }
 
 void CDBurnerWindow::BurnDisk() {
-    platform::Steps step;
-    int32_t count = 0;
-    step.assign(count, [&] { return m_burner->TrackCount(); });
-    if (int16_t(count) <= 0) {
-        idle(true);
-        MsgBox(QStringLiteral("Nothing to burn."), vbInformation);
-        return;
-    }
-    prgTotal.setMax(count);
-    QString letter = recorders.Letter();
-    // No value simulates: what is burned is written.
-    step([&] { m_burner->setTestWriteOff(true); });
     idle(false);
-    m_burning = true;
-    step([&] { m_burner->Burn(letter, recorders.Speed()); });
-    m_burning = false;
-    step([&] { m_burner->ClearTracks(); });
+    AudioBurnRun::Setup setup;
+    // No value simulates: what is burned is written.
+    setup.testWriteOff = true;
+    const int32_t result = m_run.burn(recorders.Letter(), recorders.Speed(), setup);
     // Only now: before the call has returned a second burn or the unload would run inside it.
     idle(true);
+    if (result == AudioBurnRun::kNothingToBurn) Ask(QStringLiteral("Nothing to burn."), vbInformation);
 }
 
 void CDBurnerWindow::cmdAbort_Click() {
-    if (!m_burning) return;
-    if (MsgBox(QStringLiteral("Abort operation?") + QString(38, u' '), vbYesNo | vbInformation) != vbYes) return;
-    m_burner->AbortBurn();
-    if (services().balloon) platform::RunSteps([&] { services().balloon(QStringLiteral("Aborted.")); });
+    if (!m_run.burning()) return;
+    if (!ConfirmAbort()) return;
+    m_run.abort();
 }
 
 void CDBurnerWindow::cmdOpenCD_Click() {
@@ -168,30 +114,16 @@ void CDBurnerWindow::cmdClose_Click() {
     platform::RunSteps([&] { m_burner->CloseTray(recorders.Letter()); });
 }
 
-QString CDBurnerWindow::DriveRoot(const QString& letter) {
-    cdrom::DriveEntry entry;
-    if (!cdrom::entryForLetter(letter, &entry)) return {};
-    const QString root = cdrom::driveRoot(entry);
-    return root.isEmpty() ? root : root + u'/';
-}
-
 void CDBurnerWindow::BrowseDrive_Click() {
-    const QString root = DriveRoot(recorders.Letter());
-    if (!root.isEmpty() && services().openFolder) platform::RunSteps([&] { services().openFolder(root); });
-}
-
-void CDBurnerWindow::DoEndEvents() {
-    platform::Steps step;
     const FrameServices& s = services();
-    if (chkPlaySound.Value() == 1 && s.playSound) step([&] { s.playSound(ProgramOptions.g_sPlayAtEnd); });
-    if (chkOpenDestFolder.Value() == 1) step([&] { BrowseDrive_Click(); });
-    if (chkNoticeApp.Value() == 1 && s.startNotice) step([&] { return s.startNotice(); });
-    if (chkOpenCDdrive.Value() == 1) step([&] { cmdOpenCD_Click(); });
-    if (MayTurnOff() && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
+    QString root = s.driveRoot ? s.driveRoot(recorders.Letter()) : QString();
+    if (root.isEmpty() || !s.openFolder) return;
+    root += u'/';
+    platform::RunSteps([&] { s.openFolder(root); });
 }
 
 bool CDBurnerWindow::UnloadBurner() {
-    if (m_burning || !cmdConvert.Enabled()) return false;
+    if (m_run.burning() || !cmdConvert.Enabled()) return false;
     platform::Steps step;
     step([&] { m_burner->ClearTracks(); });
     step([&] { m_burner->DeInit(); });

@@ -37,6 +37,6 @@ void CDRipperWindow::cmdOpenCD_Click() {
     platform::RunSteps([&] { cAudioCDRipper1.Eject(); });
 }
 
-void CDRipperWindow::SetSource(int32_t row, const QString&) { cAudioCDRipper1.setTrackNumber(row); }
+void CDRipperWindow::SetSource(const JobRow& row) { cAudioCDRipper1.setTrackNumber(row.number); }
 
 void CDRipperWindow::BeforeRun() { cAudioCDRipper1.setDriveIndex(cboDevices.ListIndex()); }

@@ -4,7 +4,7 @@
 // number is its track number on the disc.
 #pragma once
 
-#include "main/cd/CDToolFrame.h"
+#include "main/jobs/CDToolFrame.h"
 #include "main/cd/RipperControl.h"
 
 class CDRipperWindow : public CDToolFrame {
@@ -27,7 +27,7 @@ public:
 
 protected:
     // The row's track: its number.
-    void SetSource(int32_t row, const QString& file) override;
+    void SetSource(const JobRow& row) override;
     // The drive to rip from: the chosen one.
     void BeforeRun() override;
 };

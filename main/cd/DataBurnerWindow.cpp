@@ -2,7 +2,8 @@
 
 #include "controls/burner/DataDiscBurn.h"
 #include "controls/cdrom/DriveTable.h"
-#include "main/conversion/ToolNames.h"
+#include "main/jobs/AudioBurnerControl.h"
+#include "main/jobs/ToolNames.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/FileCopyClass.h"
 #include "main/core/ProgramSettings.h"
@@ -27,7 +28,6 @@ namespace {
 const QString kSection = QStringLiteral("BurnerEngine");
 const QString kEngineKey = QStringLiteral("cmbEngine");
 const QString kUpdateAddress = QStringLiteral("Imapi2UpdateAddress");
-constexpr int32_t kMaxSpeed = 65535;
 // Copy mode's chunk: large enough to copy at the disk's pace, small enough to stop soon.
 constexpr int32_t kCopyChunk = 1 << 20;
 }  // namespace
@@ -65,19 +65,19 @@ DataBurnerWindow::DataBurnerWindow(ToolFrameConfig config, controls::gui::TabMod
     lblRefreshCDInfo.Click = [this] { RefreshCDInfo(); };
     lblErasetempfilesnow.Click = [this] { lblErasetempfilesnow_Click(); };
 
-    // The run of this window answers the conversion control's events.
-    ConversionControl& c = this->control();
-    c.Progress = [this](int32_t p) { convertProgress(p); };
-    c.Done = [this] { convertDone(); };
-    c.Aborted = [this] { convertAborted(); };
-    c.Error = [this](int32_t code, const QString& text) { convertError(code, text); };
-
-    masteringStarted = [] { return burner::StartMastering(); };
-    shellOpen = [](const QString& target) { mdlFunctions::ShellOpen(0, target); };
-    driveRoot = [](const QString& drive) {
-        cdrom::DriveEntry entry;
-        return cdrom::entryForLetter(drive, &entry) ? cdrom::driveRoot(entry) : QString();
-    };
+    ejectDisc = [this] { cAudioDataBurner1.Eject(driveLetter()); };
+    SetEndEvent(EndEvent::EraseWorkFolder, chkEraseTempfiles, [this] {
+        AddLog(QStringLiteral("Erase temp files..."));
+        EraseTempFiles();
+    });
+    // The recorder's own folder, not the work folder, is where the burned files are seen.
+    SetEndEvent(EndEvent::OpenFolder, chkOpenDestFolder, [this] {
+        const FrameServices& s = this->services();
+        const QString root = s.driveRoot ? s.driveRoot(cboDrv.Text().left(2)) : QString();
+        if (root.isEmpty() || !s.openFolder)
+            throw platform::StepError(QStringLiteral("The recorder has no folder."));
+        s.openFolder(root);
+    });
     connectEngines();
 }
 
@@ -162,13 +162,17 @@ void DataBurnerWindow::Load() {
 void DataBurnerWindow::Open(const commands::ToolJob& job) {
     CDToolFrame::Open(job);
     platform::Steps step;
-    if (!job.title.isEmpty())
-        step([&] {
-            lblTitle.setCaption(job.title);
-            caption(job.title);
-        });
-    if (!job.targetFormat.isEmpty()) step([&] { cboTargetFormat.setText(job.targetFormat); });
-    step([&] { txtCDName.setText(job.volumeName); });
+    // The command key names the window and chooses the format; the list's folder-safe name is
+    // the disc's volume name.
+    step([&] {
+        lblTitle.setCaption(job.key);
+        caption(job.key);
+    });
+    step([&] {
+        cboTargetFormat.setText(job.key == QLatin1String("MP3 CD Maker") ? QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)")
+                                                                         : QStringLiteral("WMA - Windows Media Audio files (*.wma)"));
+    });
+    step([&] { txtCDName.setText(job.subFolder); });
 }
 
 void DataBurnerWindow::UnloadWindow() {
@@ -200,12 +204,12 @@ void DataBurnerWindow::UpdateFormatControls() {
 
 // ---- Names ----------------------------------------------------------------------------------------
 
-QString DataBurnerWindow::BuildDestFileName(int32_t row) {
-    const QString file = Cell(row, ItemsGrid::kFile);
+QString DataBurnerWindow::BuildDestFileName(const JobRow& row) {
+    const QString& file = row.file;
     // A "/" in the item's name would put the file in a folder of its own.
-    QString item = Cell(row, ItemsGrid::kItemName);
+    QString item = row.itemName;
     item.replace(u'/', u'-');
-    const ToolNames::NameRow r{row, file, item};
+    const ToolNames::NameRow r{row.number, file, item};
     // A copied file keeps its format, and so its extension.
     const std::optional<QString> extension = chkDoNotConvertSource.Value() == 1
                                                  ? std::optional<QString>(QFileInfo(file).suffix().toLower())
@@ -220,8 +224,7 @@ bool DataBurnerWindow::IsUnusableName(const QString& name) {
 // ---- The run ----------------------------------------------------------------------------------------
 
 void DataBurnerWindow::idle(bool on) {
-    cmdConvert.setEnabled(on);
-    cmdExit.setEnabled(on);
+    ToolWindowFrame::idle(on);
     // The work folder's files are in use while the window is busy.
     lblErasetempfilesnow.setEnabled(on);
 }
@@ -244,14 +247,15 @@ void DataBurnerWindow::cmdConvert_Click() {
     m_bAborted = false;
     prgCurrnet.setValue(0);
     prgTotal.setValue(0);
-    AddLog(QStringLiteral("Preparing to burn: ") + QString::number(cGrid1.Rows()) + QStringLiteral(" tracks."));
+    AddLog(QStringLiteral("Preparing to burn: ") + QString::number(Rows().size()) + QStringLiteral(" tracks."));
     if (cmbEngine.ListIndex() == 0) {
         const QString drive = driveLetter();
         const QString shown = cboDrv.Text().left(2);
         const auto refuse = [&](const QString& why) {
             AddLog(QStringLiteral("The CD drive '") + shown + why);
-            MsgBox(QStringLiteral("Please insert an empty media into drive: ") + shown, vbOKOnly | vbInformation);
+            Ask(QStringLiteral("Please insert an empty media into drive: ") + shown, vbOKOnly | vbInformation);
             AddLog(QStringLiteral("Aborted."));
+            setOutcome(commands::ToolOutcome::aborted(QStringLiteral("Aborted.")));
         };
         if (!cAudioDataBurner1.IsDriveReady(drive)) return refuse(QStringLiteral("' is not ready."));
         if (!cAudioDataBurner1.IsDiscBlank(drive)) return refuse(QStringLiteral("' is not empty."));
@@ -262,21 +266,17 @@ void DataBurnerWindow::cmdConvert_Click() {
     m_lCurRow = 1;
     ResetRun();
     m_collected.clear();
-    m_tried = 0;
     // Each run estimates its "Time Left" from nothing done.
     g_ltmrUpToItemSecs = 0;
     g_ltmrCurItemSecs = 0;
     lblTimeLeft.setCaption(QStringLiteral("Time Left: 00:00:00"));
-    step([&] {
-        cTabControl1.SelectTab(QStringLiteral("Log"));
-        TabClick();
-    });
+    ShowLogPage();
     g_ltmrSces = 1;
     ConvertTracks();
 }
 
 void DataBurnerWindow::ConvertTracks() {
-    const int32_t rows = cGrid1.Rows();
+    const int32_t rows = int32_t(Rows().size());
     idle(false);
     timer(true);
     lblCurrentTrack.setCaption(QStringLiteral("Ready."));
@@ -285,32 +285,34 @@ void DataBurnerWindow::ConvertTracks() {
         m_copyRow = 0;
         return copyNext();
     }
-    prgTotal.setMax(rows * 100);
-    for (int32_t r = m_lCurRow; r <= rows; ++r) {
-        m_lCurRow = r;
-        busy(true);
-        m_tried = r;
-        int32_t answer = 2;
-        platform::RunSteps([&] { answer = ConvertTask(m_lCurRow); });
-        if (answer == 0) return;
-        if (answer == 2) {
-            AddLog(QStringLiteral("Aborted."));
-            return aborted();
-        }
-        // Skipped (No) or failed: the row is handled, the run goes on.
-    }
-    completed();
+    // Converting: the row run into the work folder; its end asks whether to burn.
+    RowRun::Setup setup = RowSetup();
+    setup.rowDoneLine = false;
+    // Two rows of one name meet in the work folder: the overwrite question decides.
+    setup.numberRewrites = false;
+    RowRun::Hooks hooks = RowHooks();
+    hooks.destination = [this](const JobRow& row) { return GetTempFolder() + BuildDestFileName(row); };
+    hooks.askOverwrite = [] { return true; };
+    hooks.refuse = [this](const JobRow& row) {
+        const QString name = BuildDestFileName(row);
+        return IsUnusableName(name) ? QStringLiteral("Error: The name '") + name + QStringLiteral("' cannot name a file.")
+                                    : QString();
+    };
+    hooks.written = [this](const JobRow&, const QString& dest) { collect(dest); };
+    hooks.finished = [this] { completed(); };
+    rowRun().start(Rows(), setup, std::move(hooks));
 }
 
 void DataBurnerWindow::copyNext() {
-    const int32_t rows = cGrid1.Rows();
+    const int32_t rows = int32_t(Rows().size());
     for (int32_t r = m_copyRow + 1; r <= rows; ++r) {
         if (m_bAborted) {
             EraseTempFiles();
             AddLog(QStringLiteral("Aborted."));
             return aborted();
         }
-        const QString name = BuildDestFileName(r);
+        const JobRow& row = Rows()[r - 1];
+        const QString name = BuildDestFileName(row);
         if (IsUnusableName(name)) {
             ItemFailed();
             status(QStringLiteral("Error: The name '") + name + QStringLiteral("' cannot name a file."));
@@ -318,14 +320,14 @@ void DataBurnerWindow::copyNext() {
         }
         const QString target = GetTempFolder() + name;
         if (QFileInfo::exists(target)) {
-            const int32_t answer = MsgBox(QStringLiteral("The file name ") + name +
+            const int32_t answer = Ask(QStringLiteral("The file name ") + name +
                                               QStringLiteral(" is already existed in the list to be burn. \r\n\r\nOverwtie it?"),
                                           vbYesNoCancel | vbInformation);
             if (answer == vbNo) continue;
             if (answer != vbYes) break;
         }
         m_copyRow = r;
-        const QString source = Cell(r, ItemsGrid::kFile);
+        const QString source = row.file;
         // The copy replaces the target only once it is whole: a failed or stopped one leaves it as it was.
         m_copyJob.start(&m_copyEvents, [this, source, target](const std::atomic<bool>& stop, const converter::ControlJob::Post&) {
             auto copy = std::make_shared<FileCopyClass>();
@@ -341,7 +343,7 @@ void DataBurnerWindow::copyNext() {
 }
 
 void DataBurnerWindow::copyEnded(bool copied, const QString& target) {
-    const int32_t rows = cGrid1.Rows();
+    const int32_t rows = int32_t(Rows().size());
     if (copied) {
         collect(target);
     } else if (!m_bAborted) {
@@ -349,62 +351,11 @@ void DataBurnerWindow::copyEnded(bool copied, const QString& target) {
         ItemFailed();
         const QString text = QStringLiteral("Couldn't add the file ");
         AddLog(text + ToolNames::PathFileName(target));
-        MsgBox(text + target, vbOKOnly | vbExclamation, QStringLiteral("Error"));
+        Ask(text + target, vbOKOnly | vbExclamation, QStringLiteral("Error"));
     }
     prgTotal.setValue(m_copyRow);
     lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(m_copyRow) + u'/' + QString::number(rows));
     copyNext();
-}
-
-int32_t DataBurnerWindow::ConvertTask(int32_t row) {
-    platform::Steps step;
-    const int32_t rows = cGrid1.Rows();
-    const QString name = BuildDestFileName(row);
-    step([&] { cGrid1.setSelectedRow(row); });
-    step([&] {
-        if (Cell(row, ItemsGrid::kRangeAll) == QLatin1String("1"))
-            g_ltmrItemSecs = int32_t(ItemsGrid::DurationSeconds(Cell(row, ItemsGrid::kTime), locale));
-        else
-            g_ltmrItemSecs = Cell(row, ItemsGrid::kRangeLength).toInt();
-    });
-    g_ltmrCurItemSecs = 0;
-    const QString file = Cell(row, ItemsGrid::kFile);
-    lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(row) + u'/' + QString::number(rows));
-    if (IsUnusableName(name)) {
-        ItemFailed();
-        status(QStringLiteral("Error: The name '") + name + QStringLiteral("' cannot name a file."));
-        return 3;
-    }
-    step([&] { SetID3Tags(row); });
-    lblCurrentTrack.setCaption(ToolNames::PathFileName(file));
-    status(QStringLiteral("Start to convert: ") + ToolNames::PathFileName(file) + QStringLiteral("..."));
-    control().setSourceFile(file);
-    const QString dest = GetTempFolder() + name;
-    // Anything already there counts, dot-named files too.
-    if (QFileInfo::exists(dest)) {
-        AddLog(QStringLiteral("File already exists."));
-        const int32_t answer =
-            MsgBox(QStringLiteral("The file: '") + dest + QStringLiteral("' already exists.\r\n\r\nOverwrite it?"),
-                   vbYesNoCancel | vbInformation);
-        if (answer == vbNo) return 1;
-        if (answer != vbYes) return 2;
-        AddLog(QStringLiteral("Overwrite it..."));
-    }
-    step([&] {
-        if (Cell(row, ItemsGrid::kRangeAll) == QLatin1String("1")) return;
-        control().setRangeStart(Cell(row, ItemsGrid::kRangeStart).toInt());
-        control().setRangeLength(Cell(row, ItemsGrid::kRangeLength).toInt());
-    });
-    control().setDestFile(dest);
-    m_pending = dest;
-    if (control().StartConversion() != 0) {
-        // No event follows a conversion that did not start: the row fails here.
-        m_pending.clear();
-        ItemFailed();
-        status(QStringLiteral("Error: The conversion could not start.(-1)"));
-        return 3;
-    }
-    return 0;
 }
 
 void DataBurnerWindow::completed() {
@@ -416,7 +367,10 @@ void DataBurnerWindow::completed() {
     prgTotal.setValue(0);
     timer(false);
     busy(false);
-    if (MsgBox(QStringLiteral("Burn CD?") + QString(46, u' '), vbOKCancel) != vbOK) return;
+    if (Ask(QStringLiteral("Burn CD?") + QString(46, u' '), vbOKCancel) != vbOK) {
+        setOutcome(commands::ToolOutcome::aborted(QStringLiteral("Aborted.")));
+        return;
+    }
     if (cmbEngine.ListIndex() == 0)
         BurnWithImapi1();
     else
@@ -424,61 +378,25 @@ void DataBurnerWindow::completed() {
 }
 
 void DataBurnerWindow::aborted() {
+    setOutcome(commands::ToolOutcome::aborted(QStringLiteral("Aborted.")));
     idle(true);
     busy(false);
     lblCurrentTrack.setCaption(QStringLiteral("Aborted."));
     caption(QStringLiteral("Aborted."));
     Balloon(QStringLiteral("Aborted."));
-}
-
-void DataBurnerWindow::convertProgress(int32_t percent) {
-    if (percent < 1) return;
-    busy(false);
-    prgCurrnet.setValue(percent);
-    prgTotal.setValue((m_lCurRow - 1) * 100 + percent);
-    caption(ToolNames::ProgressCaption(prgCurrnet.Value(), prgTotal.Value(), prgTotal.Max(), locale));
-    g_ltmrCurItemSecs = int32_t(ToolNames::ConvertedSeconds(percent, g_ltmrItemSecs));
-}
-
-void DataBurnerWindow::convertDone() {
-    // A conversion that reports after its run has ended starts nothing.
-    if (!Running() || m_burning) return;
-    collect(m_pending);
-    m_pending.clear();
-    g_ltmrUpToItemSecs += g_ltmrItemSecs;
-    ++m_lCurRow;
-    ConvertTracks();
-}
-
-void DataBurnerWindow::convertError(int32_t code, const QString& text) {
-    ItemFailed();
-    m_pending.clear();
-    const QString e = QStringLiteral("Error: ") + text + u'(' + QString::number(code) + u')';
-    status(e);
-    caption(e);
-    idle(true);
-    ++m_lCurRow;
-    ConvertTracks();
-    busy(false);
-}
-
-void DataBurnerWindow::convertAborted() {
-    m_pending.clear();
-    idle(true);
-    AddLog(QStringLiteral("Aborted."));
-    lblCurrentTrack.setCaption(QStringLiteral("Aborted."));
-    busy(false);
-    caption(QStringLiteral("Aborted."));
 }
 
 void DataBurnerWindow::cmdAbort_Click() {
     // Abort stops a collection; a burn, once handed over, runs to its end.
     if (!Running() || m_burning) return;
-    if (MsgBox(QStringLiteral("Abort operation?") + QString(38, u' '), vbYesNo | vbInformation) != vbYes) return;
-    control().AbortConversion();
+    if (!ConfirmAbort()) return;
+    AbortRun();
+}
+
+void DataBurnerWindow::AbortRun() {
+    // Either the row run's conversion or the copy is going.
+    rowRun().abort();
     m_copyJob.abort();
-    Balloon(QStringLiteral("Aborted."));
-    timer(false);
     m_bAborted = true;
 }
 
@@ -486,32 +404,7 @@ void DataBurnerWindow::lblErasetempfilesnow_Click() {
     // The collected files are being written or burned while the window is busy.
     if (Running()) return;
     EraseTempFiles();
-    MsgBox(QStringLiteral("Done.") + QString(28, u' '), vbOKOnly | vbInformation);
-}
-
-void DataBurnerWindow::DoEndEvents() {
-    platform::Steps step;
-    const FrameServices& s = services();
-    if (chkPlaySound.Value() == 1 && s.playSound) step([&] { s.playSound(ProgramOptions.g_sPlayAtEnd); });
-    if (chkEraseTempfiles.Value() == 1)
-        step([&] {
-            AddLog(QStringLiteral("Erase temp files..."));
-            EraseTempFiles();
-        });
-    if (chkOpenCDdrive.Value() == 1) step([&] { cAudioDataBurner1.Eject(driveLetter()); });
-    if (chkOpenDestFolder.Value() == 1)
-        step([&] {
-            const QString root = driveRoot ? driveRoot(cboDrv.Text().left(2)) : QString();
-            if (root.isEmpty() || !shellOpen) return false;
-            shellOpen(root);
-            return true;
-        });
-    if (chkNoticeApp.Value() == 1 && s.startNotice) step([&] { return s.startNotice(); });
-    if (MayTurnOff() && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
-    idle(true);
-    const QString end = DoneText(cGrid1.Rows());
-    Balloon(end);
-    status(end);
+    Ask(QStringLiteral("Done.") + QString(28, u' '), vbOKOnly | vbInformation);
 }
 
 // ---- Engines ------------------------------------------------------------------------------------------
@@ -561,28 +454,19 @@ void DataBurnerWindow::ListImapi2Drives() {
 
 void DataBurnerWindow::ListDriveSpeeds() {
     const int32_t n = cAudioDataBurner1.SpeedCount(driveLetter());
-    cboSpeed.Clear();
-    m_speedData.clear();
-    for (int32_t i = 1; i <= n; ++i) {
-        const int32_t v = cAudioDataBurner1.SpeedValue(i);
-        cboSpeed.AddItem(QString::number(v) + QStringLiteral(" KB/s (") + QString::number(v / 176) + QStringLiteral("x)"));
-        m_speedData.push_back(v);
-    }
-    cboSpeed.AddItem(QStringLiteral("Max."));
-    m_speedData.push_back(kMaxSpeed);
-    cboSpeed.setListIndex(cboSpeed.ListCount() - 1);
+    RecorderChoice::FillSpeeds(cboSpeed, m_speedData, n, [this](int32_t i) { return cAudioDataBurner1.SpeedValue(i); });
 }
 
 int32_t DataBurnerWindow::ChosenSpeed() const {
     const int32_t i = cboSpeed.ListIndex();
-    return i >= 0 && i < int32_t(m_speedData.size()) ? m_speedData[size_t(i)] : kMaxSpeed;
+    return i >= 0 && i < int32_t(m_speedData.size()) ? m_speedData[size_t(i)] : RecorderChoice::kMaxSpeed;
 }
 
 int32_t DataBurnerWindow::ChosenRecorder() const { return m_recorderOfEntry.value(cboDrv.Text(), -1); }
 
 bool DataBurnerWindow::CheckImapi2Installed() {
-    if (masteringStarted && masteringStarted()) return true;
-    const int32_t answer = MsgBox(QStringLiteral("Windows XP/2003 users - You need to install the IMAPI2 from Microsoft... ") +
+    if (services().masteringStarted && services().masteringStarted()) return true;
+    const int32_t answer = Ask(QStringLiteral("Windows XP/2003 users - You need to install the IMAPI2 from Microsoft... ") +
                                       QStringLiteral("\r\n\r\nContinue?"),
                                   vbYesNo | vbInformation);
     if (answer == vbYes) {
@@ -594,7 +478,7 @@ bool DataBurnerWindow::CheckImapi2Installed() {
             if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) ||
                 url.host().isEmpty())
                 return false;
-            if (shellOpen) shellOpen(url.toString());
+            if (services().openFolder) services().openFolder(url.toString());
             return true;
         });
     }
@@ -607,10 +491,19 @@ void DataBurnerWindow::EnableBurnControls(bool enable) {
     lblCloseCDDoor.setEnabled(enable);
 }
 
-void DataBurnerWindow::burnEnded(bool ok, const QString&) {
+void DataBurnerWindow::burnEnded(bool ok, const QString& text) {
     m_burning = false;
     cmdAbort.setEnabled(true);
-    if (ok) DoEndEvents();
+    if (!ok) {
+        setOutcome(commands::ToolOutcome::error(text.isEmpty() ? QStringLiteral("The burn could not start.") : text));
+        return;
+    }
+    DoEndEvents();
+    idle(true);
+    const QString end = DoneText(int32_t(Rows().size()));
+    Balloon(end);
+    status(end);
+    setOutcome(FailedItems() > 0 ? commands::ToolOutcome::error(end) : commands::ToolOutcome::done(end));
 }
 
 void DataBurnerWindow::BurnWithImapi1() {
@@ -624,7 +517,7 @@ void DataBurnerWindow::BurnWithImapi1() {
         step([&] {
             if (cAudioDataBurner1.AddFile(path)) return;
             ItemFailed();
-            MsgBox(QStringLiteral("Couldn't add the file ") + path, vbOKOnly | vbExclamation, QStringLiteral("Error"));
+            Ask(QStringLiteral("Couldn't add the file ") + path, vbOKOnly | vbExclamation, QStringLiteral("Error"));
             AddLog(QStringLiteral("Couldn't add the file ") + ToolNames::PathFileName(path));
         });
     }

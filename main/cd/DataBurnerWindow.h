@@ -11,7 +11,7 @@
 #include "controls/burner/cAudioDataBurner.h"
 #include "controls/burner/cBurner.h"
 #include "controls/converter/ControlJob.h"
-#include "main/cd/CDToolFrame.h"
+#include "main/jobs/CDToolFrame.h"
 
 #include <QMap>
 #include <QObject>
@@ -42,13 +42,6 @@ public:
     cAudioDataBurner cAudioDataBurner1;
     cBurner cBurner1;
 
-    // What the window asks of the world beyond the frame's services. Tests replace them.
-    // Whether the second engine can be used: the mastering layer has started.
-    std::function<bool()> masteringStarted;
-    // Opens an address or a folder in the desktop's program for it.
-    std::function<void(const QString&)> shellOpen;
-    // The folder a drive's files are seen in ("" for none).
-    std::function<QString(const QString& drive)> driveRoot;
 
     // The most characters of a volume name (txtCDName).
     static constexpr int32_t kVolumeNameLength = 32;
@@ -68,18 +61,18 @@ public:
 
     // Names: the frame's pattern, with "/" in the row's texts made "-"; in copy mode the
     // extension placeholders give the source's own extension.
-    QString BuildDestFileName(int32_t row) override;
+    QString BuildDestFileName(const JobRow& row) override;
     // A name that is no file name ("", "." or "..").
     static bool IsUnusableName(const QString& name);
 
     // The run.
     void cmdConvert_Click() override;
-    void ConvertTracks() override;
-    // 0 started, 1 skipped, 2 cancelled, 3 failed (the name is no file name).
-    int32_t ConvertTask(int32_t row);
+    // Collects the rows' files: copied, or converted by the row run.
+    void ConvertTracks();
     void cmdAbort_Click() override;
+    // Its buttons, and the work folder's link, which is in use while the window is busy.
+    void idle(bool on) override;
     void lblErasetempfilesnow_Click();
-    void DoEndEvents() override;
     // The files collected in this run, in row order, each once.
     const QStringList& CollectedFiles() const { return m_collected; }
     bool Burning() const { return m_burning; }
@@ -100,12 +93,10 @@ public:
     // The speed the first engine burns with (the chosen speed entry's data).
     int32_t ChosenSpeed() const;
 
+protected:
+    void AbortRun() override;
+
 private:
-    void convertProgress(int32_t percent);
-    void convertDone();
-    void convertError(int32_t code, const QString& text);
-    void convertAborted();
-    void idle(bool on);
     void completed();
     void aborted();
     void burnEnded(bool ok, const QString& text);
@@ -119,9 +110,7 @@ private:
 
     bool m_bAborted = false;
     bool m_burning = false;
-    int32_t m_tried = 0;  // the last row the convert loop tried in this pass; 0 for none
     QStringList m_collected;
-    QString m_pending;  // the file the running conversion writes
     QMap<QString, int32_t> m_recorderOfEntry;  // second engine: entry text -> recorder index
     std::vector<int32_t> m_speedData;         // first engine: speed per cboSpeed entry
     int32_t m_copyRow = 0;                      // copy mode: the row last copied or being copied

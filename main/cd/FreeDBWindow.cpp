@@ -1,13 +1,9 @@
 #include "main/cd/FreeDBWindow.h"
 
 #include "controls/cdrom/cFreeDB.h"
-#include "controls/gui/GridModel.h"
-#include "controls/gui/TreeModel.h"
-#include "main/core/MainWindowServices.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/RegistryRoutines.h"
 #include "main/core/WindowSkin.h"
-#include "main/lists/ItemsGrid.h"
 #include "main/lists/ListsTree.h"
 #include "platform/Steps.h"
 #include "platform/ui/MsgBox.h"
@@ -19,9 +15,6 @@
 
 #include <thread>
 
-using controls::gui::cTreeViewNode;
-using controls::gui::GridModel;
-using controls::gui::TreeModel;
 using platform::ui::MsgBox;
 
 namespace {
@@ -41,7 +34,7 @@ QString generalSetting(const QString& name, const QString& fallback) {
 
 }  // namespace
 
-FreeDBWindow::FreeDBWindow(CurrentList& list) : m_list(list), m_freeDB(std::make_unique<cFreeDB>()) {
+FreeDBWindow::FreeDBWindow(DiscListing& disc) : m_disc(disc), m_freeDB(std::make_unique<cFreeDB>()) {
     connectionCheck = [f = m_freeDB.get()] { return f->IsInternetAvailable(); };
     lblTitle.setCaption(QStringLiteral("FreeDB"));
     lblCurrentTrack.setCaption(QStringLiteral("Ready."));
@@ -65,27 +58,9 @@ FreeDBWindow::~FreeDBWindow() { Form_Unload(); }
 
 void FreeDBWindow::Form_Load() { platform::RunSteps([&] { WindowSkin::Apply(picTitle, lblTitle, {&Form}); }); }
 
-FreeDBWindow::Listing FreeDBWindow::current() const {
-    Listing l;
-    const TreeModel* tree = m_list.ListsTree();
-    GridModel* grid = m_list.ItemsGrid();
-    const cTreeViewNode* node = tree ? tree->SelectedItem() : nullptr;
-    if (!node || !grid) return l;
-    l.key = node->Key();
-    l.drive = ListsTree::GetCDNameNode(l.key);
-    l.rows = grid->Rows();
-    if (l.rows > 0) {
-        platform::Steps step;
-        step([&] { l.firstFile = grid->Cell(1, grid->ColumnIndex(ItemsGrid::kFile)).Value().toString(); });
-        step([&] { l.listed = grid->Cell(1, grid->ColumnIndex(ItemsGrid::kCreated)).Value().toString(); });
-    }
-    return l;
-}
-
 bool FreeDBWindow::stillListed() const {
-    const Listing now = current();
-    return ListsTree::IsCDNode(m_listing.key) && now.key == m_listing.key && now.rows == m_listing.rows && now.rows > 0 &&
-           now.firstFile == m_listing.firstFile && now.listed == m_listing.listed;
+    const DiscListing::Identity now = m_disc.OpenDisc();
+    return ListsTree::IsCDNode(m_listing.key) && now == m_listing && now.rows > 0;
 }
 
 void FreeDBWindow::unload() {
@@ -126,9 +101,9 @@ bool FreeDBWindow::GetFreeDB() {
         return false;
     }
     lblCurrentTrack.setCaption(QStringLiteral("Connecting to ") + serverHost + QStringLiteral("..."));
-    m_listing = current();
+    m_listing = m_disc.OpenDisc();
     platform::Steps step;
-    step([&] { f.SetDrive(m_listing.drive); });
+    step([&] { f.SetDrive(ListsTree::GetCDNameNode(m_listing.key)); });
     step([&] { f.setTimeoutSeconds(20); });
     step([&] { f.setServerHost(serverHost); });
     step([&] { f.setServerPort(int16_t(8880)); });
@@ -174,20 +149,11 @@ void FreeDBWindow::cFreeDB1_TrackFound(const QString& artist, int16_t track, con
         unload();
         return;
     }
-    GridModel& grid = *m_list.ItemsGrid();
-    if (grid.Rows() < 1) return;
     const int32_t row = track;
-    platform::Steps step;
-    step([&] { grid.Cell(row, grid.ColumnIndex(ItemsGrid::kItemName)).setText(title + QStringLiteral(".cda")); });
-    step([&] { grid.Cell(row, grid.ColumnIndex(ItemsGrid::kTagArtist)).setText(artist); });
-    step([&] { grid.Cell(row, grid.ColumnIndex(ItemsGrid::kTagAlbum)).setText(lblAlbumName.Caption()); });
-    // The information grid shows the selected row's name.
-    if (row == grid.SelectedRow()) step([&] { m_list.RefreshItemInfo(); });
-    if (row != grid.Rows()) return;
-    cTreeViewNode* node = m_list.ListsTree()->SelectedItem();
-    step([&] { node->setText(lblArtist.Caption() + QStringLiteral(" - ") + lblAlbumName.Caption()); });
-    // A drive node names no list file: there is nothing to rename after its caption.
-    step([&] { m_list.SetListTitle(node->Text()); });
+    m_disc.NameTrack(row, title + QStringLiteral(".cda"), artist, lblAlbumName.Caption());
+    // The last track names the disc.
+    if (row != m_listing.rows) return;
+    m_disc.NameDisc(lblArtist.Caption() + QStringLiteral(" - ") + lblAlbumName.Caption());
     unload();
 }
 

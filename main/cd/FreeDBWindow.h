@@ -1,6 +1,7 @@
 // The logic of the CD database lookup window "FreeDB" (g_frmFreeDB): looks up the disc in the
-// drive of the selected audio-CD node through cFreeDB and writes the track titles, the artist
-// and the album into that node's rows, then names the node and the list title after the disc.
+// drive of the selected audio-CD node through cFreeDB and hands the track titles, the artist and
+// the album to the open listing (DiscListing) for that node's rows, then the disc's name for the
+// node and the list title.
 //
 // The window hides once connected and the main window is usable again, so the node it looks up
 // for is remembered: results are written only while that node is still selected and the items
@@ -9,19 +10,19 @@
 #pragma once
 
 #include "controls/gui/FormControls.h"
+#include "main/core/MainWindowServices.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class CurrentList;
 class cFreeDB;
 
 class FreeDBWindow {
 public:
-    // `list`: the open list, whose selected node and items grid the lookup is for.
-    explicit FreeDBWindow(CurrentList& list);
+    // `disc`: the open listing the lookup is for, and takes its names.
+    explicit FreeDBWindow(DiscListing& disc);
     ~FreeDBWindow();
     FreeDBWindow(const FreeDBWindow&) = delete;
     FreeDBWindow& operator=(const FreeDBWindow&) = delete;
@@ -62,21 +63,12 @@ public:
     void cFreeDB1_QueryDone();
 
 private:
-    // The node and the listing the lookup was started for.
-    struct Listing {
-        QString key;
-        QString drive;
-        int32_t rows = 0;
-        QString firstFile;
-        QString listed;  // "Created": when the disc was listed
-    };
-    Listing current() const;
     bool stillListed() const;
     bool checkConnection();
     void unload();
 
-    CurrentList& m_list;
+    DiscListing& m_disc;
     std::unique_ptr<cFreeDB> m_freeDB;
-    Listing m_listing;
+    DiscListing::Identity m_listing;  // the listing the lookup was started for
     bool m_unloading = false;
 };

@@ -5,7 +5,7 @@
 
 #include "controls/cdrom/cAudioCDRipper.h"
 #include "controls/gui/FormControls.h"
-#include "main/conversion/ConversionControl.h"
+#include "main/jobs/ConversionControl.h"
 
 // Owns its cAudioCDRipper. The row's file says nothing to it: the window sets TrackNumber.
 class RipperControl : public ControlAdapter<cAudioCDRipper> {
@@ -23,11 +23,17 @@ namespace RipperDevices {
 // entry, which runs the list's Click.
 void ListRipperDevices(cAudioCDRipper& ripper, controls::gui::ComboBoxModel& cboDevices);
 
-// The device choice: selects the chosen entry's drive and shows the disc check in the label,
-// red on a failure ("Cannot select 'D:\' as an Audio CD.", "'D:\' is not an Audio CD.",
-// "'D:\' has no CDA tracks."), black on "OK: 8 CDA tracks".
-void DeviceChosen(cAudioCDRipper& ripper, const controls::gui::ComboBoxModel& cboDevices,
-                  controls::gui::LabelModel& lblCDStatus);
+// What the disc check found: whether the drive holds a disc to rip, and the text that says so.
+struct DriveVerdict {
+    bool usable = false;
+    QString text;
+};
+
+// The device choice: selects the chosen entry's drive, shows the disc check in the label, red on
+// a failure ("Cannot select 'D:\' as an Audio CD.", "'D:\' is not an Audio CD.",
+// "'D:\' has no CDA tracks."), black on "OK: 8 CDA tracks", and returns it.
+DriveVerdict DeviceChosen(cAudioCDRipper& ripper, const controls::gui::ComboBoxModel& cboDevices,
+                          controls::gui::LabelModel& lblCDStatus);
 
 // The label colours, as Longs.
 inline constexpr int32_t kRed = 0x0000FF;

@@ -12,28 +12,20 @@ void ListRipperDevices(cAudioCDRipper& ripper, controls::gui::ComboBoxModel& cbo
     if (cboDevices.ListCount() > 0) step([&] { cboDevices.setListIndex(0); });
 }
 
-void DeviceChosen(cAudioCDRipper& ripper, const controls::gui::ComboBoxModel& cboDevices,
-                  controls::gui::LabelModel& lblCDStatus) {
+DriveVerdict DeviceChosen(cAudioCDRipper& ripper, const controls::gui::ComboBoxModel& cboDevices,
+                          controls::gui::LabelModel& lblCDStatus) {
     // The texts keep the drive's backslash, as the program shows drives.
     const QString drive = cboDevices.Text().left(2);
-    const auto fail = [&](const QString& text) {
-        lblCDStatus.setForeColor(kRed);
+    const auto shown = [&](bool usable, const QString& text) {
+        lblCDStatus.setForeColor(usable ? kBlack : kRed);
         lblCDStatus.setCaption(text);
+        return DriveVerdict{usable, text};
     };
-    if (!ripper.SelectDrive(cboDevices.ListIndex())) {
-        fail(QStringLiteral("Cannot select '") + drive + QStringLiteral("\\' as an Audio CD."));
-        return;
-    }
-    if (!ripper.IsAudioCD()) {
-        fail(u'\'' + drive + QStringLiteral("\\' is not an Audio CD."));
-        return;
-    }
-    if (ripper.TrackCount() <= 0) {
-        fail(u'\'' + drive + QStringLiteral("\\' has no CDA tracks."));
-        return;
-    }
-    lblCDStatus.setForeColor(kBlack);
-    lblCDStatus.setCaption(QStringLiteral("OK: ") + QString::number(ripper.TrackCount()) + QStringLiteral(" CDA tracks"));
+    if (!ripper.SelectDrive(cboDevices.ListIndex()))
+        return shown(false, QStringLiteral("Cannot select '") + drive + QStringLiteral("\\' as an Audio CD."));
+    if (!ripper.IsAudioCD()) return shown(false, u'\'' + drive + QStringLiteral("\\' is not an Audio CD."));
+    if (ripper.TrackCount() <= 0) return shown(false, u'\'' + drive + QStringLiteral("\\' has no CDA tracks."));
+    return shown(true, QStringLiteral("OK: ") + QString::number(ripper.TrackCount()) + QStringLiteral(" CDA tracks"));
 }
 
 }  // namespace RipperDevices

@@ -1,7 +1,7 @@
 #include "main/conversion/ACMConverterWindow.h"
 
-#include "main/conversion/DestinationFormat.h"
-#include "main/conversion/ToolNames.h"
+#include "main/jobs/DestinationFormat.h"
+#include "main/jobs/ToolNames.h"
 #include "main/lists/ItemsGrid.h"
 #include "platform/Steps.h"
 
@@ -93,8 +93,8 @@ void ACMConverterWindow::cboTags_Click() {
     if (cboFormats.ListCount() > 0) cboFormats.setListIndex(0);
 }
 
-QString ACMConverterWindow::BuildDestFileName(int32_t row) {
-    const ToolNames::NameRow r{row, Cell(row, ItemsGrid::kFile), Cell(row, ItemsGrid::kItemName)};
+QString ACMConverterWindow::BuildDestFileName(const JobRow& row) {
+    const ToolNames::NameRow r{row.number, row.file, row.itemName};
     return ToolNames::BuildDestFileName(cboFileName.Text(), r, QStringLiteral("wav"), now(), locale);
 }
 

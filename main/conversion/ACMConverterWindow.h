@@ -5,7 +5,7 @@
 // product name in the caption.
 #pragma once
 
-#include "main/conversion/ToolWindowFrame.h"
+#include "main/jobs/ToolWindowFrame.h"
 
 // "ACM Converter", "replace2", 8520x8235 twips, "ACM Converter        ", "Convert".
 ToolFrameConfig ACMConverterConfig();
@@ -27,9 +27,9 @@ public:
     void cboTags_Click();
 
     // "wav" for both extensions.
-    QString BuildDestFileName(int32_t row) override;
+    QString BuildDestFileName(const JobRow& row) override;
     // The output carries no tags from the window.
-    void SetID3Tags(int32_t) override {}
+    void SetID3Tags(const JobRow&) override {}
     // ACM WAV with the codec and format the lists show.
     void SetDestination() override;
 

@@ -1,6 +1,6 @@
 #include "main/conversion/AudioEditorProcWindow.h"
 
-#include "main/conversion/DestinationFormat.h"
+#include "main/jobs/DestinationFormat.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
 #include "main/lists/OutputNames.h"

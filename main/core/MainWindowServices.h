@@ -49,6 +49,27 @@ public:
     virtual void AddFilesToCurrentList(const QStringList& /*files*/, bool /*save*/) {}
 };
 
+// The open disc listing as the CD database lookup sees it: what tells the listing apart, and the
+// names the lookup gives its rows and the list. The lookup never touches the grid or the tree.
+class DiscListing {
+public:
+    // The selected node's key, and the items grid's row count, first row's file and "Created".
+    struct Identity {
+        QString key;
+        int32_t rows = 0;
+        QString firstFile;
+        QString listed;
+        bool operator==(const Identity&) const = default;
+    };
+    virtual ~DiscListing() = default;
+    virtual Identity OpenDisc() { return {}; }
+    // Row `row` of the items grid takes a track's item name, artist and album; the information
+    // grid follows when it shows that row.
+    virtual void NameTrack(int32_t /*row*/, const QString& /*name*/, const QString& /*artist*/, const QString& /*album*/) {}
+    // The selected node and the list title take the disc's name.
+    virtual void NameDisc(const QString& /*text*/) {}
+};
+
 // What the options change in the main window's look.
 class MainWindowLook {
 public:
@@ -102,6 +123,7 @@ public:
 // Everything the main window offers the other windows.
 class MainWindowServices : public ListsHost,
                            public CurrentList,
+                           public DiscListing,
                            public MainWindowLook,
                            public TrayBalloon,
                            public ProgramWindow,

@@ -40,7 +40,7 @@ struct ToolJob {
     // The texts the launch gives, exactly as shown: the hand-over line ("3 items to
     // convert.") and the two status panels, the first keyed "Total Size" showing the time
     // ("Total Time: ..."), the second keyed "Total Time" the size ("Total Size: ..."). An empty
-    // panel text leaves its panel as it is.
+    // panel text leaves its panel as it is. The audio CD maker makes its own from the totals.
     QString handOverText;
     QString totalTimeText;
     QString totalSizeText;
@@ -49,14 +49,8 @@ struct ToolJob {
     QString drive;            // a CD node's drive ("D:"); "" otherwise
 
     // What single tools take besides. A field a tool does not use stays empty.
-    QString title;         // the window's title and caption: the CD makers' key, the analyser's item name
-    QString targetFormat;  // a destination-format text: the data CD maker's, a conversion's
-    QString volumeName;    // the data CD maker's volume name
-    // The audio CD maker's 80-minute gauge: the rounded minutes, whether the unrounded ones pass
-    // 80, and the text under the gauge.
-    int32_t gaugeMinutes = 0;
-    bool gaugeTooBig = false;
-    QString gaugeText;
+    QString title;         // the analyser's caption: its item name
+    QString targetFormat;  // a conversion's destination-format text
     QString waveFile;  // the analyser's wave file
     QString destFile;  // the file a one-file conversion writes (from selectedFile)
     bool plainWave = false;  // a one-file conversion into a plain wave without tags, not into targetFormat

@@ -13,6 +13,7 @@
 #include "main/lists/ItemsLists.h"
 #include "main/lists/ListsTree.h"
 #include "platform/Error.h"
+#include "platform/Steps.h"
 #include "platform/ui/MsgBox.h"
 
 #include <QDateTime>
@@ -179,3 +180,44 @@ void AudioCDTracks::tmrCDs_Timer() {
 void AudioCDTracks::cAudioCDRipper1_Error(int32_t code, const QString& text) {
     platform::ui::MsgBox(text + QStringLiteral(" (") + QString::number(code) + QStringLiteral(")"), platform::ui::vbOKOnly);
 }
+
+namespace DiscNames {
+
+DiscListing::Identity Identify(CurrentList& list) {
+    DiscListing::Identity id;
+    const TreeModel* tree = list.ListsTree();
+    GridModel* grid = list.ItemsGrid();
+    const cTreeViewNode* node = tree ? tree->SelectedItem() : nullptr;
+    if (!node || !grid) return id;
+    id.key = node->Key();
+    id.rows = grid->Rows();
+    if (id.rows > 0) {
+        platform::Steps step;
+        step([&] { id.firstFile = grid->Cell(1, grid->ColumnIndex(ItemsGrid::kFile)).Value().toString(); });
+        step([&] { id.listed = grid->Cell(1, grid->ColumnIndex(ItemsGrid::kCreated)).Value().toString(); });
+    }
+    return id;
+}
+
+void NameTrack(CurrentList& list, int32_t row, const QString& name, const QString& artist, const QString& album) {
+    GridModel* grid = list.ItemsGrid();
+    if (!grid || grid->Rows() < 1) return;
+    platform::Steps step;
+    step([&] { grid->Cell(row, grid->ColumnIndex(ItemsGrid::kItemName)).setText(name); });
+    step([&] { grid->Cell(row, grid->ColumnIndex(ItemsGrid::kTagArtist)).setText(artist); });
+    step([&] { grid->Cell(row, grid->ColumnIndex(ItemsGrid::kTagAlbum)).setText(album); });
+    // The information grid shows the selected row's name.
+    if (row == grid->SelectedRow()) step([&] { list.RefreshItemInfo(); });
+}
+
+void NameDisc(CurrentList& list, const QString& text) {
+    TreeModel* tree = list.ListsTree();
+    cTreeViewNode* node = tree ? tree->SelectedItem() : nullptr;
+    if (!node) return;
+    platform::Steps step;
+    step([&] { node->setText(text); });
+    // A drive node names no list file: there is nothing to rename after its caption.
+    step([&] { list.SetListTitle(node->Text()); });
+}
+
+}  // namespace DiscNames

@@ -8,6 +8,8 @@
 // (and so the preview player and the information grid) reads such a path from the disc.
 #pragma once
 
+#include "main/core/MainWindowServices.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -65,3 +67,11 @@ private:
     ListsHost& m_host;
     std::unique_ptr<cAudioCDRipper> m_ripper;
 };
+
+// The open disc listing as a main window offers it to the CD database lookup (DiscListing), over
+// the items grid and lists tree of its current list.
+namespace DiscNames {
+DiscListing::Identity Identify(CurrentList& list);
+void NameTrack(CurrentList& list, int32_t row, const QString& name, const QString& artist, const QString& album);
+void NameDisc(CurrentList& list, const QString& text);
+}  // namespace DiscNames

@@ -10,6 +10,7 @@
 #include "main/core/VbConvert.h"
 #include "main/core/mdlFileSystem.h"
 #include "main/core/mdlFunctions.h"
+#include "main/lists/AudioCDTracks.h"
 #include "main/lists/ListsTree.h"
 #include "main/mainwindow/MainWindowItemsLists.h"
 #include "main/mainwindow/MainMenus.h"
@@ -676,6 +677,11 @@ void MainWindow::SetListTitle(const QString& text) {
     listsChanged();
 }
 void MainWindow::ShowEmptyListPanel(bool visible) { m_itemsLists->Lists().ShowEmptyListPanel(visible); }
+DiscListing::Identity MainWindow::OpenDisc() { return DiscNames::Identify(*this); }
+void MainWindow::NameTrack(int32_t row, const QString& name, const QString& artist, const QString& album) {
+    DiscNames::NameTrack(*this, row, name, artist, album);
+}
+void MainWindow::NameDisc(const QString& text) { DiscNames::NameDisc(*this, text); }
 
 void MainWindow::unregisterListCommands() {
     for (const QString& key : ItemsLists::CommandKeys())

@@ -230,6 +230,9 @@ public:
     void AddFilesToCurrentList(const QStringList& files, bool save) override;
     void SetListTitle(const QString& text) override;
     void ShowEmptyListPanel(bool visible) override;
+    Identity OpenDisc() override;
+    void NameTrack(int32_t row, const QString& name, const QString& artist, const QString& album) override;
+    void NameDisc(const QString& text) override;
     void StopPreview() override;
     void SetRowUnBold() override;
     void ShowSelectedItemLength() override;

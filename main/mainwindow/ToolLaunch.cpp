@@ -132,24 +132,6 @@ bool MainWindow::launchListTool(const QString& key) {
         job.rows.clear();
         job.rows << ItemsGrid::Record(cGrid1, cGrid1.SelectedRow());
         job.rows.last().marked = false;
-    } else if (key == QLatin1String("Audio CD Maker")) {
-        // The 80-minute gauge only informs: the window opens either way.
-        const double minutes = int32_t(job.totalSeconds) / 60.0;
-        const int32_t mins = int32_t(std::nearbyint(minutes));
-        const QString m80 = QStringLiteral(" Min / 80 Min.");
-        job.handOverText = QString::number(n) + QStringLiteral(" items to burn (") + QString::number(mins) + QStringLiteral(" minutes).");
-        job.totalTimeText = QString::number(mins) + m80;
-        job.totalSizeText.clear();
-        job.gaugeMinutes = mins;
-        job.gaugeTooBig = minutes > 80;
-        job.gaugeText = job.gaugeTooBig ? QStringLiteral("Data is to big (more then 80 min). Please remove some tracks.")
-                                        : QStringLiteral("Data Size: ") + QString::number(n) + QStringLiteral(" files, ") +
-                                              QString::number(mins) + m80;
-    } else if (key == QLatin1String("MP3 CD Maker") || key == QLatin1String("WMA CD Maker")) {
-        job.title = key;
-        job.targetFormat = key == QLatin1String("MP3 CD Maker") ? QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)")
-                                                                : QStringLiteral("WMA - Windows Media Audio files (*.wma)");
-        job.volumeName = job.subFolder;
     }
     return openWithoutCDPoll(tool, job, node);
 }

@@ -33,3 +33,6 @@ SettingsWindows& settingsWindows();
 // Installs the implementation (nullptr: none). The caller keeps ownership.
 void setSettingsWindows(SettingsWindows* windows);
 SettingsWindows* installedSettingsWindows();
+// One object for the program's start to hand out: each call reaches the implementation installed
+// at that moment.
+SettingsWindows& forwardingSettingsWindows();

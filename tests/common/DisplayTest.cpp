@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QThread>
@@ -89,7 +91,8 @@ TEST(Display, TheServerEndsWithTheRunHoweverItEnds) {
         const QString listed = qvtest::scratchDir() + QStringLiteral("/") + QString::fromLatin1(c.name);
         QProcess run;
         run.start(kRunner, {QStringLiteral("sh"), QStringLiteral("-c"),
-                            QStringLiteral("cat /proc/$PPID/task/$PPID/children >\"$1.part\" && mv \"$1.part\" \"$1\"; "
+                            QStringLiteral("dirname \"$XAUTHORITY\" >\"$1.work\"; "
+                                           "cat /proc/$PPID/task/$PPID/children >\"$1.part\" && mv \"$1.part\" \"$1\"; "
                                            "read go; exit 3"),
                             QStringLiteral("sh"), listed});
         ASSERT_TRUE(run.waitForStarted());
@@ -108,5 +111,11 @@ TEST(Display, TheServerEndsWithTheRunHoweverItEnds) {
             EXPECT_EQ(run.exitCode(), 3);
         }
         EXPECT_TRUE(allEnd(pids)) << "left running: " << pids.join(u' ').toStdString();
+        // The run's own folder (its cookie, the server's log) goes with it; a run killed outright
+        // cannot remove it, so the test does.
+        const QString work = QString::fromLocal8Bit(qvtest::readFile(listed + QStringLiteral(".work"))).trimmed();
+        ASSERT_TRUE(work.contains(QStringLiteral("qv-display."))) << work.toStdString();
+        if (c.signal == SIGKILL) QDir(work).removeRecursively();
+        else EXPECT_FALSE(QFileInfo::exists(work));
     }
 }

@@ -31,6 +31,7 @@ public:
     bool cdPoll = false;
     bool emptyListPanel = false;
     QString listTitle;
+    DiscListing::Identity disc;  // what OpenDisc answers
     controls::gui::GridModel grid;
     controls::gui::TreeModel tree;
 
@@ -86,6 +87,11 @@ public:
         record(QStringLiteral("SetListTitle"), {text});
         listTitle = text;
     }
+    Identity OpenDisc() override { return disc; }
+    void NameTrack(int32_t row, const QString& name, const QString& artist, const QString& album) override {
+        record(QStringLiteral("NameTrack"), {QString::number(row), name, artist, album});
+    }
+    void NameDisc(const QString& text) override { record(QStringLiteral("NameDisc"), {text}); }
     void ShowEmptyListPanel(bool visible) override {
         record(QStringLiteral("ShowEmptyListPanel"), {flag(visible)});
         emptyListPanel = visible;

@@ -2,7 +2,7 @@
 // the interfaces' handlers.
 #pragma once
 
-#include "main/conversion/ConversionControl.h"
+#include "main/jobs/ConversionControl.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,7 +1,6 @@
 #include "main/cd/widgets/frmAudioCDDuplicator.h"
 
 #include "controls/gui/widgets/FormControlViews.h"
-#include "main/cd/widgets/CDPagePieces.h"
 #include "main/cd/RipperControl.h"
 #include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
@@ -12,9 +11,8 @@
 #include <QTimer>
 
 using namespace platform::ui;
-using controls::gui::bind;
-using cdpage::modelText;
-using cdpage::text;
+using formpieces::label;
+using formpieces::modelLabel;
 
 platform::ui::Form<frmAudioCDDuplicator> g_frmAudioCDDuplicator;
 
@@ -43,7 +41,6 @@ frmAudioCDDuplicator::frmAudioCDDuplicator(std::function<std::unique_ptr<AudioBu
     : frmCDToolFrame(DuplicatorConfig(), duplicatorFactory(std::move(burner), std::move(services))),
       m_state(new QTimer(this)) {
     AudioCDDuplicatorWindow& l = duplicatorLogic();
-    l.yield = [] { QCoreApplication::processEvents(); };
     m_state->setInterval(3000);
     connect(m_state, &QTimer::timeout, this, [this] { duplicatorLogic().tmrState_Timer(); });
     l.setStateTimer = [this](bool on) { on ? m_state->start() : m_state->stop(); };
@@ -56,31 +53,30 @@ void frmAudioCDDuplicator::buildSettings() {
     QWidget* page = settingsPage();
     const auto tray = [&](const char* name, const QString& caption, double left, double top, controls::gui::ControlModel& m,
                           void (AudioCDDuplicatorWindow::*handler)()) {
-        QPushButton* b = formpieces::button(page, name, caption, left, top, 975, 345, QString());
-        bind(b, m);
+        QPushButton* b = formpieces::button(page, name, caption, left, top, 975, 345, m);
         connect(b, &QPushButton::clicked, this, [this, handler] { (duplicatorLogic().*handler)(); });
     };
-    text(page, "lblSource", QStringLiteral("Source Audio CD:"), 240, 240, true);
+    label(page, "lblSource", QStringLiteral("Source Audio CD:"), 240, 240, true);
     formpieces::list(page, l.cboDevices, "cboDevices", 240, 480, 4800);
     tray("cmdOpenCD", QStringLiteral("Open"), 5160, 465, l.cmdOpenCD, &AudioCDDuplicatorWindow::cmdOpenCD_Click);
     tray("cmdCloseCD", QStringLiteral("Close"), 6180, 465, l.cmdCloseCD, &AudioCDDuplicatorWindow::cmdCloseCD_Click);
-    modelText(page, "lblCDStatus", l.lblCDStatus, 240, 900);
+    modelLabel(page, l.lblCDStatus, "lblCDStatus", 240, 900);
 
-    text(page, "lblDestination", QStringLiteral("Destination Audio CD:"), 240, 1440, true);
+    label(page, "lblDestination", QStringLiteral("Destination Audio CD:"), 240, 1440, true);
     formpieces::list(page, l.cboDrv, "cboDrv", 240, 1680, 4800);
     tray("cmdOpenDestCD", QStringLiteral("Open CD"), 5160, 1665, l.cmdOpenDestCD, &AudioCDDuplicatorWindow::cmdOpenDestCD_Click);
     tray("cmdClose", QStringLiteral("Close CD"), 6180, 1665, l.cmdClose, &AudioCDDuplicatorWindow::cmdClose_Click);
-    text(page, "lblSpeeds", QStringLiteral("Speeds:"), 240, 2160);
+    label(page, "lblSpeeds", QStringLiteral("Speeds:"), 240, 2160);
     formpieces::list(page, l.cboSpeed, "cboSpeed", 960, 2100, 2295);
 
-    text(page, "lblDiskSizeCaption", QStringLiteral("Disk Size"), 240, 2640);
-    modelText(page, "lblDiskSize", l.recorders.lblDiskSize, 1800, 2640);
-    text(page, "lblDiskCapacityCaption", QStringLiteral("Disk Capacity"), 240, 2940);
-    modelText(page, "lblDiskCapacity", l.recorders.lblDiskCapacity, 1800, 2940);
+    label(page, "lblDiskSizeCaption", QStringLiteral("Disk Size"), 240, 2640);
+    modelLabel(page, l.recorders.lblDiskSize, "lblDiskSize", 1800, 2640);
+    label(page, "lblDiskCapacityCaption", QStringLiteral("Disk Capacity"), 240, 2940);
+    modelLabel(page, l.recorders.lblDiskCapacity, "lblDiskCapacity", 1800, 2940);
     // The state line is kept but not shown: the blank-disc check that counts comes at the burn.
-    QLabel* stateCaption = text(page, "lblStateCaption", QStringLiteral("Disk State"), 240, 3240);
+    QLabel* stateCaption = label(page, "lblStateCaption", QStringLiteral("Disk State"), 240, 3240);
     stateCaption->hide();
-    modelText(page, "lblState", l.recorders.lblState, 1800, 3240);
+    modelLabel(page, l.recorders.lblState, "lblState", 1800, 3240);
 }
 
 void RegisterAudioCDDuplicator(const ToolWindowServices& services) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "main/cd/CDBurnerWindow.h"
-#include "main/cd/widgets/frmCDToolFrame.h"
+#include "main/jobs/widgets/frmCDToolFrame.h"
 #include "platform/ui/widgets/Forms.h"
 
 class QLabel;

@@ -16,17 +16,14 @@ frmCDRipper::frmCDRipper(const ToolWindowServices& services) : frmCDRipper(RealL
 frmCDRipper::frmCDRipper(LogicFactory factory) : frmCDToolFrame(CDRipperConfig(), std::move(factory)) {
     CDRipperWindow& l = ripperLogic();
     QWidget* page = settingsPage();
-    QLabel* label1 = MakeLabel(page, l.Label1.Caption(), 360, 240);
-    label1->setObjectName(QStringLiteral("Label1"));
-    controls::gui::bindAutoSize(label1, l.Label1);
+    formpieces::modelLabel(page, l.Label1, "Label1", 360, 240);
     // Its right edge stays under the right of "Open" whatever the check says.
     QLabel* status = MakeLabel(page, l.lblCDStatus.Caption(), 1200, 240, 5655, 195);
     status->setObjectName(QStringLiteral("lblCDStatus"));
     status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     controls::gui::bind(status, l.lblCDStatus);
     formpieces::list(page, l.cboDevices, "cboDevices", 360, 480, 5535);
-    QPushButton* open = formpieces::button(page, "cmdOpenCD", QStringLiteral("Open"), 6000, 480, 855, 320, QString());
-    controls::gui::bind(open, l.cmdOpenCD);
+    QPushButton* open = formpieces::button(page, "cmdOpenCD", QStringLiteral("Open"), 6000, 480, 855, 320, l.cmdOpenCD);
     connect(open, &QPushButton::clicked, this, [this] { ripperLogic().cmdOpenCD_Click(); });
     addOutputControls();
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "main/cd/CDRipperWindow.h"
-#include "main/cd/widgets/frmCDToolFrame.h"
+#include "main/jobs/widgets/frmCDToolFrame.h"
 #include "platform/ui/widgets/Forms.h"
 
 class frmCDRipper : public frmCDToolFrame {

@@ -18,7 +18,7 @@ using controls::gui::bind;
 
 platform::ui::Form<frmFreeDB> g_frmFreeDB;
 
-frmFreeDB::frmFreeDB(CurrentList& list) : prgCurrnet(nullptr), cmdAbort(nullptr), m_logic(list) {
+frmFreeDB::frmFreeDB(DiscListing& disc) : prgCurrnet(nullptr), cmdAbort(nullptr), m_logic(disc) {
     setObjectName(QStringLiteral("frmFreeDB"));
     setWindowTitle(QStringLiteral("FreeDB"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -78,7 +78,7 @@ void frmFreeDB::closeEvent(QCloseEvent* e) {
 void frmFreeDB::reject() { m_logic.cmdAbort_Click(); }
 
 void RegisterFreeDBWindow(const ToolWindowServices& services) {
-    g_frmFreeDB.setFactory([&list = services.list] { return new frmFreeDB(list); });
+    g_frmFreeDB.setFactory([&disc = services.disc] { return new frmFreeDB(disc); });
     commands::ToolWindow window;
     window.open = [&owner = services.owner](const commands::ToolJob&) {
         bool started = false;

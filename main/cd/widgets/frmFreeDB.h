@@ -4,7 +4,7 @@
 #pragma once
 
 #include "main/cd/FreeDBWindow.h"
-#include "main/conversion/ToolWindowServices.h"
+#include "main/jobs/ToolWindowServices.h"
 #include "platform/ui/widgets/Forms.h"
 
 #include <QDialog>
@@ -19,7 +19,7 @@ class XP_ProgressBar;
 class frmFreeDB : public QDialog {
     Q_OBJECT
 public:
-    explicit frmFreeDB(CurrentList& list);
+    explicit frmFreeDB(DiscListing& disc);
     ~frmFreeDB() override;
     FreeDBWindow& logic() { return m_logic; }
 
@@ -38,5 +38,5 @@ private:
 extern platform::ui::Form<frmFreeDB> g_frmFreeDB;
 
 // Registers the window for the "FreeDB" command (the program does this once at start): it looks
-// up for the open list of `services` and shows over its owner.
+// up for the open disc listing of `services` and shows over its owner.
 void RegisterFreeDBWindow(const ToolWindowServices& services);

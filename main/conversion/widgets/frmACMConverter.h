@@ -2,7 +2,7 @@
 #pragma once
 
 #include "main/conversion/ACMConverterWindow.h"
-#include "main/conversion/widgets/frmToolFrame.h"
+#include "main/jobs/widgets/frmToolFrame.h"
 #include "platform/ui/widgets/Forms.h"
 
 class frmACMConverter : public frmToolFrame {

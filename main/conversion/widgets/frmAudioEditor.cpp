@@ -6,7 +6,7 @@
 #include "controls/gui/widgets/cStatusBar.h"
 #include "controls/gui/widgets/cToolbar.h"
 #include "controls/gui/widgets/cValueControls.h"
-#include "main/conversion/widgets/frmToolFrame.h"
+#include "main/jobs/widgets/frmToolFrame.h"
 #include "main/core/widgets/FormPieces.h"
 #include "main/core/widgets/mdlSetFormIcon32.h"
 #include "platform/ui/widgets/FormLayout.h"
@@ -22,7 +22,6 @@
 
 using namespace platform::ui;
 using controls::gui::bind;
-using controls::gui::bindAutoSize;
 
 platform::ui::Form<frmAudioEditor> g_frmAudioEditor;
 
@@ -47,10 +46,7 @@ QGroupBox* valueFrame(QWidget* form, const QString& caption, const char* name, c
     for (const Row& r : rows) {
         MakeLabel(frame, QLatin1String(r.caption), captionLeft, y);
         MakeLabel(frame, QStringLiteral("-"), dashLeft, y);
-        QLabel* value = MakeLabel(frame, r.value->Caption(), valueLeft, y);
-        value->setObjectName(QLatin1String(r.name));
-        if (r.bold) value->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
-        bindAutoSize(value, *r.value);
+        formpieces::modelLabel(frame, *r.value, r.name, valueLeft, y, r.bold);
         y += 360;
     }
     return frame;

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "main/conversion/AudioEditorWindow.h"
-#include "main/conversion/ToolWindowServices.h"
+#include "main/jobs/ToolWindowServices.h"
 #include "platform/ui/widgets/Forms.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 
 #include "controls/gui/widgets/FormControlViews.h"
 #include "controls/gui/widgets/cValueControls.h"
-#include "main/conversion/widgets/frmToolFrame.h"
+#include "main/jobs/widgets/frmToolFrame.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/widgets/mdlSetFormIcon32.h"
 #include "platform/ui/widgets/FormLayout.h"

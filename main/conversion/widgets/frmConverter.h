@@ -2,7 +2,7 @@
 // chosen destination format.
 #pragma once
 
-#include "main/conversion/widgets/frmToolFrame.h"
+#include "main/jobs/widgets/frmToolFrame.h"
 #include "platform/ui/widgets/Forms.h"
 
 class frmConverter : public frmToolFrame {

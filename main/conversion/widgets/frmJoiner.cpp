@@ -1,11 +1,8 @@
 #include "main/conversion/widgets/frmJoiner.h"
 
 #include "controls/gui/widgets/FormControlViews.h"
-#include "main/core/widgets/FormPieces.h"
 #include "platform/ui/widgets/FormLayout.h"
-#include "platform/ui/widgets/Icons.h"
 
-#include <QLabel>
 #include <QLineEdit>
 
 using namespace platform::ui;
@@ -18,11 +15,11 @@ frmJoiner::frmJoiner(LogicFactory factory) : frmToolFrame(JoinerConfig(), std::m
     JoinerWindow& l = joiner();
     QWidget* page = settingsPage();
     const double y = settingsBottom() + 60, dx = settingsGrowth();
-    MakeLabel(page, QStringLiteral("File Name Format:"), 120, y);
-    auto* paramIcon = new QLabel(page);
-    paramIcon->setPixmap(ImageListIcons(QStringLiteral("imgMenu")).value(36).pixmap(16, 16));
-    Place(paramIcon, 5700 + dx, y - 15, 240, 240);
-    formpieces::link(page, l.lblParameters, "lblParameters", 6000 + dx, y);
+    // The frame's file-name line over the joined file's own name box.
+    OutputPlaces places;
+    places.fileName = JobFrameFileNameRow(y, dx);
+    places.fileName.defaultLeft = places.fileName.listLeft = OutputPlaces::kNone;
+    buildOutputControls(places);
     auto* name = new QLineEdit(page);
     name->setObjectName(QStringLiteral("txtJoinedFileName"));
     Place(name, 120, y + 240, 6855 + dx, 315);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "main/conversion/JoinerWindow.h"
-#include "main/conversion/widgets/frmToolFrame.h"
+#include "main/jobs/widgets/frmToolFrame.h"
 #include "platform/ui/widgets/Forms.h"
 
 class frmJoiner : public frmToolFrame {

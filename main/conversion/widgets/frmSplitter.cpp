@@ -1,11 +1,11 @@
 #include "main/conversion/widgets/frmSplitter.h"
 
 #include "controls/gui/widgets/FormControlViews.h"
+#include "main/core/widgets/FormPieces.h"
 #include "main/core/widgets/NameKeyFilter.h"
 #include "platform/ui/widgets/FormLayout.h"
 
 #include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -29,11 +29,21 @@ void gapBox(QWidget* page, controls::gui::TextBoxModel& model, const char* name,
 
 frmSplitter::frmSplitter(const ToolWindowServices& services) : frmSplitter(RealLogic<SplitterWindow>(MakeConverterControl, services)) {}
 
-frmSplitter::frmSplitter(LogicFactory factory) : frmToolFrame(SplitterConfig(), std::move(factory)) {
+namespace {
+
+// The part names are fixed: the destination's link goes without its folder picture.
+FramePlaces splitterPlaces() {
+    FramePlaces places{JobFramePlaces(SplitterConfig())};
+    places.output.destination.iconLeft = OutputPlaces::kNone;
+    return places;
+}
+
+}  // namespace
+
+frmSplitter::frmSplitter(LogicFactory factory) : frmToolFrame(SplitterConfig(), std::move(factory), splitterPlaces()) {
     SplitterWindow& l = splitter();
     QWidget* page = settingsPage();
-    QLabel* mode = MakeLabel(page, QStringLiteral("Splitter Mode:"), 120, 120);
-    mode->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
+    formpieces::label(page, nullptr, QStringLiteral("Splitter Mode:"), 120, 120, true);
     QRadioButton* parts =
         MakeOptionButton(page, QStringLiteral("Split to") + QString(25, u' ') + QStringLiteral("parts"), 360, 420, 3000);
     parts->setObjectName(QStringLiteral("ptnSplitByParts"));
@@ -48,8 +58,6 @@ frmSplitter::frmSplitter(LogicFactory factory) : frmToolFrame(SplitterConfig(), 
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     Place(line, 120, 1140, 6855 + settingsGrowth(), 30);
-    // The part names are fixed: the folder icon of the destination's link stays hidden.
-    if (auto* icon = page->findChild<QLabel*>(QStringLiteral("imgOpenDestFolder"))) icon->hide();
 }
 
 void RegisterSplitter(const ToolWindowServices& services) {

@@ -32,6 +32,27 @@ QLabel* titleStrip(QWidget* form, controls::gui::PictureBoxModel& strip, control
     return title;
 }
 
+QLabel* label(QWidget* parent, const char* name, const QString& caption, double left, double top, bool bold) {
+    QLabel* l = MakeLabel(parent, caption, left, top);
+    if (name) l->setObjectName(QLatin1String(name));
+    if (bold) l->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
+    return l;
+}
+
+QLabel* modelLabel(QWidget* parent, controls::gui::LabelModel& model, const char* name, double left, double top,
+                   bool bold) {
+    QLabel* l = label(parent, name, model.Caption(), left, top, bold);
+    controls::gui::bindAutoSize(l, model);
+    return l;
+}
+
+void setBold(QWidget* widget, bool bold) {
+    QFont f = widget->font();
+    f.setBold(bold);
+    widget->setFont(f);
+    widget->adjustSize();
+}
+
 QLineEdit* textBox(QWidget* parent, controls::gui::TextBoxModel& model, const char* name, const QString& caption,
                    double left, double top, double width) {
     MakeLabel(parent, caption, left, top);
@@ -81,6 +102,13 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, d
     b->setToolTip(tip);
     if (bold) b->setFont(FormFont(QStringLiteral("Tahoma"), 8.25, true));
     b->setAutoDefault(false);
+    return b;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
+                    double height, controls::gui::ControlModel& model, bool bold) {
+    QPushButton* b = button(parent, name, caption, left, top, width, height, model.ToolTipText(), bold);
+    controls::gui::bind(b, model);
     return b;
 }
 

@@ -1,6 +1,6 @@
-// Pieces that many windows' views build alike: the title strip, boxes under their captions, a
-// drop-down list, a link label, a button. Each is bound to its model (controls::gui::bind), so
-// the logic drives it through the model only.
+// Pieces that many windows' views build alike: the title strip, labels, boxes under their
+// captions, a drop-down list, a link label, a button, a check box. Each is bound to its model
+// (controls::gui::bind), so the logic drives it through the model only.
 #pragma once
 
 #include "controls/gui/FormControls.h"
@@ -22,6 +22,14 @@ QLabel* titleStrip(QWidget* form, controls::gui::PictureBoxModel& strip, control
 // inside it.
 QLabel* titleStrip(QWidget* form, controls::gui::PictureBoxModel& strip, controls::gui::LabelModel& caption, double left,
                    double top, double width, double height, double captionLeft, double captionTop);
+// A fixed label, as wide as its caption, named `name` unless it is null; bold when asked (its
+// width stays that of the plain caption).
+QLabel* label(QWidget* parent, const char* name, const QString& caption, double left, double top, bool bold = false);
+// A label showing `model`'s caption and fitting itself to it, named `name`; bold when asked.
+QLabel* modelLabel(QWidget* parent, controls::gui::LabelModel& model, const char* name, double left, double top,
+                   bool bold = false);
+// Switches a widget's font to bold or back, and fits the widget to its text again.
+void setBold(QWidget* widget, bool bold);
 // A caption and below it a one-line box, named `name`, `width` twips wide.
 QLineEdit* textBox(QWidget* parent, controls::gui::TextBoxModel& model, const char* name, const QString& caption,
                    double left, double top, double width);
@@ -38,6 +46,9 @@ QLabel* link(QWidget* parent, controls::gui::LabelModel& model, const char* name
 // press it unless it has the focus.
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
                     double height, const QString& tip, bool bold = false);
+// The same bound to `model`, whose tool tip it shows.
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, double left, double top, double width,
+                    double height, controls::gui::ControlModel& model, bool bold = false);
 
 // The etched upright line (a grey and a white line) that parts a window's buttons.
 void etchedLine(QWidget* parent, double left, double top, double length);

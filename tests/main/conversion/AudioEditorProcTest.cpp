@@ -4,7 +4,7 @@
 #include "controls/converter/cAudioConverter.h"
 #include "controls/joiner/cAudioJoin.h"
 #include "main/conversion/AudioEditorProcWindow.h"
-#include "main/conversion/DestinationFormat.h"
+#include "main/jobs/DestinationFormat.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
 #include "tests/common/QvTest.h"

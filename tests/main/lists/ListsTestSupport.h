@@ -10,6 +10,7 @@
 #include "controls/player/cPlayer.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
+#include "main/lists/AudioCDTracks.h"
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsListFile.h"
 #include "main/lists/ItemsLists.h"
@@ -142,6 +143,15 @@ public:
     void ShowEmptyListPanel(bool visible) override {
         RecordingMainWindow::ShowEmptyListPanel(visible);
         lists.ShowEmptyListPanel(visible);
+    }
+    Identity OpenDisc() override { return DiscNames::Identify(*this); }
+    void NameTrack(int32_t row, const QString& name, const QString& artist, const QString& album) override {
+        RecordingMainWindow::NameTrack(row, name, artist, album);
+        DiscNames::NameTrack(*this, row, name, artist, album);
+    }
+    void NameDisc(const QString& text) override {
+        RecordingMainWindow::NameDisc(text);
+        DiscNames::NameDisc(*this, text);
     }
 
     // Opens a node and waits until its list is read.

@@ -1,6 +1,7 @@
 // The main window under the "full" edition with a CUE/BIN image drive: the "Audio CDs" root and
 // its drive, the disc's tracks listed by a click, the drive poll on its timer, and "FreeDB"
 // filling the rows from a fake CDDB server on 127.0.0.1, and the ripper on the listing.
+#include "main/settings/SettingsWindows.h"
 #include "tests/controls/cdrom/CdFixtures.h"
 #include "tests/controls/cdrom/FakeCddbServer.h"
 #include "tests/main/mainwindow/MainWindowSupport.h"
@@ -33,8 +34,9 @@ protected:
         qputenv("QUILLVOX_CD_IMAGES", disc.cue.toUtf8());
         qputenv("QUILLVOX_RECORDERS", "");
         mdlModes::LoadEditionProfile(mdlModes::FullEdition());
-        RegisterFreeDBWindow(mdlMain::InstalledMainWindow());
-        RegisterCDRipper(mdlMain::InstalledMainWindow());
+        const ToolWindowServices tools(mdlMain::InstalledMainWindow(), forwardingSettingsWindows());
+        RegisterFreeDBWindow(tools);
+        RegisterCDRipper(tools);
         load();
     }
     void TearDown() override {

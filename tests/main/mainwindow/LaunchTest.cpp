@@ -107,23 +107,20 @@ TEST_F(Launch, TheLaunchTextsReachEachToolInItsJob) {
     const QString time = "Total Time: " + mdlFunctions::SecondsToTime(3630);
     const QString size = "Total Size: " + ItemsGrid::GetTotalSize(grid(), true);
     const QStringList marked{"a.mp3", "c.ogg"};
-    const QString mp3 = "MP3 - MPEG-1 Audio Layer 3 (*.mp3)";
-    const QString wma = "WMA - Windows Media Audio files (*.wma)";
     const struct {
         const char* key;
         QString handOver, firstPanel, secondPanel;
         QStringList rows;
-        QString title, format;
     } cases[] = {
-        {"Audio Converter", "2 items to convert.", time, size, marked, "", ""},
-        {"ACM Converter", "2 items to convert.", time, size, marked, "", ""},
-        {"Audio Joiner", "2 items to join.", time, size, marked, "", ""},
+        {"Audio Converter", "2 items to convert.", time, size, marked},
+        {"ACM Converter", "2 items to convert.", time, size, marked},
+        {"Audio Joiner", "2 items to join.", time, size, marked},
         // The marks only gate the splitter: it gets the selected row, its own time and size.
-        {"Audio Splitter", "Split: b.wav", "Total Time: " + ItemsGrid::DurationText(90), "Total Size: 2.00 KB", {"b.wav"}, "", ""},
-        // 3630 seconds are 60.5 minutes: halves round to even. Only the first panel is written.
-        {"Audio CD Maker", "2 items to burn (60 minutes).", "60 Min / 80 Min.", "", marked, "", ""},
-        {"MP3 CD Maker", "2 items to burn.", time, size, marked, "MP3 CD Maker", mp3},
-        {"WMA CD Maker", "2 items to burn.", time, size, marked, "WMA CD Maker", wma},
+        {"Audio Splitter", "Split: b.wav", "Total Time: " + ItemsGrid::DurationText(90), "Total Size: 2.00 KB", {"b.wav"}},
+        // The audio CD maker makes its own hand-over line from the totals.
+        {"Audio CD Maker", "", time, size, marked},
+        {"MP3 CD Maker", "2 items to burn.", time, size, marked},
+        {"WMA CD Maker", "2 items to burn.", time, size, marked},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -136,8 +133,8 @@ TEST_F(Launch, TheLaunchTextsReachEachToolInItsJob) {
         EXPECT_EQ(job.handOverText, c.handOver);
         EXPECT_EQ(job.totalTimeText, c.firstPanel);
         EXPECT_EQ(job.totalSizeText, c.secondPanel);
-        EXPECT_EQ(job.title, c.title);
-        EXPECT_EQ(job.targetFormat, c.format);
+        EXPECT_EQ(job.title, "");
+        EXPECT_EQ(job.targetFormat, "");
         QStringList names;
         for (const commands::ItemRecord& r : job.rows) names << r.cell("Item Name");
         EXPECT_EQ(names, c.rows);
@@ -179,29 +176,19 @@ TEST_F(Launch, TheRecordsMakeTheJobGridACopyOfTheRowsWouldMake) {
         }
 }
 
-TEST_F(Launch, TheCDMakerGaugeAt4800And4801And5430Seconds) {
-    const struct {
-        int32_t secs;
-        int32_t minutes;
-        bool tooBig;
-    } cases[] = {{4800, 80, false}, {4801, 80, true}, {5430, 90, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.secs);
+// The audio CD maker gets the totals its gauge is made from, and opens whatever their length.
+TEST_F(Launch, TheCDMakerOpensOnItsTotalsAt4800And4801And5430Seconds) {
+    for (const int32_t secs : {4800, 4801, 5430}) {
+        SCOPED_TRACE(secs);
         FakeTool maker;
         commands::RegisterTool("Audio CD Maker", maker.window());
         grid().Clear();
-        addRow("a.wav", c.secs - 1, 10, true);
+        addRow("a.wav", secs - 1, 10, true);
         addRow("b.wav", 1, 10, true);
         m->RunKey("Audio CD Maker");
-        ASSERT_EQ(maker.jobs.size(), 1);  // the gauge only informs: the window opens either way
-        const commands::ToolJob& job = maker.job();
-        EXPECT_EQ(job.handOverText, QStringLiteral("2 items to burn (%1 minutes).").arg(c.minutes));
-        EXPECT_EQ(job.totalTimeText, QStringLiteral("%1 Min / 80 Min.").arg(c.minutes));
-        EXPECT_EQ(job.totalSizeText, "");
-        EXPECT_EQ(job.gaugeMinutes, c.minutes);
-        EXPECT_EQ(job.gaugeTooBig, c.tooBig);
-        EXPECT_EQ(job.gaugeText, c.tooBig ? QStringLiteral("Data is to big (more then 80 min). Please remove some tracks.")
-                                          : QStringLiteral("Data Size: 2 files, 80 Min / 80 Min."));
+        ASSERT_EQ(maker.jobs.size(), 1);
+        EXPECT_EQ(maker.job().totalSeconds, secs);
+        EXPECT_EQ(maker.job().markedCount, 2);
     }
 }
 
@@ -210,7 +197,7 @@ TEST_F(Launch, TheDataCDMakerAndTheRipper) {
     addRow("a.wma", 100, 10, true);
     m->RunKey("WMA CD Maker");
     ASSERT_EQ(fake.jobs.size(), 1);
-    EXPECT_EQ(fake.job().volumeName, mdlFunctions::SanitizeFileName("New Items List 1"));
+    EXPECT_EQ(fake.job().subFolder, mdlFunctions::SanitizeFileName("New Items List 1"));
 
     FakeTool ripper;
     commands::RegisterTool("Audio CD Ripper", ripper.window());

@@ -1,6 +1,7 @@
 // The audio CD maker under Qt's offscreen platform: items burned to an image recorder through
 // the real burning control, Exit and Burn refused until the burn call has returned, a used disc,
 // and the speed and capacity texts of a stand-in recorder.
+#include "controls/gui/widgets/cValueControls.h"
 #include "main/cd/widgets/frmCDBurner.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/EditionProfile.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/ScriptedMsgBox.h"
 #include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
+#include "tests/common/RecordingFrameServices.h"
 #include "tests/controls/cdrom/CdFixtures.h"
 #include "tests/controls/cdrom/ImageDrives.h"
 #include "tests/main/cd/widgets/CDWindowTest.h"
@@ -79,25 +81,23 @@ protected:
     }
 
     // The window over the real burning control (or `standIn`), with recording services.
-    frmCDBurner* open(const QStringList& files, std::unique_ptr<AudioBurnerControl> standIn = {}) {
+    // The job's playing time is `seconds`.
+    frmCDBurner* open(const QStringList& files, std::unique_ptr<AudioBurnerControl> standIn = {}, int64_t seconds = 60) {
         auto* made = standIn.release();
         window = new frmCDBurner([this, made](const ToolFrameConfig& c, controls::gui::TabModel& t,
                                               controls::gui::StatusBarModel& s, controls::gui::RangeModel& a,
                                               controls::gui::RangeModel& b, QWidget*) -> std::unique_ptr<ToolWindowFrame> {
-            FrameServices f;
-            f.playSound = [this](const QString&) { actions << QStringLiteral("sound"); };
-            f.openFolder = [this](const QString& folder) { actions << "folder:" + folder; };
-            f.startNotice = [this] { return notice ? notice() : false; };
-            f.shutDownAfter = [this](int32_t n) { actions << "shutdown:" + QString::number(n); };
-            f.balloon = [this](const QString& text) { balloons << text; };
+            const FrameServices f = recording.services();
             std::unique_ptr<AudioBurnerControl> burner(made);
             if (!burner) burner = MakeAudioBurnerControl();
             return std::make_unique<CDBurnerWindow>(c, t, s, a, b, std::move(burner), f);
         });
         commands::ToolJob job;
-        job.handOverText = QString::number(files.size()) + QStringLiteral(" items to burn (1 minutes).");
-        job.gaugeMinutes = 1;
-        job.gaugeText = QStringLiteral("Data Size: 3 files, 1 Min / 80 Min.");
+        job.key = QStringLiteral("Audio CD Maker");
+        job.markedCount = int32_t(files.size());
+        job.totalSeconds = seconds;
+        job.totalTimeText = QStringLiteral("Total Time: 0:01:00");
+        job.totalSizeText = QStringLiteral("Total Size: 1 MB");
         for (const QString& f : files) {
             commands::ItemRecord r;
             r.keys = {ItemsGrid::kItemName, ItemsGrid::kFile};
@@ -126,8 +126,10 @@ protected:
     pu::ScriptedMsgBox boxes;
     QPointer<frmCDBurner> window;
     QString cue, bin;
-    QStringList actions, balloons;
-    std::function<bool()> notice;
+    qvtest::RecordingFrameServices recording;
+    QStringList& actions = recording.actions;
+    QStringList& balloons = recording.balloons;
+    std::function<bool()>& notice = recording.notice;
 };
 
 }  // namespace
@@ -178,7 +180,7 @@ TEST_F(CDBurnerWindowTest, ThreeItemsBurnInOrderAndRunTheEndOfJobActions) {
     ASSERT_EQ(tracks.size(), 4u);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(tracks[size_t(i)].type, QStringLiteral("audio"));
     // The end of the job: the sound, the recorder's folder, the external program; no turn-off.
-    EXPECT_EQ(actions, (QStringList{QStringLiteral("sound"), "folder:" + dir + QStringLiteral("/rec/")}));
+    EXPECT_EQ(actions, (QStringList{QStringLiteral("sound:"), "folder:" + dir + QStringLiteral("/rec/"), QStringLiteral("notice")}));
     const QString args = dir + QStringLiteral("/args.txt");
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(args) && QFile(args).size() > 0; }, 10000));
     EXPECT_EQ(qvtest::readFile(args), QByteArray("2\nburned\ndisc\n"));
@@ -300,6 +302,38 @@ TEST_F(CDBurnerWindowTest, ARecorderHoldingDataShowsRedAndBoldThenTheBurnErrs) {
     ASSERT_EQ(boxes.requests().size(), 1);
     EXPECT_EQ(boxes.requests()[0].prompt, QStringLiteral("Nothing to burn."));
     EXPECT_TRUE(button("cmdConvert")->isEnabled());
+}
+
+// The window makes its 80-minute gauge and texts from the job's playing time: the minutes are
+// rounded (halves to even), and only time past 80 unrounded minutes turns the gauge red and bold.
+TEST_F(CDBurnerWindowTest, TheGaugeFollowsTheHandedPlayingTime) {
+    const QString tooBig = QStringLiteral("Data is to big (more then 80 min). Please remove some tracks.");
+    const struct {
+        int64_t seconds;
+        int32_t minutes;
+        bool tooBig;
+    } cases[] = {{4799, 80, false}, {4800, 80, false}, {4801, 80, true}, {5430, 90, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        open({dir + QStringLiteral("/a.wav"), dir + QStringLiteral("/b.wav")}, {}, c.seconds);
+        const QString mins = QString::number(c.minutes);
+        EXPECT_EQ(logic().lblFilesToConvert.Caption(), "2 items to burn (" + mins + " minutes).");
+        EXPECT_EQ(logic().cStatusBar1.PanelText(QStringLiteral("Total Size")), mins + " Min / 80 Min.");
+        EXPECT_EQ(logic().cStatusBar1.PanelText(QStringLiteral("Total Time")), QString());
+        const QString gauge = c.tooBig ? tooBig : "Data Size: 2 files, " + mins + " Min / 80 Min.";
+        EXPECT_EQ(logic().lblDataSize.Caption(), gauge);
+        auto* label = window->findChild<QLabel*>(QStringLiteral("lblDataSize"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), gauge);
+        EXPECT_EQ(label->font().bold(), c.tooBig);
+        auto* bar = window->findChild<controls::gui::cProgressBar*>(QStringLiteral("prgSize"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->Value(), c.minutes);
+        EXPECT_EQ(bar->Max(), 83);
+        EXPECT_EQ(logic().SizeBarColour(), c.tooBig ? 255 : -1);
+        if (c.tooBig) EXPECT_EQ(bar->BarColour(), 255);
+        ASSERT_TRUE(closeWindow());
+    }
 }
 
 TEST_F(CDBurnerWindowTest, SpeedAndCapacityTextsOfAStandInRecorder) {

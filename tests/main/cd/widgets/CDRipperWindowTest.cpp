@@ -13,6 +13,8 @@
 #include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
 #include "tests/common/RecordingMainWindow.h"
+#include "tests/common/RecordingFrameServices.h"
+#include "tests/common/ScriptedConversionControl.h"
 #include "tests/controls/cdrom/CdFixtures.h"
 #include "tests/controls/cdrom/ImageDrives.h"
 #include "tests/main/cd/widgets/CDWindowTest.h"
@@ -94,15 +96,7 @@ protected:
         qvtest::showExposed(window);
         return l;
     }
-    FrameServices fakes() {
-        FrameServices f;
-        f.playSound = [this](const QString&) { actions << QStringLiteral("sound"); };
-        f.openFolder = [this](const QString& folder) { actions << "folder:" + folder; };
-        f.startNotice = [] { return true; };
-        f.shutDownAfter = [this](int32_t n) { actions << "shutdown:" + QString::number(n); };
-        f.balloon = [this](const QString& text) { balloons << text; };
-        return f;
-    }
+    FrameServices fakes() { return recording.services(); }
     // Presses "Rip" and waits for the run's end.
     void rip() {
         CDRipperWindow& l = window->ripperLogic();
@@ -123,7 +117,9 @@ protected:
     frmCDRipper* window = nullptr;
     QString out;
     cdtest::Disc eight;
-    QStringList actions, balloons;
+    qvtest::RecordingFrameServices recording;
+    QStringList& actions = recording.actions;
+    QStringList& balloons = recording.balloons;
 };
 
 }  // namespace
@@ -174,10 +170,12 @@ TEST_F(RipperWindow, MarkedTracksBecomeTaggedMp3s) {
     ASSERT_TRUE(l.cboTargetFormat.setText(QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)")));
     l.chkCreateSubFolder.setValue(1);
     // The converters' row placeholders are no placeholders here: they stay as typed.
+    QVector<JobRow> rows = l.Rows();
     for (int32_t r : {3, 7}) {
-        l.cGrid1.CellDetails(r, l.cGrid1.ColumnIndex(ItemsGrid::kTagArtist), QStringLiteral("[SOURCE_NAME] [ITEM_NAME]"));
-        l.cGrid1.CellDetails(r, l.cGrid1.ColumnIndex(ItemsGrid::kTagAlbum), QStringLiteral("[RANGE]"));
+        rows[r - 1].tags[0] = QStringLiteral("[RANGE]");                    // album
+        rows[r - 1].tags[1] = QStringLiteral("[SOURCE_NAME] [ITEM_NAME]");  // artist
     }
+    l.setRows(rows);
     rip();
     // The sub-folder is the main window's CD name; each file carries its own row's tags.
     const QString folder = out + QStringLiteral("/Audio CD/");
@@ -295,7 +293,14 @@ TEST_F(RipperWindow, AnErrorGoesOnWithTheNextRowAndKeepsTheComputerOn) {
 TEST_F(RipperWindow, ProgressArithmetic) {
     useImages({});
     CDRipperWindow& l = open(QString(), 3, {1, 2, 3});
-    l.prgTotal.setMax(300);
+    // The window's row run as the rip drives it, over a control that only records.
+    qvtest::ScriptedControl control;
+    RowRun rows(control, l, l.progress());
+    ConversionRun& run = rows;
+    RowRun::Hooks hooks = l.RowHooks();
+    hooks.source = [](const JobRow&) {};
+    l.m_lCurRow = 1;
+    rows.start(l.Rows(), l.RowSetup(), hooks);
     const struct {
         int32_t row, percent, itemSecs;
         const char* caption;
@@ -307,11 +312,11 @@ TEST_F(RipperWindow, ProgressArithmetic) {
     for (const auto& c : cases) {
         l.m_lCurRow = c.row;
         l.g_ltmrItemSecs = c.itemSecs;
-        l.cAudioConverter1_Progress(c.percent);
+        run.Progress(c.percent);
         EXPECT_EQ(window->windowTitle(), QLatin1String(c.caption));
         EXPECT_EQ(l.g_ltmrCurItemSecs, c.done);
         // A report of 0 changes nothing.
-        l.cAudioConverter1_Progress(0);
+        run.Progress(0);
         EXPECT_EQ(window->windowTitle(), QLatin1String(c.caption));
     }
 }

@@ -2,7 +2,7 @@
 // over a scripted control that passes over unmarked rows and ejects the disc among the
 // end-of-job actions.
 #include "controls/gui/widgets/cTabControl.h"
-#include "main/cd/widgets/frmCDToolFrame.h"
+#include "main/jobs/widgets/frmCDToolFrame.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
@@ -15,6 +15,7 @@
 #include "tests/common/Offscreen.h"
 #include "tests/common/RecordingMainWindow.h"
 #include "tests/common/ScriptedConversionControl.h"
+#include "tests/common/RecordingFrameServices.h"
 
 #include <gtest/gtest.h>
 
@@ -50,16 +51,7 @@ protected:
                                                                QWidget*) -> std::unique_ptr<ToolWindowFrame> {
             auto control = std::make_unique<qvtest::ScriptedControl>();
             scripted = control.get();
-            FrameServices f;
-            f.playSound = [this](const QString&) { actions << QStringLiteral("sound"); };
-            f.openFolder = [this](const QString& folder) { actions << "folder:" + folder; };
-            f.startNotice = [this] {
-                actions << QStringLiteral("notice");
-                return true;
-            };
-            f.shutDownAfter = [this](int32_t n) { actions << "shutdown:" + QString::number(n); };
-            f.balloon = [this](const QString& text) { balloons << text; };
-            auto logic = std::make_unique<CDToolFrame>(c, t, s, a, b, std::move(control), f);
+            auto logic = std::make_unique<CDToolFrame>(c, t, s, a, b, std::move(control), recording.services());
             logic->ejectDisc = [this] { actions << QStringLiteral("eject"); };
             return logic;
         });
@@ -91,7 +83,9 @@ protected:
     qvtest::RecordingMainWindow main;
     platform::ui::ScriptedMsgBox boxes;
     qvtest::ScriptedControl* scripted = nullptr;
-    QStringList actions, balloons;
+    qvtest::RecordingFrameServices recording;
+    QStringList& actions = recording.actions;
+    QStringList& balloons = recording.balloons;
     QString out;
 };
 
@@ -115,7 +109,8 @@ TEST_F(CDToolFrameTest, TheFourWindowsFrames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.config.caption.toStdString());
-        frmCDToolFrame w(c.config, RealLogic<CDToolFrame>(MakeConverterControl, main), QLatin1String(c.eject));
+        frmCDToolFrame w(c.config, RealLogic<CDToolFrame>(MakeConverterControl, {main, forwardingSettingsWindows()}),
+                         {QLatin1String(c.eject), c.ejectBold});
         EXPECT_EQ(w.windowTitle(), c.config.caption);
         EXPECT_EQ(w.size(), c.size);
         controls::gui::cTabControl* tabs = w.cTabControl1();
@@ -198,7 +193,7 @@ TEST_F(CDToolFrameTest, ARunTakesOnlyTheMarkedRowsAndEjectsAtTheEnd) {
         EXPECT_EQ(balloons, QStringList({end}));
         EXPECT_TRUE(l.QueryUnload());
         // The disc box ejects after the external program; an error keeps the computer on.
-        QStringList expected{"sound", "folder:" + out + "/", "notice", "eject"};
+        QStringList expected{"sound:", "folder:" + out + "/", "notice", "eject"};
         if (!withError) expected << QStringLiteral("shutdown:30");
         EXPECT_EQ(actions, expected);
     }

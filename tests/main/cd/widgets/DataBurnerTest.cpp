@@ -14,6 +14,7 @@
 #include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
 #include "tests/common/ScriptedConversionControl.h"
+#include "tests/common/RecordingFrameServices.h"
 #include "tests/controls/cdrom/ImageDrives.h"
 #include "tests/controls/converter/ConverterTestUtil.h"
 
@@ -62,12 +63,8 @@ struct Item {
 commands::ToolJob job(const QList<Item>& items, const QString& key = QStringLiteral("WMA CD Maker")) {
     commands::ToolJob j;
     j.key = key;
-    j.title = key;
-    j.targetFormat = key == QLatin1String("MP3 CD Maker") ? QStringLiteral("MP3 - MPEG-1 Audio Layer 3 (*.mp3)")
-                                                         : QStringLiteral("WMA - Windows Media Audio files (*.wma)");
     j.handOverText = QString::number(items.size()) + QStringLiteral(" items to burn.");
     j.subFolder = QStringLiteral("Tones- Test");
-    j.volumeName = j.subFolder;
     j.totalSeconds = 2 * items.size();
     for (const Item& i : items) {
         commands::ItemRecord r;
@@ -146,17 +143,7 @@ protected:
                 recorded = r.get();
                 control = std::move(r);
             }
-            FrameServices f;
-            f.playSound = [this](const QString&) { actions << QStringLiteral("sound"); };
-            f.startNotice = [this] {
-                actions << QStringLiteral("notice");
-                return true;
-            };
-            f.shutDownAfter = [this](int32_t n) { actions << "shutdown:" + QString::number(n); };
-            f.balloon = [this](const QString& text) { balloons << text; };
-            auto logic = std::make_unique<DataBurnerWindow>(c, t, s, a, b, std::move(control), f);
-            logic->shellOpen = [this](const QString& target) { actions << "open:" + target; };
-            return logic;
+            return std::make_unique<DataBurnerWindow>(c, t, s, a, b, std::move(control), recording.services());
         });
         DataBurnerWindow& l = window->burnerLogic();
         l.Open(j);
@@ -195,7 +182,9 @@ protected:
     ScriptedMsgBox boxes;
     std::unique_ptr<frmDataBurner3> window;
     RecordControl* recorded = nullptr;
-    QStringList actions, balloons;
+    qvtest::RecordingFrameServices recording;
+    QStringList& actions = recording.actions;
+    QStringList& balloons = recording.balloons;
     QString out;
     QString mounted;  // a small file system mounted by the test, unmounted after it
     int extractions = 0;
@@ -242,6 +231,25 @@ QStringList workFiles() {
 
 }  // namespace
 
+// The command key names the window and chooses its format; the list's folder-safe name is the
+// volume name.
+TEST_F(DataBurner, TheKeyNamesTheWindowAndChoosesItsFormat) {
+    const struct {
+        const char* key;
+        const char* format;
+    } cases[] = {{"MP3 CD Maker", "MP3 - MPEG-1 Audio Layer 3 (*.mp3)"},
+                 {"WMA CD Maker", "WMA - Windows Media Audio files (*.wma)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        DataBurnerWindow& l = open(job({{"A.wav", "/x/A.wav"}}, QLatin1String(c.key)), false);
+        EXPECT_EQ(l.lblTitle.Caption(), QLatin1String(c.key));
+        EXPECT_EQ(l.Caption(), QLatin1String(c.key));
+        EXPECT_EQ(l.cboTargetFormat.Text(), QLatin1String(c.format));
+        EXPECT_EQ(window->findChild<QComboBox*>(QStringLiteral("cboTargetFormat"))->currentText(), QLatin1String(c.format));
+        EXPECT_EQ(window->findChild<QLineEdit*>(QStringLiteral("txtCDName"))->text(), QStringLiteral("Tones- Test"));
+    }
+}
+
 // Names, tag texts, the destination records and "Time Left", computed without a window.
 TEST_F(DataBurner, NamesRecordsAndTimeLeft) {
     DataBurnerWindow& l = open(job({{"AC/DC live.MP3", "/music/AC live.MP3"},
@@ -272,7 +280,7 @@ TEST_F(DataBurner, NamesRecordsAndTimeLeft) {
         l.chkDoNotConvertSource.setValue(c.copy ? 1 : 0);
         l.cboFileName.setList({QLatin1String(c.pattern)});
         l.cboFileName.setListIndex(0);
-        EXPECT_EQ(l.BuildDestFileName(c.row), QLatin1String(c.expected));
+        EXPECT_EQ(l.BuildDestFileName(l.Rows()[c.row - 1]), QLatin1String(c.expected));
     }
     EXPECT_TRUE(DataBurnerWindow::IsUnusableName(QStringLiteral("..")));
     EXPECT_TRUE(DataBurnerWindow::IsUnusableName(QStringLiteral(".")));
@@ -286,12 +294,10 @@ TEST_F(DataBurner, NamesRecordsAndTimeLeft) {
     l.chkDoNotConvertSource.setValue(0);
     EXPECT_TRUE(l.cboTargetFormat.Enabled());
 
-    // Tag texts: "[TRACK_NUM]" is the selected row.
-    l.cGrid1.setSelectedRow(2);
-    l.g_lCurrentRow = 2;
-    EXPECT_EQ(l.CreateID3TagsString(QStringLiteral("[TRACK_NUM]/[YEAR]")), QStringLiteral("2/2026"));
+    // Tag texts: "[TRACK_NUM]" is the row's number.
+    EXPECT_EQ(l.CreateID3TagsString(QStringLiteral("[TRACK_NUM]/[YEAR]"), l.Rows()[1]), QStringLiteral("2/2026"));
     // The converters' row placeholders stay as typed.
-    EXPECT_EQ(l.CreateID3TagsString(QStringLiteral("[SOURCE_NAME] [ITEM_NAME] [RANGE]")),
+    EXPECT_EQ(l.CreateID3TagsString(QStringLiteral("[SOURCE_NAME] [ITEM_NAME] [RANGE]"), l.Rows()[1]),
               QStringLiteral("[SOURCE_NAME] [ITEM_NAME] [RANGE]"));
 
     // The records handed over, byte for byte.
@@ -391,7 +397,7 @@ TEST_F(DataBurner, WmaCdMakerBurnsTaggedFilesWithEitherEngine) {
         expected << "Erase temp files..." << "Done.";
         EXPECT_TRUE(inOrder(log, expected));
         EXPECT_EQ(balloons, QStringList({"Done."}));
-        EXPECT_EQ(actions, QStringList({"open:" + out, "shutdown:30"}));
+        EXPECT_EQ(actions, QStringList({"folder:" + out, "shutdown:30"}));
         EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(u',').toStdString();
         EXPECT_FALSE(QFile::exists(image(QStringLiteral("first.iso"))));
 
@@ -435,7 +441,7 @@ TEST_F(DataBurner, WmaCdMakerBurnsTaggedFilesWithEitherEngine) {
 // comes in cut to that, typing adds nothing to it, and either engine burns the disc under it.
 TEST_F(DataBurner, TheCdNameKeepsToWhatTheDiscTakes) {
     commands::ToolJob j = job({{"A.wav", "/x/A.wav"}});
-    j.volumeName = QStringLiteral("The Long Summer Evening Songs of 2026");
+    j.subFolder = QStringLiteral("The Long Summer Evening Songs of 2026");
     const QString cut = QStringLiteral("The Long Summer Evening Songs of");
     for (const int32_t engine : {0, 1}) {
         SCOPED_TRACE(engine);
@@ -701,7 +707,7 @@ TEST_F(DataBurner, ErrorsAndMendedFaults) {
 // the address opened is the setting's, and only a web address.
 TEST_F(DataBurner, SecondEngineWithoutTheMasteringLayer) {
     DataBurnerWindow& l = open(job({{"A.wav", "/x/A.wav"}}), false);
-    l.masteringStarted = [] { return false; };
+    l.services().masteringStarted = [] { return false; };
     struct Case {
         const char* address;
         int32_t answer;
@@ -709,7 +715,7 @@ TEST_F(DataBurner, SecondEngineWithoutTheMasteringLayer) {
     };
     const Case cases[] = {
         {"", vbYes, nullptr},
-        {"https://updates.example.org/mastering", vbYes, "open:https://updates.example.org/mastering"},
+        {"https://updates.example.org/mastering", vbYes, "folder:https://updates.example.org/mastering"},
         {"https://updates.example.org/mastering", vbNo, nullptr},
         {"/usr/bin/xterm", vbYes, nullptr},
     };

@@ -12,6 +12,7 @@
 #include "platform/ui/ScriptedMsgBox.h"
 #include "tests/common/NoDialogs.h"
 #include "tests/common/Offscreen.h"
+#include "tests/common/RecordingFrameServices.h"
 #include "tests/controls/cdrom/CdFixtures.h"
 #include "tests/controls/cdrom/ImageDrives.h"
 #include "tests/main/cd/widgets/CDWindowTest.h"
@@ -90,11 +91,7 @@ protected:
 
     void open() {
         window = new frmAudioCDDuplicator([this] { return std::make_unique<TrayRecordingBurner>(trays); },
-                                          [this](QWidget*) {
-                                              FrameServices f;
-                                              f.balloon = [this](const QString& text) { balloons << text; };
-                                              return f;
-                                          });
+                                          [this](QWidget*) { return recording.services(); });
         ASSERT_TRUE(qvtest::showExposed(window));
     }
     AudioCDDuplicatorWindow& logic() { return window->duplicatorLogic(); }
@@ -109,7 +106,9 @@ protected:
     QPointer<frmAudioCDDuplicator> window;
     cdtest::Disc source;
     QString cue, bin, work, recorderLetter;
-    QStringList balloons, trays;
+    qvtest::RecordingFrameServices recording;
+    QStringList& balloons = recording.balloons;
+    QStringList trays;
 };
 
 }  // namespace
@@ -297,8 +296,7 @@ TEST_F(DuplicatorWindowTest, TheSourceCheckFollowsTheDisc) {
     EXPECT_EQ(logic().cGrid1.Cell(1, logic().cGrid1.ColumnIndex(QStringLiteral("COL_FILE"))).Text(),
               logic().cboDevices.Text().left(2) + QStringLiteral("\\Track01.cda"));
     // A track's tag texts keep the converters' row placeholders as typed.
-    logic().m_lCurRow = 2;
-    EXPECT_EQ(logic().CreateID3TagsString(QStringLiteral("[SOURCE_NAME]|[ITEM_NAME]|[RANGE]|[TRACK_NUM]")),
+    EXPECT_EQ(logic().CreateID3TagsString(QStringLiteral("[SOURCE_NAME]|[ITEM_NAME]|[RANGE]|[TRACK_NUM]"), logic().Rows()[1]),
               QStringLiteral("[SOURCE_NAME]|[ITEM_NAME]|[RANGE]|2"));
     // "Close CD" closes the recorder's tray, "Open CD" opens it.
     button("cmdClose")->click();

@@ -1,5 +1,6 @@
 // The "FreeDB" window with the real client against a fake CDDB server on 127.0.0.1, on a
 // 10-track disc listed from an image drive, under the "full" edition.
+#include "main/settings/SettingsWindows.h"
 #include "tests/controls/cdrom/CdFixtures.h"
 #include "tests/controls/cdrom/FakeCddbServer.h"
 #include "tests/controls/cdrom/ImageDrives.h"
@@ -59,7 +60,7 @@ protected:
         main = std::make_unique<MainWindow>();
         mdlModes::LoadEditionProfile(mdlModes::FullEdition());
         cd = std::make_unique<AudioCDTracks>(main->lists, main->grid, main->listsTree, *main);
-        RegisterFreeDBWindow(*main);
+        RegisterFreeDBWindow({*main, forwardingSettingsWindows()});
         main->lists.setTree();
         ASSERT_NE(g_nodAudioCDs, nullptr);
         node = g_nodAudioCDs->childList().first();

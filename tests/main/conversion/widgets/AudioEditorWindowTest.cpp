@@ -1,6 +1,7 @@
 // The Audio Analyser as the user meets it, offscreen: opened on a wave, its labels, a selection
 // dragged in the view, the toolbar and its button states, saving the selection, adding it to the
 // items list, and leaving the window while a save runs.
+#include "main/settings/SettingsWindows.h"
 #include "controls/editor/widgets/cAudioEditorView.h"
 #include "controls/gui/widgets/cToolbar.h"
 #include "controls/gui/widgets/cValueControls.h"
@@ -40,7 +41,7 @@ protected:
         ProgramOptions.g_lAppColor = 0x804020;
         ProgramOptions.g_lTextColor = 0xFFFFFF;
         ItemsGrid::SetupItemsGrid(main.grid);
-        RegisterAudioEditor(main);
+        RegisterAudioEditor({main, forwardingSettingsWindows()});
         tool = commands::FindTool(QStringLiteral("Audio Analyser"));
         ASSERT_NE(tool, nullptr);
         playertest::captureDevice();

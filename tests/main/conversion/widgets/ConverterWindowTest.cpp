@@ -123,8 +123,12 @@ TEST_F(ConverterWindow, LoadsWithTheFrameTextsAndDefaults) {
     // The job grid: the main window's columns, the rows by key, "Inc" left empty.
     EXPECT_EQ(l.cGrid1.Columns(), 19);
     EXPECT_EQ(l.cGrid1.Rows(), 2);
-    EXPECT_EQ(l.Cell(2, ItemsGrid::kFile), QStringLiteral("/src/song2.wav"));
-    EXPECT_EQ(l.Cell(1, ItemsGrid::kInc), QString());
+    EXPECT_EQ(l.cGrid1.Cell(2, l.cGrid1.ColumnIndex(ItemsGrid::kFile)).Text(), QStringLiteral("/src/song2.wav"));
+    EXPECT_EQ(l.cGrid1.Cell(1, l.cGrid1.ColumnIndex(ItemsGrid::kInc)).Text(), QString());
+    // The rows the run takes, typed from the same records.
+    ASSERT_EQ(l.Rows().size(), 2);
+    EXPECT_EQ(l.Rows()[1].file, QStringLiteral("/src/song2.wav"));
+    EXPECT_EQ(l.Rows()[1].number, 2);
     EXPECT_NE(qvtest::findButton(window, QStringLiteral("Convert")), nullptr);
     EXPECT_EQ(qvtest::findControl<QCheckBox>(window, QStringLiteral("chkNoticeApp"))->text(),
               QStringLiteral("Execute external program "));
@@ -169,7 +173,7 @@ TEST_F(ConverterWindow, EmptyHistoryAndTheDefaultTemplateAndFormat) {
         }
         ProgramOptions.g_sDefaultFileNameFormat = QLatin1String(c.storedTemplate);
         ProgramOptions.g_sDefaultTargetFormat = c.storedFormat;
-        frmToolFrame w(ConverterConfig(), this->main);
+        frmToolFrame w(ConverterConfig(), {this->main, forwardingSettingsWindows()});
         ToolWindowFrame& l = w.logic();
         EXPECT_EQ(l.txtToPath.Text(), main);
         EXPECT_EQ(l.txtToPath.ListCount(), 0);
@@ -193,7 +197,7 @@ QString queried(const QString& name) {
 TEST_F(ConverterWindow, LinksFollowTheirListsAndStoreDefaults) {
     const QString history = platform::system::programFolder() + QStringLiteral("/PathHistory");
     ASSERT_TRUE(qvtest::writeFile(history, "/a/\r\n/b/\r\n"));
-    frmToolFrame w(ConverterConfig(), main);
+    frmToolFrame w(ConverterConfig(), {main, forwardingSettingsWindows()});
     ToolWindowFrame& l = w.logic();
     // Destination: the newest entry is chosen and its link is off; an older one turns it on.
     EXPECT_EQ(l.txtToPath.Text(), QStringLiteral("/a/"));
@@ -240,7 +244,7 @@ TEST_F(ConverterWindow, LinksFollowTheirListsAndStoreDefaults) {
 TEST_F(ConverterWindow, AMissingSettingsKeyStaysMissing) {
     namespace reg = platform::registry;
     ASSERT_TRUE(reg::deleteKey(reg::Hive::LocalMachine, QStringLiteral("SOFTWARE\\Brisklane\\Quillvox\\General")));
-    frmToolFrame w(ConverterConfig(), main);
+    frmToolFrame w(ConverterConfig(), {main, forwardingSettingsWindows()});
     ToolWindowFrame& l = w.logic();
     l.cboTargetFormat.userSelected(0);
     l.lblSetAsDefaultFormat.userClicked();
@@ -255,7 +259,7 @@ TEST_F(ConverterWindow, AnEmptyChoiceIsNeverStoredAsTheDefault) {
     ASSERT_TRUE(qvtest::writeFile(platform::system::programFolder() + QStringLiteral("/FileNameFormats.txt"), ""));
     ProgramOptions.g_sDefaultTargetFormat = kOGG;
     ProgramOptions.g_sDefaultFileNameFormat = QStringLiteral("[123].[dest_extension]");
-    frmToolFrame w(ConverterConfig(), main);
+    frmToolFrame w(ConverterConfig(), {main, forwardingSettingsWindows()});
     ToolWindowFrame& l = w.logic();
     ASSERT_EQ(l.cboFileName.Text(), QString());
     ASSERT_EQ(l.cboTargetFormat.Text(), QString());
@@ -596,7 +600,7 @@ QJsonObject probe(const QString& path) {
 TEST_F(ConverterWindow, AnOutputNamedLikeItsSourceEndsInErrorAndKeepsTheSource) {
     const QString source = tone(out + QStringLiteral("/song.wav"), 1);
     const QByteArray before = qvtest::readFile(source);
-    frmToolFrame w(ConverterConfig(), main);
+    frmToolFrame w(ConverterConfig(), {main, forwardingSettingsWindows()});
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     ToolWindowFrame& l = w.logic();
     commands::ToolJob j;
@@ -629,7 +633,7 @@ TEST_F(ConverterWindow, OpenedOnAJobItConvertsEveryRowWithItsNameAndTags) {
     TargetAudioFormat.g_lMP3Samplerate = 44100;
     TargetAudioFormat.g_lMP3Quality = 5;
     ProgramOptions.g_sDefaultFileNameFormat = QStringLiteral("[file_name]_[123].[dest_extension]");
-    RegisterConverter(main);
+    RegisterConverter({main, forwardingSettingsWindows()});
     const commands::ToolWindow* tool = commands::FindTool(QStringLiteral("Audio Converter"));
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(tool->open);

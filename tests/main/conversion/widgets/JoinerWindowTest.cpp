@@ -1,6 +1,7 @@
 // The Audio Joiner window under the offscreen platform: the join list, the question, the events
 // and the abort against a scripted joining control, and real joins through the real control
 // checked with ffmpeg and ffprobe.
+#include "main/settings/SettingsWindows.h"
 #include "main/conversion/widgets/frmJoiner.h"
 #include "main/conversion/widgets/frmSplitter.h"
 #include "tests/controls/converter/ConverterTestUtil.h"
@@ -45,7 +46,7 @@ TEST_F(JoinerWindowTest, OpensWithItsTextsAndNoOverwriteBox) {
     EXPECT_EQ(join().lblFilesToConvert.Caption(), QStringLiteral("2 items to join."));
     delete window;
     window = nullptr;
-    frmJoiner fresh(main);
+    frmJoiner fresh({main, forwardingSettingsWindows()});
     EXPECT_EQ(qvtest::findControl<QLineEdit>(&fresh, QStringLiteral("txtJoinedFileName"))->text(),
               QStringLiteral("Joined_File-[date]-[time].[dest_extension]"));
 }

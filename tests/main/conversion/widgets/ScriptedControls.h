@@ -3,7 +3,7 @@
 // tests/common's.
 #pragma once
 
-#include "main/conversion/ConversionControl.h"
+#include "main/jobs/ConversionControl.h"
 #include "tests/common/ScriptedConversionControl.h"
 #include "tests/common/NoDialogs.h"
 

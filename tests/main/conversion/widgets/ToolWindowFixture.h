@@ -3,8 +3,8 @@
 // window built over a control the test chooses.
 #pragma once
 
-#include "main/conversion/ToolWindowFrame.h"
-#include "main/conversion/widgets/frmToolFrame.h"
+#include "main/jobs/ToolWindowFrame.h"
+#include "main/jobs/widgets/frmToolFrame.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
@@ -14,6 +14,7 @@
 #include "tests/common/DialogDriver.h"
 #include "tests/common/Offscreen.h"
 #include "tests/common/RecordingMainWindow.h"
+#include "tests/common/RecordingFrameServices.h"
 #include "tests/main/conversion/widgets/ScriptedControls.h"
 
 #include <QDir>
@@ -45,19 +46,7 @@ protected:
         mdlModes::LoadEditionProfile();
     }
 
-    FrameServices fakes() {
-        FrameServices s;
-        s.playSound = [this](const QString& f) { actions << "sound:" + f; };
-        s.openFolder = [this](const QString& f) { actions << "folder:" + f; };
-        s.startNotice = [this] {
-            actions << QStringLiteral("notice");
-            return true;
-        };
-        s.shutDownAfter = [this](int32_t n) { actions << "shutdown:" + QString::number(n); };
-        s.balloon = [this](const QString& t) { balloons << t; };
-        s.browseForFolder = [this](const QString&, const QString&) { return picked; };
-        return s;
-    }
+    FrameServices fakes() { return recording.services(); }
 
     // The window View over the logic Logic with `control` and the recording services, shown,
     // opened on `job`, writing into `out`.
@@ -105,8 +94,11 @@ protected:
     qvtest::RecordingMainWindow main;
     platform::ui::ScriptedMsgBox boxes;
     frmToolFrame* window = nullptr;
-    QStringList actions, balloons;
-    QString out, picked;
+    qvtest::RecordingFrameServices recording;
+    QStringList& actions = recording.actions;
+    QStringList& balloons = recording.balloons;
+    QString& picked = recording.picked;
+    QString out;
     // The edition the window runs under.
     mdlModes::EditionProfile edition = mdlModes::FullEdition();
 };

@@ -1,7 +1,9 @@
-#include "main/conversion/ToolWindowFrame.h"
+#include "main/jobs/ToolWindowFrame.h"
 
-#include "main/conversion/DestinationFormat.h"
-#include "main/conversion/ToolNames.h"
+#include "main/jobs/DestinationFormat.h"
+#include "main/jobs/RowRun.h"
+#include "controls/cdrom/DriveTable.h"
+#include "main/jobs/ToolNames.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/MainWindowServices.h"
@@ -19,6 +21,7 @@
 #include "platform/system/System.h"
 #include "platform/ui/MsgBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -90,14 +93,25 @@ ToolWindowFrame::ToolWindowFrame(ToolFrameConfig config, controls::gui::TabModel
     lblParameters.Click = [this] { lblParameters_Click(); };
     lblEventsSettings.Click = [this] { lblEventsSettings_Click(); };
 
-    if (!m_control) return;
-    m_control->Progress = [this](int32_t p) { cAudioConverter1_Progress(p); };
-    m_control->Done = [this] { cAudioConverter1_Done(); };
-    m_control->Aborted = [this] { cAudioConverter1_Aborted(); };
-    m_control->Error = [this](int32_t code, const QString& text) { cAudioConverter1_Error(code, text); };
+    SetEndEvent(EndEvent::PlaySound, chkPlaySound, [this] {
+        if (m_services.playSound) m_services.playSound(ProgramOptions.g_sPlayAtEnd);
+    });
+    SetEndEvent(EndEvent::OpenFolder, chkOpenDestFolder, [this] {
+        if (m_services.openFolder) m_services.openFolder(DestinationFolder());
+    });
+    SetEndEvent(EndEvent::Notice, chkNoticeApp, [this] {
+        if (m_services.startNotice && !m_services.startNotice())
+            throw platform::StepError(QStringLiteral("The external program did not start."));
+    });
+    SetEndEvent(EndEvent::TurnOff, chkTurnOffComputer, [this] {
+        if (MayTurnOff() && m_services.shutDownAfter) m_services.shutDownAfter(30);
+    });
+
+    if (m_control) m_rowRun = std::make_unique<RowRun>(*m_control, *this, m_progress);
 }
 
 ToolWindowFrame::~ToolWindowFrame() {
+    m_rowRun.reset();
     if (!m_control) return;
     // No event of the control reaches a frame that is gone.
     m_control->Progress = nullptr;
@@ -170,6 +184,7 @@ void ToolWindowFrame::Open(const commands::ToolJob& job) {
     step([&] { cStatusBar1.setPanelText(kTotalTime, job.totalSizeText); });
     step([&] { txtUndeForlder.setText(job.subFolder); });
     g_ltmrItemSecsTotal = int32_t(job.totalSeconds);
+    m_rows = JobRow::FromRecords(job.rows, locale);
     // The rows by column key; the marks only where the window keeps them.
     step([&] { ItemsGrid::FillJobGrid(cGrid1, job.rows, m_config.jobMarks); });
 }
@@ -230,7 +245,7 @@ void ToolWindowFrame::selectDefaultFormat() {
     mdlSupportedDestination::FillDestinationCombo(entries);
     cboTargetFormat.setList(entries);
     // The Options dialog's list shows the stored default; without it, the stored default itself.
-    const OptionsDialog* options = settingsWindows().Options();
+    const OptionsDialog* options = m_services.settings ? m_services.settings->Options() : nullptr;
     cboTargetFormat.setText(options ? options->cboTargetFormat.Text() : ProgramOptions.g_sDefaultTargetFormat);
 }
 
@@ -281,10 +296,10 @@ void ToolWindowFrame::lblOpenDestinationDestinationFolder_Click() {
     }
     const QString question = QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist.") +
                              QString(44, u' ') + QStringLiteral("\r\n\r\nWould you like to create it?");
-    if (MsgBox(question, vbYesNo | vbInformation) != vbYes) return;
+    if (Ask(question, vbYesNo | vbInformation) != vbYes) return;
     const int32_t error = m_services.createPath ? m_services.createPath(folder) : mdlFunctions::CreatePath(folder);
     if (error != 0) {
-        MsgBox(QStringLiteral("The path: ") + folder + QStringLiteral(" cannot be created."), vbOKOnly);
+        Ask(QStringLiteral("The path: ") + folder + QStringLiteral(" cannot be created."), vbOKOnly);
     } else {
         platform::Steps step;
         step([&] { mdlFunctions::SavePathHistory(txtToPath); });
@@ -306,7 +321,7 @@ void ToolWindowFrame::cboFileName_Click() {
 // An empty choice is never made the default: a list without a selection would store "".
 void ToolWindowFrame::saveDefault(bool format, const QString& text) {
     if (text.isEmpty()) return;
-    OptionsDialog* options = settingsWindows().Options();
+    OptionsDialog* options = m_services.settings ? m_services.settings->Options() : nullptr;
     platform::RunSteps([&] {
         if (options) {
             if (format) options->SetDefaultTargetFormat(text);
@@ -331,11 +346,13 @@ void ToolWindowFrame::lblSetAsDefaultFileName_Click() {
 }
 
 void ToolWindowFrame::cmdEditTargetFormat_Click() {
+    SettingsWindows* settings = m_services.settings;
+    if (!settings) return;
     platform::Steps step;
-    step([&] { settingsWindows().ShowAudioFormat(cboTargetFormat.Text()); });
+    step([&] { settings->ShowAudioFormat(cboTargetFormat.Text()); });
     // The Options dialog's list now holds the format chosen (OK) or the default (Exit).
     step([&] {
-        const OptionsDialog* options = settingsWindows().Options();
+        const OptionsDialog* options = settings->Options();
         if (!options) return false;
         cboTargetFormat.setListIndex(options->cboTargetFormat.ListIndex());
         return true;
@@ -343,10 +360,12 @@ void ToolWindowFrame::cmdEditTargetFormat_Click() {
     if (m_config.editSetsDefault) lblSetAsDefaultFormat_Click();
 }
 
-void ToolWindowFrame::lblParameters_Click() { settingsWindows().ShowParameters(2); }
+void ToolWindowFrame::lblParameters_Click() {
+    if (m_services.settings) m_services.settings->ShowParameters(2);
+}
 
 void ToolWindowFrame::lblEventsSettings_Click() {
-    settingsWindows().ShowOptionsPage(kEvents);
+    if (m_services.settings) m_services.settings->ShowOptionsPage(kEvents);
     const tProgramOptions& o = ProgramOptions;
     chkNoticeApp.setValue(BoolToCheckValue(o.g_bNoticeApp));
     chkOpenDestFolder.setValue(BoolToCheckValue(o.g_bOpenDestFolder));
@@ -356,36 +375,27 @@ void ToolWindowFrame::lblEventsSettings_Click() {
 
 // ---- Names and tags -----------------------------------------------------------------------------
 
-QString ToolWindowFrame::Cell(int32_t row, const QString& key) {
-    return cGrid1.Cell(row, cGrid1.ColumnIndex(key)).Text();
-}
-
-QString ToolWindowFrame::BuildDestFileName(int32_t row) {
-    const ToolNames::NameRow r{row, Cell(row, ItemsGrid::kFile), Cell(row, ItemsGrid::kItemName)};
+QString ToolWindowFrame::BuildDestFileName(const JobRow& row) {
+    const ToolNames::NameRow r{row.number, row.file, row.itemName};
     return ToolNames::BuildDestFileName(cboFileName.Text(), r, ToolNames::DestExtension(cboTargetFormat.Text()), now(),
                                         locale);
 }
 
-QString ToolWindowFrame::CreateID3TagsString(const QString& text) {
-    std::optional<OutputNames::TagRow> row;
-    platform::RunSteps([&] {
-        row = OutputNames::TagRow{ToolNames::PathFileName(Cell(g_lCurrentRow, ItemsGrid::kFile)),
-                                  Cell(g_lCurrentRow, ItemsGrid::kItemName), Cell(g_lCurrentRow, ItemsGrid::kRange)};
-    });
-    return OutputNames::ExpandTagText(text, g_lCurrentRow, row, now(), locale);
+QString ToolWindowFrame::CreateID3TagsString(const QString& text, const JobRow& row) {
+    const OutputNames::TagRow tagRow{ToolNames::PathFileName(row.file), row.itemName, row.range};
+    return OutputNames::ExpandTagText(text, row.number, tagRow, now(), locale);
 }
 
-void ToolWindowFrame::SetID3Tags(int32_t row) {
+void ToolWindowFrame::SetID3Tags(const JobRow& row) {
     OutputControl& c = output();
     using Setter = void (OutputControl::*)(const QString&);
-    const std::pair<const QString&, Setter> tags[] = {
-        {ItemsGrid::kTagAlbum, &OutputControl::setTagAlbum},   {ItemsGrid::kTagArtist, &OutputControl::setTagArtist},
-        {ItemsGrid::kTagComment, &OutputControl::setTagComment}, {ItemsGrid::kTagGenre, &OutputControl::setTagGenre},
-        {ItemsGrid::kTagTitle, &OutputControl::setTagTitle},   {ItemsGrid::kTagTrack, &OutputControl::setTagTrack},
-        {ItemsGrid::kTagYear, &OutputControl::setTagYear},
-    };
+    // In the order of the row's tag texts.
+    const Setter setters[] = {&OutputControl::setTagAlbum, &OutputControl::setTagArtist, &OutputControl::setTagComment,
+                              &OutputControl::setTagGenre, &OutputControl::setTagTitle,  &OutputControl::setTagTrack,
+                              &OutputControl::setTagYear};
     platform::Steps step;
-    for (const auto& tag : tags) step([&] { (c.*tag.second)(CreateID3TagsString(Cell(row, tag.first))); });
+    for (qsizetype i = 0; i < qsizetype(std::size(setters)); ++i)
+        step([&] { (c.*setters[i])(CreateID3TagsString(row.tags.value(i), row)); });
 }
 
 void ToolWindowFrame::SetDestination() {
@@ -398,42 +408,6 @@ void ToolWindowFrame::AddLog(const QString& message) {
     txtLog.appendText(mdlFunctions::LogLine(message));
     if (logChanged) logChanged();
 }
-
-void ToolWindowFrame::ItemFailed() {
-    ++m_failedItems;
-    g_bError = true;
-}
-
-QString ToolWindowFrame::FailedText(int32_t failed, int32_t items) {
-    return QString::number(failed) + QStringLiteral(" of ") + QString::number(items) +
-           QStringLiteral(" items failed: see the Log.");
-}
-
-QString ToolWindowFrame::DoneText(int32_t items) const {
-    const QString done = QStringLiteral("Done.");
-    return m_failedItems == 0 ? done : done + u' ' + FailedText(m_failedItems, items);
-}
-
-void ToolWindowFrame::ResetRun() {
-    g_bError = false;
-    m_failedItems = 0;
-    m_lastError.clear();
-    m_written.clear();
-}
-
-namespace {
-QString writtenKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
-}  // namespace
-
-QString ToolWindowFrame::UnwrittenPath(const QString& dest) const {
-    if (!m_written.contains(writtenKey(dest))) return dest;
-    for (int32_t n = 2;; ++n) {
-        const QString numbered = ToolNames::NumberedFileName(dest, n);
-        if (!m_written.contains(writtenKey(numbered)) && !platform::system::fileAttributes(numbered)) return numbered;
-    }
-}
-
-void ToolWindowFrame::Writes(const QString& dest) { m_written.insert(writtenKey(dest)); }
 
 void ToolWindowFrame::caption(const QString& text) {
     m_caption = text;
@@ -449,6 +423,22 @@ void ToolWindowFrame::busy(bool on) {
 void ToolWindowFrame::timer(bool on) {
     m_timerOn = on;
     if (setTimer) setTimer(on);
+}
+
+void ToolWindowFrame::files(int32_t item, int32_t items) {
+    lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(item) + u'/' + QString::number(items));
+}
+
+void ToolWindowFrame::bars(int32_t current, int32_t total) {
+    if (total >= 0) prgTotal.setValue(total);
+    if (current >= 0) prgCurrnet.setValue(current);
+}
+
+void ToolWindowFrame::clearTimeLeft() { lblTimeLeft.setCaption(QStringLiteral("Time Left: 00:00:00")); }
+
+void ToolWindowFrame::ended(const commands::ToolOutcome& outcome, bool throughItems) {
+    setOutcome(outcome);
+    if (throughItems) DoEndEvents();
 }
 
 void ToolWindowFrame::runButtons(bool on) {
@@ -483,37 +473,25 @@ void ToolWindowFrame::CreateSubFolder() {
     });
 }
 
-int32_t ToolWindowFrame::AskOverwrite(const QString& dest) {
-    // Anything there but a folder is in the way, hidden (dot-named) files included.
-    const std::optional<uint32_t> attributes = platform::system::fileAttributes(dest);
-    if (!attributes || (*attributes & platform::system::AttrDirectory)) return 0;
-    AddLog(QStringLiteral("File already exists."));
-    const int32_t answer = MsgBox(QStringLiteral("The file: '") + dest + QStringLiteral("' already exists.\r\n\r\nOverwrite it?"),
-                                  vbYesNoCancel | vbInformation);
-    if (answer == vbNo) return 1;
-    if (answer != vbYes) return 2;
-    AddLog(QStringLiteral("Overwrite it..."));
-    return 0;
-}
-
 void ToolWindowFrame::Balloon(const QString& text) {
     if (m_services.balloon) platform::RunSteps([&] { m_services.balloon(text); });
 }
 
+int32_t ToolWindowFrame::Ask(const QString& text, int32_t buttons, const QString& title) {
+    if (m_services.ask) return m_services.ask(text, buttons, title);
+    return title.isEmpty() ? MsgBox(text, buttons) : MsgBox(text, buttons, title);
+}
+
 QString ToolWindowFrame::LogError(int32_t code, const QString& text) {
-    ItemFailed();
-    const QString e = QStringLiteral("Error: ") + text + u'(' + QString::number(code) + u')';
-    m_lastError = e;
+    const QString e = m_progress.failed(code, text);
     AddLog(e);
     return e;
 }
 
-QString ToolWindowFrame::ProductCaption() { return g_sAppName + u' ' + g_sAppVersion; }
-
 void ToolWindowFrame::cmdConvert_Click() {
     platform::Steps step;
     BeginJobLog();
-    AddLog(m_config.prepareLog + QString::number(cGrid1.Rows()) + QStringLiteral(" tracks."));
+    AddLog(m_config.prepareLog + QString::number(m_rows.size()) + QStringLiteral(" tracks."));
     step([&] { SetDestination(); });
     CreateSubFolder();
     g_lCurrentRow = 1;
@@ -522,142 +500,37 @@ void ToolWindowFrame::cmdConvert_Click() {
     ShowLogPage();
     g_ltmrSces = 1;
     BeforeRun();
-    ConvertTracks();
+    m_rowRun->start(m_rows, RowSetup(), RowHooks());
 }
 
-void ToolWindowFrame::ConvertTracks() {
-    platform::Steps step;
-    const int32_t rows = cGrid1.Rows();
-    step([&] { prgTotal.setMax(rows * 100); });
-    runButtons(false);
-    timer(true);
-    int32_t result = 0;
-    for (int32_t r = g_lCurrentRow; r <= rows; ++r) {
-        g_lCurrentRow = r;
-        busy(true);
-        if (m_config.jobMarks && !RowMarked(r)) continue;
-        result = 2;
-        step.assign(result, [&] { return ConvertTask(g_lCurrentRow); });
-        if (result == 0) return;
-        if (result == 2) {
-            AddLog(QStringLiteral("Aborted."));
-            break;
-        }
-    }
-    runButtons(true);
-    if (m_config.productCaption) {
-        caption(ProductCaption());
-        lblTimeLeft.setCaption(QStringLiteral("Time Left: 00:00:00"));
-    }
-    if (result != 2) {
-        // Every row was handled: converted, failed or skipped.
-        int32_t items = 0;
-        for (int32_t r = 1; r <= rows; ++r)
-            if (!m_config.jobMarks || RowMarked(r)) ++items;
-        const QString end = DoneText(items);
-        Balloon(end);
-        lblCurrentTrack.setCaption(end);
-        if (!m_config.productCaption) caption(end);
-        step([&] { prgTotal.setValue(rows * 100); });
-        step([&] { prgCurrnet.setValue(100); });
-        timer(false);
-        busy(false);
-        m_outcome = g_bError ? commands::ToolOutcome::error(m_lastError) : commands::ToolOutcome::done(QStringLiteral("Done."));
-        DoEndEvents();
-    } else {
-        busy(false);
-        lblCurrentTrack.setCaption(QStringLiteral("Aborted."));
-        caption(QStringLiteral("Aborted."));
-        Balloon(QStringLiteral("Aborted."));
-        m_outcome = commands::ToolOutcome::aborted(QStringLiteral("Aborted."));
-    }
+RowRun::Setup ToolWindowFrame::RowSetup() const {
+    RowRun::Setup setup;
+    setup.startLog = m_config.startLog;
+    setup.productCaption = m_config.productCaption;
+    setup.marksOnly = m_config.jobMarks;
+    setup.locale = locale;
+    return setup;
 }
 
-int32_t ToolWindowFrame::ConvertTask(int32_t row) {
-    platform::Steps step;
-    QString name;
-    step.assign(name, [&] { return BuildDestFileName(row); });
-    const QString dest = UnwrittenPath(DestinationFolder() + name);
-    step([&] { cGrid1.setSelectedRow(row); });
-    step([&] {
-        if (Cell(row, ItemsGrid::kRangeAll) == QLatin1String("1"))
-            g_ltmrItemSecs = int32_t(ItemsGrid::DurationSeconds(Cell(row, ItemsGrid::kTime), locale));
-        else g_ltmrItemSecs = Cell(row, ItemsGrid::kRangeLength).toInt();
-    });
-    g_ltmrCurItemSecs = 0;
-    step([&] { SetID3Tags(row); });
-    QString file;
-    step.assign(file, [&] { return Cell(row, ItemsGrid::kFile); });
-    lblCurrentTrack.setCaption(ToolNames::PathFileName(file));
-    lblFilesToConvert.setCaption(QStringLiteral("Files: ") + QString::number(row) + u'/' + QString::number(cGrid1.Rows()));
-    AddLog(m_config.startLog + lblCurrentTrack.Caption() + QStringLiteral("..."));
-    step([&] { SetSource(row, file); });
-    if (chkOverWrite.Value() != 1)
-        if (const int32_t answer = AskOverwrite(dest); answer != 0) return answer;
-    step([&] {
-        if (Cell(row, ItemsGrid::kRangeAll) == QLatin1String("1")) return;
-        m_control->setRangeStart(Cell(row, ItemsGrid::kRangeStart).toInt());
-        m_control->setRangeLength(Cell(row, ItemsGrid::kRangeLength).toInt());
-    });
-    m_control->setDestFile(dest);
-    Writes(dest);
-    m_control->StartConversion();
-    return 0;
+RowRun::Hooks ToolWindowFrame::RowHooks() {
+    RowRun::Hooks hooks;
+    hooks.destination = [this](const JobRow& row) { return DestinationFolder() + BuildDestFileName(row); };
+    hooks.tags = [this](const JobRow& row) { SetID3Tags(row); };
+    hooks.source = [this](const JobRow& row) { SetSource(row); };
+    hooks.askOverwrite = [this] { return chkOverWrite.Value() != 1; };
+    return hooks;
 }
 
-void ToolWindowFrame::SetSource(int32_t, const QString& file) { m_control->setSourceFile(file); }
-
-bool ToolWindowFrame::RowMarked(int32_t row) const {
-    bool marked = false;
-    platform::RunSteps([&] { marked = cGrid1.cellData(row, cGrid1.ColumnIndex(ItemsGrid::kInc)).icon == ItemsGrid::kMarked; });
-    return marked;
-}
-
-void ToolWindowFrame::cAudioConverter1_Progress(int32_t percent) {
-    if (percent < 1) return;
-    busy(false);
-    prgCurrnet.setValue(percent);
-    prgTotal.setValue((g_lCurrentRow - 1) * 100 + percent);
-    caption(m_config.productCaption ? ProductCaption()
-                                    : ToolNames::ProgressCaption(prgCurrnet.Value(), prgTotal.Value(), prgTotal.Max(), locale));
-    g_ltmrCurItemSecs = int32_t(ToolNames::ConvertedSeconds(percent, g_ltmrItemSecs));
-}
-
-void ToolWindowFrame::cAudioConverter1_Done() {
-    AddLog(QStringLiteral("Done."));
-    lblCurrentTrack.setCaption(QStringLiteral("Done."));
-    g_ltmrUpToItemSecs += g_ltmrItemSecs;
-    ++g_lCurrentRow;
-    ConvertTracks();
-}
-
-void ToolWindowFrame::cAudioConverter1_Error(int32_t code, const QString& text) {
-    const QString e = LogError(code, text);
-    if (!m_config.productCaption) {
-        lblCurrentTrack.setCaption(e);
-        caption(e);
-    }
-    runButtons(true);
-    ++g_lCurrentRow;
-    ConvertTracks();
-    busy(false);
-}
-
-void ToolWindowFrame::cAudioConverter1_Aborted() {
-    runButtons(true);
-    AddLog(QStringLiteral("Aborted."));
-    lblCurrentTrack.setCaption(QStringLiteral("Aborted."));
-    busy(false);
-    if (!m_config.productCaption) caption(lblCurrentTrack.Caption());
-    m_outcome = commands::ToolOutcome::aborted(QStringLiteral("Aborted."));
-}
+void ToolWindowFrame::SetSource(const JobRow& row) { m_control->setSourceFile(row.file); }
 
 void ToolWindowFrame::cmdAbort_Click() {
     if (cmdConvert.Enabled()) return;
-    if (MsgBox(QStringLiteral("Abort operation?") + QString(38, u' '), vbYesNo | vbInformation) != vbYes) return;
-    m_control->AbortConversion();
-    Balloon(QStringLiteral("Aborted."));
-    timer(false);
+    if (!ConfirmAbort()) return;
+    AbortRun();
+}
+
+void ToolWindowFrame::AbortRun() {
+    if (m_rowRun) m_rowRun->abort();
 }
 
 void ToolWindowFrame::Timer1_Timer() {
@@ -673,17 +546,21 @@ void ToolWindowFrame::Timer1_Timer() {
     }
 }
 
-void ToolWindowFrame::DoEndEvents() {
-    platform::Steps step;
-    const FrameServices& s = m_services;
-    if (chkPlaySound.Value() == 1 && s.playSound) step([&] { s.playSound(ProgramOptions.g_sPlayAtEnd); });
-    if (chkOpenDestFolder.Value() == 1 && s.openFolder) step([&] { s.openFolder(DestinationFolder()); });
-    if (chkNoticeApp.Value() == 1 && s.startNotice) step([&] { return s.startNotice(); });
-    step([&] { EndEventBeforeTurnOff(); });
-    if (MayTurnOff() && chkTurnOffComputer.Value() == 1 && s.shutDownAfter) step([&] { s.shutDownAfter(30); });
+void ToolWindowFrame::SetEndEvent(EndEvent event, CheckBox& check, std::function<void()> action) {
+    m_endActions[event] = EndAction{&check, std::move(action)};
 }
 
-FrameServices SystemFrameServices(QWidget* owner, CurrentList& list, TrayBalloon& balloon) {
+void ToolWindowFrame::DoEndEvents() {
+    platform::Steps step;
+    for (const EndEvent event : m_config.endEvents) {
+        const auto it = m_endActions.find(event);
+        if (it == m_endActions.end() || it->second.check->Value() != 1) continue;
+        step([&] { it->second.action(); });
+    }
+}
+
+FrameServices SystemFrameServices(QWidget* owner, CurrentList& list, TrayBalloon& balloon, SettingsWindows* settings,
+                                  std::function<bool()> masteringStarted) {
     FrameServices s;
     s.playSound = [](const QString& file) { platform::system::PlaySoundAsync(file); };
     s.openFolder = [](const QString& folder) { mdlFunctions::ShellOpen(0, folder); };
@@ -694,5 +571,12 @@ FrameServices SystemFrameServices(QWidget* owner, CurrentList& list, TrayBalloon
         return mdlCommDialog::BrowseForFolder(title, start, owner, -1, std::nullopt, -1, 0);
     };
     s.createPath = [](const QString& folder) { return mdlFunctions::CreatePath(folder); };
+    s.yield = [] { QCoreApplication::processEvents(); };
+    s.driveRoot = [](const QString& drive) {
+        cdrom::DriveEntry entry;
+        return cdrom::entryForLetter(drive, &entry) ? cdrom::driveRoot(entry) : QString();
+    };
+    s.masteringStarted = std::move(masteringStarted);
+    s.settings = settings;
     return s;
 }

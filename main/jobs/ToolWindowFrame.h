@@ -14,8 +14,12 @@
 #include "controls/gui/StatusBarModel.h"
 #include "controls/gui/TabModel.h"
 #include "controls/gui/ValueModels.h"
-#include "main/conversion/ConversionControl.h"
 #include "main/core/ToolJob.h"
+#include "main/jobs/ConversionControl.h"
+#include "main/jobs/JobProgress.h"
+#include "main/jobs/JobRow.h"
+#include "main/jobs/JobSink.h"
+#include "main/jobs/RowRun.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -24,11 +28,17 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class CurrentList;
+class SettingsWindows;
 class TrayBalloon;
+
+// The end-of-job actions a job window may take, each behind its check box on the Events page.
+enum class EndEvent { PlaySound, OpenFolder, Notice, Eject, EraseWorkFolder, TurnOff };
 
 // What makes one job window of the family differ in its frame.
 struct ToolFrameConfig {
@@ -71,10 +81,14 @@ struct ToolFrameConfig {
     double tabHeight = 4335;
     double barWidth = 7335;
     double exitLeft = 6480;
+    // The end-of-job actions in the order they run; an action the window has no check box for
+    // is passed over.
+    std::vector<EndEvent> endEvents{EndEvent::PlaySound, EndEvent::OpenFolder, EndEvent::Notice, EndEvent::Eject,
+                                    EndEvent::TurnOff};
 };
 
-// What the frame asks of the world outside its window. The program's window layer fills them
-// with the real services (FrameServices::System in the views); tests put in fakes.
+// What a job window asks of the world outside it. The program's start fills them with the real
+// services (SystemFrameServices); tests put in a recording set.
 struct FrameServices {
     // End-of-job actions, in the order they run.
     std::function<void(const QString& file)> playSound;
@@ -87,9 +101,20 @@ struct FrameServices {
     std::function<QString(const QString& title, const QString& start)> browseForFolder;
     // Creates every missing folder of a path; 0 when done.
     std::function<int32_t(const QString& folder)> createPath;
+    // A question or a message: the answer, as the message box gives it. Unset: the message box.
+    std::function<int32_t(const QString& text, int32_t buttons, const QString& title)> ask;
+    // Lets the message loop run once, while a blocking burn reports.
+    std::function<void()> yield;
+    // The folder a drive's files are seen in ("" for none).
+    std::function<QString(const QString& drive)> driveRoot;
+    // Whether the disc mastering layer has started, which the data CD maker's second engine needs.
+    std::function<bool()> masteringStarted;
+    // The settings dialogs the Settings and Events pages open; none: those links do nothing.
+    SettingsWindows* settings = nullptr;
 };
 
-class ToolWindowFrame {
+// The frame is the sink of its window's runs: it shows what they report and asks their questions.
+class ToolWindowFrame : public JobSink {
 public:
     using Label = controls::gui::LabelModel;
     using CheckBox = controls::gui::CheckBoxModel;
@@ -154,14 +179,26 @@ public:
     bool TimerOn() const { return m_timerOn; }
     bool Running() const { return !cmdConvert.Enabled(); }
 
-    // Job fields.
-    int32_t g_lCurrentRow = 0;
-    bool g_bError = false;
-    int32_t g_ltmrItemSecsTotal = 0;
-    int32_t g_ltmrItemSecs = 0;
-    int32_t g_ltmrCurItemSecs = 0;
-    int32_t g_ltmrUpToItemSecs = 0;
-    int32_t g_ltmrSces = 0;
+    // Where the window's run stands, shared with the run.
+    JobProgress& progress() { return m_progress; }
+    int32_t& g_lCurrentRow = m_progress.row;
+    bool& g_bError = m_progress.error;
+    int32_t& g_ltmrItemSecsTotal = m_progress.itemSecsTotal;
+    int32_t& g_ltmrItemSecs = m_progress.itemSecs;
+    int32_t& g_ltmrCurItemSecs = m_progress.curItemSecs;
+    int32_t& g_ltmrUpToItemSecs = m_progress.upToItemSecs;
+    int32_t& g_ltmrSces = m_progress.secs;
+
+    // The job's rows, typed from the hand-over (or listed by the window itself).
+    const QVector<JobRow>& Rows() const { return m_rows; }
+    void setRows(QVector<JobRow> rows) { m_rows = std::move(rows); }
+    // The run over the rows, on the window's conversion control.
+    RowRun& rowRun() { return *m_rowRun; }
+    // The row run's setup and hooks as the window's configuration sets them up:
+    // its rows named by BuildDestFileName under the destination folder, tagged by SetID3Tags,
+    // their sources given by SetSource, the overwrite question where "Overwrite" is unticked.
+    RowRun::Setup RowSetup() const;
+    RowRun::Hooks RowHooks();
 
     // Loading, the hand-over and closing.
     virtual void Load();
@@ -202,87 +239,96 @@ public:
     void lblEventsSettings_Click();
 
     // Names and tags of a job row.
-    virtual QString BuildDestFileName(int32_t row);
-    virtual QString CreateID3TagsString(const QString& text);
-    virtual void SetID3Tags(int32_t row);
+    virtual QString BuildDestFileName(const JobRow& row);
+    virtual QString CreateID3TagsString(const QString& text, const JobRow& row);
+    virtual void SetID3Tags(const JobRow& row);
     // The destination format and its parameters onto the control, with its log line.
     virtual void SetDestination();
 
-    // The job run.
+    // The job run: the frame's steps before the rows, then the row run.
     virtual void cmdConvert_Click();
-    virtual void ConvertTracks();
-    // 0 started, 1 skipped, 2 cancelled.
-    int32_t ConvertTask(int32_t row);
-    virtual void cAudioConverter1_Progress(int32_t percent);
-    virtual void cAudioConverter1_Done();
-    virtual void cAudioConverter1_Error(int32_t code, const QString& text);
-    virtual void cAudioConverter1_Aborted();
     virtual void cmdAbort_Click();
     void Timer1_Timer();
-    virtual void DoEndEvents();
-    // Whether the job row carries the mark.
-    bool RowMarked(int32_t row) const;
-
+    // The end-of-job actions of the window's configuration, in its order, each where its check
+    // box is ticked; "Turn off computer" only after a run without an error.
+    void DoEndEvents();
     // Appends a job log line.
     void AddLog(const QString& message);
-    QString Cell(int32_t row, const QString& key);
 
     // How a run that went through its items ends. A failed item is counted and marks the run as
     // erred, so that its end does not turn the computer off.
-    void ItemFailed();
-    int32_t FailedItems() const { return m_failedItems; }
-    // "Done." when no item of the run failed, else how many of its `items` did:
-    // "Done. 3 of 3 items failed: see the Log."
-    QString DoneText(int32_t items) const;
-    // "3 of 3 items failed: see the Log."
-    static QString FailedText(int32_t failed, int32_t items);
+    void ItemFailed() { m_progress.itemFailed(); }
+    int32_t FailedItems() const { return m_progress.failedItems; }
+    QString DoneText(int32_t items) const { return m_progress.doneText(items); }
+    static QString FailedText(int32_t failed, int32_t items) { return JobProgress::failedText(failed, items); }
     // Whether the end of the run may turn the computer off: no error was reported in it.
-    bool MayTurnOff() const { return !g_bError; }
+    bool MayTurnOff() const { return !m_progress.error; }
+
+    // A question or message of this window, through the services: the answer.
+    int32_t Ask(const QString& text, int32_t buttons, const QString& title = QString());
+    // "Abort operation?": true when the user says Yes.
+    bool ConfirmAbort() { return ::ConfirmAbort(*this); }
+    // The error line of a control's error: "Error: text(code)"; a burner's reads "Error:text(code)".
+    static QString ErrorLine(int32_t code, const QString& text, bool burner = false) {
+        return JobProgress::errorLine(code, text, burner);
+    }
+
+    // The sink of the window's runs.
+    void log(const QString& line) override { AddLog(line); }
+    void current(const QString& text) override { lblCurrentTrack.setCaption(text); }
+    void caption(const QString& text) override;
+    void files(int32_t item, int32_t items) override;
+    void bars(int32_t current, int32_t total) override;
+    void totalMax(int32_t max) override { prgTotal.setMax(max); }
+    void clearTimeLeft() override;
+    void idle(bool on) override { runButtons(on); }
+    void busy(bool on) override;
+    void timer(bool on) override;
+    void rowStarted(int32_t row) override { cGrid1.setSelectedRow(row); }
+    int32_t ask(const QString& text, int32_t buttons, const QString& title = QString()) override {
+        return Ask(text, buttons, title);
+    }
+    void balloon(const QString& text) override { Balloon(text); }
+    // Sets the window's outcome; after a run through its items, the end-of-job actions.
+    void ended(const commands::ToolOutcome& outcome, bool throughItems) override;
 
 protected:
     // A link label's caption and tool tip.
     static void setLink(Label& link, const char* caption, const char* tip);
     // Hands a row's source to the control (its file; the ripper's track).
-    virtual void SetSource(int32_t row, const QString& file);
+    virtual void SetSource(const JobRow& row);
     // The window's own last steps before a run's first row starts.
     virtual void BeforeRun() {}
-    // The window's own end-of-job step before "Turn off computer".
-    virtual void EndEventBeforeTurnOff() {}
+    // Stops the window's run once the abort question was answered Yes: the row run's row.
+    virtual void AbortRun();
 
-    void caption(const QString& text);
-    void busy(bool on);
-    void timer(bool on);
+    // Puts an end-of-job action behind its check box: `action` runs where the box is ticked and
+    // the window's configuration lists the action. Replaces what was set for it before.
+    void SetEndEvent(EndEvent event, CheckBox& check, std::function<void()> action);
+
     void loadPathHistory();
     void runButtons(bool on);
+    // The one place a window's outcome is set: how its last job ended.
     void setOutcome(const commands::ToolOutcome& outcome) { m_outcome = outcome; }
     // The error line of the job's last error.
-    const QString& lastError() const { return m_lastError; }
+    const QString& lastError() const { return m_progress.lastError; }
     // What every job start does first: an empty line after an earlier job's lines, and the
     // destination put first in the path history.
     void BeginJobLog();
     // An empty line after an earlier run's lines.
     void SeparateRunLog();
     // What every run starts from: no error, no failed item, no output written.
-    void ResetRun();
-    // Where a row of this run writes `dest`: there, or, when this run has written that file
-    // already, at the first numbered form of it ("song (2).mp3", "song (3).mp3", ...) that this
-    // run has not written and that is not on the disc. Two rows never write one file.
-    QString UnwrittenPath(const QString& dest) const;
-    // Notes that this run writes `dest`.
-    void Writes(const QString& dest);
+    void ResetRun() { m_progress.reset(); }
     // The Log page to the front, by its key.
     void ShowLogPage();
     // The sub-folder of a ticked "Under a new directory name:", with every missing folder above it.
     void CreateSubFolder();
-    // The question for a destination that is already there (a folder of that name does not count):
-    // 0 go on (no file, or Yes), 1 No, 2 Cancel. Logs "File already exists." and "Overwrite it...".
-    int32_t AskOverwrite(const QString& dest);
+    // The question for a destination that is already there: 0 go on, 1 No, 2 Cancel.
+    int32_t AskOverwrite(const QString& dest) { return ::AskOverwrite(*this, dest); }
     // The main window's tray balloon.
     void Balloon(const QString& text);
-    // "Error: " text "(" code ")", logged; g_bError set.
+    // "Error: " text "(" code ")", logged; the item failed.
     QString LogError(int32_t code, const QString& text);
-    // The product name, a blank and the short version.
-    static QString ProductCaption();
 
 private:
     void selectDefaultFileName();
@@ -295,16 +341,23 @@ private:
     QString m_caption;
     bool m_busy = false;
     bool m_timerOn = false;
-    QString m_lastError;
-    int32_t m_failedItems = 0;
-    QSet<QString> m_written;  // the outputs of this run, as absolute paths
+    JobProgress m_progress;
+    QVector<JobRow> m_rows;
+    std::unique_ptr<RowRun> m_rowRun;
     commands::ToolOutcome m_outcome;
+    struct EndAction {
+        CheckBox* check = nullptr;
+        std::function<void()> action;
+    };
+    std::map<EndEvent, EndAction> m_endActions;
 };
 
 // The Audio Converter's frame: "Audio Converter", "replace2", 8175x7530 twips, "Converter        ".
 ToolFrameConfig ConverterConfig();
 
 // The real services: the platform's sound, the shell, the external program of the settings over
-// the open list's items grid, the turn-off countdown, the tray balloon, the folder picker over
-// `owner`.
-FrameServices SystemFrameServices(QWidget* owner, CurrentList& list, TrayBalloon& balloon);
+// the open list's items grid, the turn-off countdown, the tray balloon, the folder picker and the
+// message box over `owner`, the message loop, the drives' folders; the settings dialogs and the
+// mastering layer's start as the program's start gives them.
+FrameServices SystemFrameServices(QWidget* owner, CurrentList& list, TrayBalloon& balloon,
+                                  SettingsWindows* settings = nullptr, std::function<bool()> masteringStarted = {});

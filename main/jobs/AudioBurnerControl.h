@@ -84,6 +84,10 @@ public:
 
     // "7056 KB/s (40x)".
     static QString SpeedText(int32_t kbPerSecond);
+    // Fills a speed list with `count` speeds (`speed(i)` in KB/s, i from 1) and "Max." last, which
+    // it chooses; `data` gets each entry's speed. A speed that cannot be read is left out.
+    static void FillSpeeds(ComboBox& list, std::vector<int32_t>& data, int32_t count,
+                           const std::function<int32_t(int32_t)>& speed);
     // The capacity in whole minutes (capacity / 153535 / 60, halves to even); nothing outside
     // the 16-bit range.
     static std::optional<int16_t> CapacityMinutes(int64_t capacity);

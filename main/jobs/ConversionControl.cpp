@@ -1,4 +1,4 @@
-#include "main/conversion/ConversionControl.h"
+#include "main/jobs/ConversionControl.h"
 
 #include "controls/converter/cAudioConverter.h"
 #include "controls/joiner/cAudioJoin.h"

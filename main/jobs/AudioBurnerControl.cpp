@@ -1,4 +1,4 @@
-#include "main/cd/AudioBurnerControl.h"
+#include "main/jobs/AudioBurnerControl.h"
 
 #include "controls/burner/cAudioBurner.h"
 #include "platform/Steps.h"
@@ -80,22 +80,27 @@ QString RecorderChoice::SpeedText(int32_t kbPerSecond) {
     return QString::number(kbPerSecond) + QStringLiteral(" KB/s (") + QString::number(kbPerSecond / 176) + QStringLiteral("x)");
 }
 
-void RecorderChoice::ListDriveSpeeds() {
+void RecorderChoice::FillSpeeds(ComboBox& list, std::vector<int32_t>& data, int32_t count,
+                                const std::function<int32_t(int32_t)>& speed) {
     platform::Steps step;
-    QString letter = Letter();
-    int32_t count = 0;
-    step.assign(count, [&] { return m_burner.SpeedCount(letter); });
-    cboSpeed.Clear();
-    m_speedData.clear();
+    list.Clear();
+    data.clear();
     for (int32_t i = 1; i <= count; ++i)
         step([&] {
-            const int32_t v = m_burner.SpeedValue(i);
-            cboSpeed.AddItem(SpeedText(v));
-            m_speedData.push_back(v);
+            const int32_t v = speed(i);
+            list.AddItem(SpeedText(v));
+            data.push_back(v);
         });
-    cboSpeed.AddItem(QStringLiteral("Max."));
-    m_speedData.push_back(kMaxSpeed);
-    cboSpeed.setListIndex(cboSpeed.ListCount() - 1);
+    list.AddItem(QStringLiteral("Max."));
+    data.push_back(kMaxSpeed);
+    list.setListIndex(list.ListCount() - 1);
+}
+
+void RecorderChoice::ListDriveSpeeds() {
+    QString letter = Letter();
+    int32_t count = 0;
+    platform::Steps().assign(count, [&] { return m_burner.SpeedCount(letter); });
+    FillSpeeds(cboSpeed, m_speedData, count, [this](int32_t i) { return m_burner.SpeedValue(i); });
 }
 
 int32_t RecorderChoice::Speed() const {

@@ -4,8 +4,8 @@
 // this view with its own ToolFrameConfig; it adds its own controls to settingsPage().
 #pragma once
 
-#include "main/conversion/ToolWindowFrame.h"
-#include "main/conversion/ToolWindowServices.h"
+#include "main/jobs/ToolWindowFrame.h"
+#include "main/jobs/ToolWindowServices.h"
 #include "main/core/CommandRegistry.h"
 #include "main/core/ToolJob.h"
 #include "platform/ui/widgets/Forms.h"
@@ -26,6 +26,51 @@ class cTabControl;
 class cImageList;
 }  // namespace controls::gui
 
+// Where a kind of job window has the output controls on its settings page, in twips. A piece
+// whose left is kNone is not built.
+struct OutputPlaces {
+    static constexpr double kNone = -1;
+    // A line with a caption, its "Set as default" link and at its right a picture and a link; a
+    // drop-down list below, a button at the list's right.
+    struct ListRow {
+        double captionLeft = kNone, top = 0, defaultLeft = kNone, iconLeft = kNone, linkLeft = kNone;
+        double listLeft = kNone, listTop = 0, listWidth = 0;
+        double buttonLeft = kNone, buttonTop = 0, buttonWidth = 0;
+    };
+    // "Audio Format:", its list and "Edit".
+    ListRow format;
+    // "Destination:", the open folder picture and "Open destination folder", the list and "...".
+    ListRow destination;
+    // "Under a new directory name:" and the name's box.
+    struct SubFolderRow {
+        double checkLeft = kNone, top = 0, checkWidth = 0;
+        double boxLeft = 0, boxTop = 0, boxWidth = 0;
+    } subFolder;
+    // "File Name Format:", the parameters' picture and link, and the list.
+    ListRow fileName;
+    // "Overwrite existing files".
+    struct OverwriteRow {
+        double left = kNone, top = 0;
+    } overwrite;
+    // Where the controls end: a window adds its own below.
+    double bottom = 0;
+};
+
+// The job frame's output controls for `config`, one below the other from its settingsTop. A
+// window wider than the Audio Converter gives its growth to the lists and moves what stands at
+// their right.
+OutputPlaces JobFramePlaces(const ToolFrameConfig& config);
+// The job frame's file-name row at `top`, `growth` twips wider than the Audio Converter's.
+OutputPlaces::ListRow JobFrameFileNameRow(double top, double growth);
+
+// The places of the frame's pieces that differ between kinds of job windows.
+struct FramePlaces {
+    // The settings page's output controls, when the frame builds the page (standardSettingsPage).
+    OutputPlaces output;
+    // The top of "Events Options..." on the events page.
+    double eventsLinkTop = 1860;
+};
+
 class frmToolFrame : public QDialog {
     Q_OBJECT
 public:
@@ -34,7 +79,9 @@ public:
         const ToolFrameConfig&, controls::gui::TabModel&, controls::gui::StatusBarModel&, controls::gui::RangeModel&,
         controls::gui::RangeModel&, QWidget* owner)>;
 
+    // The frame's places for `config` (JobFramePlaces).
     frmToolFrame(const ToolFrameConfig& config, LogicFactory factory);
+    frmToolFrame(const ToolFrameConfig& config, LogicFactory factory, const FramePlaces& places);
     // The Audio Converter's logic over the real conversion control and the system's services.
     frmToolFrame(const ToolFrameConfig& config, const ToolWindowServices& services);
     ~frmToolFrame() override;
@@ -47,7 +94,7 @@ public:
     // Where the frame's controls on the Settings page end (twips): a window adds its own below.
     double settingsBottom() const { return m_settingsBottom; }
     // How much wider (twips) the Settings page is than the Audio Converter's.
-    double settingsGrowth() const { return m_logic->config().barWidth - 7335; }
+    double settingsGrowth() const;
 
     // Runs once the window has closed, with how its work ended.
     std::function<void(const commands::ToolOutcome&)> closed;
@@ -56,10 +103,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void reject() override;
+    // Builds on the settings page those of the output controls that `places` places, bound to the
+    // frame's logic; the controls go down the page in the order they stand.
+    void buildOutputControls(const OutputPlaces& places);
 
 private:
-    void buildSettingsPage(QWidget* page);
-    void buildEventsPage(QWidget* page);
+    void buildEventsPage(QWidget* page, double linkTop);
 
     controls::gui::cTabControl* m_tabs;
     controls::gui::cStatusBar* m_status;
@@ -74,7 +123,7 @@ private:
 
 // The system's services for a job window over `owner`, with the main window's open list and balloon.
 inline FrameServices SystemFrameServices(QWidget* owner, const ToolWindowServices& services) {
-    return SystemFrameServices(owner, services.list, services.balloon);
+    return SystemFrameServices(owner, services.list, services.balloon, &services.settings, services.masteringStarted);
 }
 
 // A job window's logic over its real control (made by `makeControl`) and the system's services.
@@ -96,10 +145,6 @@ frmToolFrame::LogicFactory RealLogic(const ToolWindowServices& services) {
         return std::make_unique<Logic>(c, t, s, a, b, SystemFrameServices(owner, services));
     };
 }
-
-// The picture beside "Open destination folder" (imgOpenDestFolder) on `page`: the open folder of
-// the main window's menu images, not yet placed.
-QLabel* OpenFolderIcon(QWidget* page);
 
 // The owner of a job window: the modal window that opened it, else the main window.
 QWidget* ToolWindowOwner(OwnerWindow& main);

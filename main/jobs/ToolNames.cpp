@@ -1,5 +1,6 @@
-#include "main/conversion/ToolNames.h"
+#include "main/jobs/ToolNames.h"
 
+#include "main/core/EditionProfile.h"
 #include "main/lists/ItemsGrid.h"
 
 #include <QStringList>
@@ -124,3 +125,5 @@ QString TimeLeftText(int64_t seconds, const QLocale& locale) {
 }
 
 }  // namespace ToolNames
+
+QString ToolNames::ProductCaption() { return g_sAppName + u' ' + g_sAppVersion; }

@@ -1,4 +1,4 @@
-#include "main/cd/CDToolFrame.h"
+#include "main/jobs/CDToolFrame.h"
 
 #include "main/lists/OutputNames.h"
 #include "platform/Steps.h"
@@ -38,6 +38,8 @@ ToolFrameConfig DataBurnerConfig() {
     c.prepareLog = QStringLiteral("Preparing to burn: ");
     c.defaultFileName = false;
     c.editSetsDefault = false;
+    c.endEvents = {EndEvent::PlaySound, EndEvent::EraseWorkFolder, EndEvent::Eject, EndEvent::OpenFolder,
+                   EndEvent::Notice, EndEvent::TurnOff};
     return c;
 }
 
@@ -69,6 +71,8 @@ ToolFrameConfig DuplicatorConfig() {
     c.targetFormat = false;
     c.fileNameList = false;
     c.overwrite = false;
+    // The copy's tracks are on the new disc: there is no folder to open.
+    c.endEvents = {EndEvent::PlaySound, EndEvent::Notice, EndEvent::Eject, EndEvent::TurnOff};
     return c;
 }
 
@@ -77,12 +81,11 @@ CDToolFrame::CDToolFrame(ToolFrameConfig config, controls::gui::TabModel& tabs, 
                          std::unique_ptr<ConversionControl> control, FrameServices services)
     : ToolWindowFrame(std::move(config), tabs, status, total, current, std::move(control), std::move(services)) {
     chkOpenCDdrive.setValue(1);
+    SetEndEvent(EndEvent::Eject, chkOpenCDdrive, [this] {
+        if (ejectDisc) ejectDisc();
+    });
 }
 
-void CDToolFrame::EndEventBeforeTurnOff() {
-    if (chkOpenCDdrive.Value() == 1 && ejectDisc) platform::RunSteps([&] { ejectDisc(); });
-}
-
-QString CDToolFrame::CreateID3TagsString(const QString& text) {
-    return OutputNames::ExpandTagText(text, g_lCurrentRow, std::nullopt, now(), locale);
+QString CDToolFrame::CreateID3TagsString(const QString& text, const JobRow& row) {
+    return OutputNames::ExpandTagText(text, row.number, std::nullopt, now(), locale);
 }

@@ -1,6 +1,6 @@
 // What the job windows compute without a control: output file names, the destination path, tag
 // texts, the progress caption and the "Time Left" arithmetic, with the clock and locale pinned.
-#include "main/conversion/ToolNames.h"
+#include "main/jobs/ToolNames.h"
 #include "main/conversion/SplitterWindow.h"
 #include "main/core/EditionProfile.h"
 #include "main/lists/OutputNames.h"

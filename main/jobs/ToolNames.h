@@ -69,6 +69,9 @@ QString DestinationFolder(const QString& destination, const QString& subFolder);
 // The caption while a row converts: "Converting... [ 50% / 16.6666666666667% ]"; the second
 // figure is the whole job's share in percent, at most 15 significant digits.
 QString ProgressCaption(int32_t currentPercent, int32_t totalValue, int32_t totalMax, const QLocale& locale);
+// The caption of the windows that show the product while they run: its name, a blank and its
+// short version.
+QString ProductCaption();
 // Whole numbers from fractions: to the nearest, halves to the even neighbour.
 int64_t RoundHalfEven(double value);
 // The seconds of a row converted so far at `percent` of its `rowSeconds`.

@@ -1,4 +1,4 @@
-#include "main/conversion/DestinationFormat.h"
+#include "main/jobs/DestinationFormat.h"
 
 namespace DestinationFormat {
 

@@ -10,7 +10,7 @@
 // ToolWindowFrame, over ToolNames and DestinationFormat.
 #pragma once
 
-#include "main/conversion/ToolWindowFrame.h"
+#include "main/jobs/ToolWindowFrame.h"
 
 #include <functional>
 
@@ -45,9 +45,5 @@ public:
 
     // The CD tools' tag texts take no placeholders of the row: "[SOURCE_NAME]", "[ITEM_NAME]" and
     // "[RANGE]" stay as typed.
-    QString CreateID3TagsString(const QString& text) override;
-
-protected:
-    // "Eject the CD door", between "Execute external program" and "Turn off computer".
-    void EndEventBeforeTurnOff() override;
+    QString CreateID3TagsString(const QString& text, const JobRow& row) override;
 };
