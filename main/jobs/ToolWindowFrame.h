@@ -1,9 +1,11 @@
 // The logic of the job windows' shared frame: the title strip, the two progress bars, the tab
 // pages "Settings", "Events" and "Log", the hidden job grid, the destination, sub-folder, format
-// and file-name controls with their "Set as default" links, the end-of-job events, the row-by-row
-// job run over a conversion control, and loading and closing. The Audio Converter is this frame
-// as it is; the other job windows take it with their own ToolFrameConfig and override the steps
-// that differ (the file name, the tags, the destination, the job start).
+// and file-name controls with their "Set as default" links, the end-of-job events, the job's
+// typed rows, and loading and closing. It is the sink of the window's runs (RowRun, SplitRun,
+// JoinRun, AudioBurnRun) and holds each step they share once: the questions, the balloon, the
+// Log page, the end-of-job actions and the outcome. The Audio Converter is this frame as it is;
+// the other job windows take it with their own ToolFrameConfig and override the steps that differ
+// (the file name, the tags, the source, the destination, the job start).
 //
 // No widgets: the view (frmToolFrame) builds the controls from the config, binds them to the
 // models here and forwards their events to the handlers below.
