@@ -35,6 +35,7 @@
 #include "main/lists/widgets/frmItem.h"
 #include "main/lists/widgets/frmStat.h"
 #include "main/mainwindow/widgets/frmMain.h"
+#include "main/settings/SettingsWindows.h"
 #include "main/settings/widgets/SettingsViews.h"
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
@@ -524,7 +525,7 @@ const QList<ProgramWindow>& ProgramWindows() {
                          }),
         form<frmMicRecorder>("frmMicRecorder", g_frmMicRecorder),
         form<frmMP3TagsEditor>("frmMP3TagsEditor", g_frmMP3TagsEditor),
-        overSampleList<frmItem>("frmItem", g_frmItem, [](SampleList& list) { return new frmItem(list); }, {}),
+        overSampleList<frmItem>("frmItem", g_frmItem, [](SampleList& list) { return new frmItem(list, forwardingSettingsWindows()); }, {}),
         overSampleList<frmDirProperties>(
             "frmDirProperties", g_frmDirProperties, [](SampleList& list) { return new frmDirProperties(list, list); },
             [](frmDirProperties* w) { w->logic().ShowNode(sampleList().list); }),

@@ -45,14 +45,16 @@ std::function<void(const QString&)> g_statusObserver;
 }  // namespace
 
 void RegisterWindows(MainWindowServices& main) {
+    SettingsWindows& settings = forwardingSettingsWindows();
+    RegisterMainWindow(settings);
     installSettingsViews(main, main);
     installTurnOffWindow(main);
     registerMicRecorder(main, main);
     registerMP3TagsEditor(main);
-    InstallPropertiesWindows(main, main);
-    RegisterSayoraWindow(main, main);
+    InstallPropertiesWindows(main, main, settings);
+    RegisterSayoraWindow(main, main, settings);
     RegisterAudioEditorProc(main);
-    const ToolWindowServices tools(main, forwardingSettingsWindows(), [] { return burner::StartMastering(); });
+    const ToolWindowServices tools(main, settings, [] { return burner::StartMastering(); });
     RegisterConverter(tools);
     RegisterSplitter(tools);
     RegisterJoiner(tools);

@@ -56,9 +56,9 @@ QTime TimeOfDuration(const QString& text) {
 
 // ---- The dialog ------------------------------------------------------------------------------
 
-ItemWindow::ItemWindow(CurrentList& list, controls::gui::TabModel& tabs, TimePickModel& dtStartAfter,
-                       TimePickModel& dtUntil)
-    : m_list(list), m_tabs(tabs), m_start(dtStartAfter), m_until(dtUntil) {
+ItemWindow::ItemWindow(CurrentList& list, SettingsWindows& settings, controls::gui::TabModel& tabs,
+                       TimePickModel& dtStartAfter, TimePickModel& dtUntil)
+    : m_list(list), m_settings(settings), m_tabs(tabs), m_start(dtStartAfter), m_until(dtUntil) {
     lblTitle.setCaption(QStringLiteral("Item Properties"));
     ptnAllFile.setValue(true);
     // The two options are one group: choosing one clears the other.
@@ -295,6 +295,6 @@ void ItemWindow::lblFileName_Click() {
 
 void ItemWindow::lblPath_Click() { mdlFunctions::ShellOpen(0, lblPath.Caption()); }
 
-void ItemWindow::lblDefaultID3Tags_Click() { settingsWindows().ShowOptionsPage(QStringLiteral("ID3 Tags")); }
+void ItemWindow::lblDefaultID3Tags_Click() { m_settings.ShowOptionsPage(QStringLiteral("ID3 Tags")); }
 
-void ItemWindow::lblID3TagParameters_Click() { settingsWindows().ShowParameters(1); }
+void ItemWindow::lblID3TagParameters_Click() { m_settings.ShowParameters(1); }

@@ -19,6 +19,7 @@
 
 class CurrentList;
 class QWidget;
+class SettingsWindows;
 class cAudioConverter;
 
 namespace controls::gui {
@@ -53,9 +54,10 @@ QTime TimeOfDuration(const QString& text);
 
 class ItemWindow {
 public:
-    // The rows are those of `list`'s items grid. The tab strip (cTabControl1) and the two time
-    // pickers (dtStartAfter, dtUntil) are the view's.
-    ItemWindow(CurrentList& list, controls::gui::TabModel& tabs, controls::gui::TimePickModel& dtStartAfter,
+    // The rows are those of `list`'s items grid; `settings` opens the Options dialog and the
+    // placeholder help. The tab strip (cTabControl1) and the two time pickers (dtStartAfter,
+    // dtUntil) are the view's.
+    ItemWindow(CurrentList& list, SettingsWindows& settings, controls::gui::TabModel& tabs, controls::gui::TimePickModel& dtStartAfter,
                controls::gui::TimePickModel& dtUntil);
     ~ItemWindow();
     ItemWindow(const ItemWindow&) = delete;
@@ -139,6 +141,7 @@ private:
     QList<std::pair<TextBox*, QString>> tagBoxes();
 
     CurrentList& m_list;
+    SettingsWindows& m_settings;
     controls::gui::TabModel& m_tabs;
     controls::gui::TimePickModel& m_start;
     controls::gui::TimePickModel& m_until;

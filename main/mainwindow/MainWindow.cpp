@@ -67,7 +67,7 @@ void startVolumeControl() {
 
 }  // namespace
 
-MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view)
+MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view, SettingsWindows& settings)
     : cGrid1(c.cGrid1),
       cGridInfo(c.cGridInfo),
       cTreeView1(c.cTreeView1),
@@ -77,7 +77,8 @@ MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view)
       tlbrTop(c.tlbrTop),
       tlbrProjects(c.tlbrProjects),
       tlbrList(c.tlbrList),
-      m_view(view) {
+      m_view(view),
+      m_settings(settings) {
     auto lists = std::make_unique<MainWindowItemsLists>(c.cGrid1, c.cGridInfo, c.cTreeView1, cPlayer1, *this,
                                                        [this] { listsChanged(); });
     m_itemsLists = lists.get();
@@ -427,7 +428,7 @@ bool MainWindow::runWindowCommand(const QString& key, int32_t index, bool& known
     if (key == QLatin1String("General") || key == QLatin1String("Events") || key == QLatin1String("View") ||
         key == QLatin1String("ID3 Tags") || key == QLatin1String("Advanced")) {
         step([&] { leaveTopmost(); });
-        step([&] { settingsWindows().ShowOptionsPage(key); });
+        step([&] { m_settings.ShowOptionsPage(key); });
         return true;
     }
     if (key == QLatin1String("HelpTopic")) {

@@ -21,6 +21,7 @@
 
 class ItemsLists;
 class MainWindowItemsLists;
+class SettingsWindows;
 namespace platform {
 class Steps;
 }
@@ -131,7 +132,8 @@ struct MainWindowControls {
 class MainWindow : public QObject, public MainWindowServices {
     Q_OBJECT
 public:
-    MainWindow(const MainWindowControls& controls, MainWindowView& view);
+    // `settings`: the settings dialogs that the option commands open.
+    MainWindow(const MainWindowControls& controls, MainWindowView& view, SettingsWindows& settings);
     ~MainWindow() override;
 
     // The items lists.
@@ -291,6 +293,7 @@ private:
     controls::gui::ToolbarModel& tlbrProjects;
     controls::gui::ToolbarModel& tlbrList;
     MainWindowView& m_view;
+    SettingsWindows& m_settings;
     std::unique_ptr<MainWindowLists> m_lists;
     MainWindowItemsLists* m_itemsLists = nullptr;
     std::unique_ptr<MainWindowPlayer> m_player;

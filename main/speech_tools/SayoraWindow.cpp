@@ -26,8 +26,9 @@ namespace {
 const QString kSection = QStringLiteral("TTS");
 }
 
-SayoraWindow::SayoraWindow(controls::gui::RangeModel& volume, controls::gui::RangeModel& rate, CurrentList& list)
-    : sldVolume(volume), sldRate(rate), m_list(list) {
+SayoraWindow::SayoraWindow(controls::gui::RangeModel& volume, controls::gui::RangeModel& rate, CurrentList& list,
+                           SettingsWindows& settings)
+    : sldVolume(volume), sldRate(rate), m_list(list), m_settings(settings) {
     lblTitle.setCaption(QStringLiteral("Text To Speech"));
     lblTitle.setForeColor(0xFFFFFF);
     lblValumeVal.setCaption(QStringLiteral("50"));
@@ -120,7 +121,7 @@ void SayoraWindow::Unload() {
 
 void SayoraWindow::followDefaultTargetFormat() {
     // The default target format of the Options dialog (its list holds the same entries).
-    if (OptionsDialog* options = settingsWindows().Options()) cboTargetFormat.setListIndex(options->cboTargetFormat.ListIndex());
+    if (OptionsDialog* options = m_settings.Options()) cboTargetFormat.setListIndex(options->cboTargetFormat.ListIndex());
     else cboTargetFormat.setText(ProgramOptions.g_sDefaultTargetFormat);
 }
 
@@ -226,7 +227,7 @@ void SayoraWindow::cmdSaveAs_Click() {
 void SayoraWindow::cmdEditTargetFormat_Click() {
     // The Audio Format dialog on the chosen format's page; afterwards, however it was closed,
     // the list shows the default format again.
-    settingsWindows().ShowAudioFormat(cboTargetFormat.Text());
+    m_settings.ShowAudioFormat(cboTargetFormat.Text());
     followDefaultTargetFormat();
 }
 
@@ -236,4 +237,4 @@ void SayoraWindow::lblClearText_Click() {
         txtSpeak.setText(QString());
 }
 
-void SayoraWindow::lblID3Tags_Click() { settingsWindows().ShowOptionsPage(QStringLiteral("ID3 Tags")); }
+void SayoraWindow::lblID3Tags_Click() { m_settings.ShowOptionsPage(QStringLiteral("ID3 Tags")); }

@@ -19,12 +19,15 @@
 #include <functional>
 
 class QWidget;
+class SettingsWindows;
 
 class SayoraWindow {
 public:
     // `volume` and `rate`: the two sliders (sldVolume 0 to 100, sldRate from -10); `list`: the
-    // open items list that "Add to Items List" adds to.
-    SayoraWindow(controls::gui::RangeModel& volume, controls::gui::RangeModel& rate, CurrentList& list);
+    // open items list that "Add to Items List" adds to; `settings`: the Options and Audio Format
+    // dialogs that its destination format follows and its links open.
+    SayoraWindow(controls::gui::RangeModel& volume, controls::gui::RangeModel& rate, CurrentList& list,
+                 SettingsWindows& settings);
     ~SayoraWindow();
     SayoraWindow(const SayoraWindow&) = delete;
     SayoraWindow& operator=(const SayoraWindow&) = delete;
@@ -90,6 +93,7 @@ private:
     void textChanged();
 
     CurrentList& m_list;
+    SettingsWindows& m_settings;
     QVector<int32_t> m_formatNumbers;
     bool m_savingSpeech = false;
     bool m_closeAsked = false;

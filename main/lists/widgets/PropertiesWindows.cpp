@@ -8,8 +8,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-void InstallPropertiesWindows(ListsHost& host, CurrentList& list) {
-    g_frmItem.setFactory([&list] { return new frmItem(list); });
+void InstallPropertiesWindows(ListsHost& host, CurrentList& list, SettingsWindows& settings) {
+    g_frmItem.setFactory([&list, &settings] { return new frmItem(list, settings); });
     g_frmDirProperties.setFactory([&list, &host] { return new frmDirProperties(list, host); });
     // Shown modally, centred on the main window; the dialog works on the grid's selected row.
     commands::ToolWindow item;

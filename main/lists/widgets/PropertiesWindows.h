@@ -5,7 +5,8 @@
 
 class CurrentList;
 class ListsHost;
+class SettingsWindows;
 
 // The dialogs work on `list`'s items grid and lists tree; they show over `host`'s window and read
-// the list summary from its status bar.
-void InstallPropertiesWindows(ListsHost& host, CurrentList& list);
+// the list summary from its status bar. The Item Properties window's links open `settings`.
+void InstallPropertiesWindows(ListsHost& host, CurrentList& list, SettingsWindows& settings);

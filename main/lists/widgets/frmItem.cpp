@@ -29,7 +29,7 @@ constexpr double kValueLeft = 1680, kValueWidth = 4560;
 
 }  // namespace
 
-frmItem::frmItem(CurrentList& list) {
+frmItem::frmItem(CurrentList& list, SettingsWindows& settings) {
     setWindowTitle(QStringLiteral("Item Properties"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -45,7 +45,7 @@ frmItem::frmItem(CurrentList& list) {
     m_tabs->setImageList(m_images);
     m_start = new controls::gui::cDateTimePick(this);
     m_until = new controls::gui::cDateTimePick(this);
-    m_logic = std::make_unique<ItemWindow>(list, *m_tabs, *m_start, *m_until);
+    m_logic = std::make_unique<ItemWindow>(list, settings, *m_tabs, *m_start, *m_until);
     ItemWindow& l = *m_logic;
     l.window = this;
     bind(static_cast<QWidget*>(this), l.Form);

@@ -20,7 +20,7 @@ class cTabControl;
 class frmItem : public QDialog {
     Q_OBJECT
 public:
-    explicit frmItem(CurrentList& list);
+    frmItem(CurrentList& list, SettingsWindows& settings);
     ~frmItem() override;
     ItemWindow& logic() { return *m_logic; }
     controls::gui::cTabControl* cTabControl1() const { return m_tabs; }

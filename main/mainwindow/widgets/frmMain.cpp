@@ -37,6 +37,11 @@ using namespace platform::ui;
 using controls::gui::cToolbar;
 
 platform::ui::Form<frmMain> g_frmMain;
+
+void RegisterMainWindow(SettingsWindows& settings) {
+    g_frmMain.setFactory([&settings] { return new frmMain(settings); });
+}
+
 std::optional<bool> frmMain::s_trayAvailable;
 
 namespace {
@@ -68,7 +73,7 @@ void fillImages(controls::gui::cImageList* list, const char* name) {
 
 }  // namespace
 
-frmMain::frmMain() {
+frmMain::frmMain(SettingsWindows& settings) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("frmMain"));
     setAcceptDrops(true);
@@ -77,7 +82,7 @@ frmMain::frmMain() {
     m_logic = std::make_unique<MainWindow>(
         MainWindowControls{*cGrid1, *cGridInfo, *cTreeView1, *cStatusBar1, *m_cMenu, *tlbrRecorder, *tlbrTop, *tlbrProjects,
                            *tlbrList, *cSlider1, m_playerBar->cAudioGraphAmp, m_playerBar->cAudioGraphFreq},
-        *this);
+        *this, settings);
     m_logic->whenIdle = [this] {
         if (!m_deletePending) return;
         m_deletePending = false;

@@ -33,7 +33,7 @@ class XP_ProgressBar;
 class frmMain : public QWidget, public MainWindowView {
     Q_OBJECT
 public:
-    frmMain();
+    explicit frmMain(SettingsWindows& settings);
     ~frmMain() override;
     MainWindow& logic() { return *m_logic; }
 
@@ -145,3 +145,6 @@ private:
 };
 
 extern platform::ui::Form<frmMain> g_frmMain;
+
+// How g_frmMain is built: its option commands open `settings`.
+void RegisterMainWindow(SettingsWindows& settings);

@@ -52,7 +52,7 @@ QToolButton* iconButton(QWidget* parent, const QIcon& picture, double left, doub
 
 }  // namespace
 
-frmSayora::frmSayora(CurrentList& list) {
+frmSayora::frmSayora(CurrentList& list, SettingsWindows& settings) {
     // The title strip inside the window names it; the title bar carries no text.
     SetCaption(this, QString());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -66,7 +66,7 @@ frmSayora::frmSayora(CurrentList& list) {
     m_rate = new controls::gui::cSlider(this);
     m_rate->setObjectName(QStringLiteral("sldRate"));
     m_rate->Move(3840, 2640, 3165, 390);
-    m_logic = std::make_unique<SayoraWindow>(*m_volume, *m_rate, list);
+    m_logic = std::make_unique<SayoraWindow>(*m_volume, *m_rate, list, settings);
     SayoraWindow& l = *m_logic;
     l.window = this;
 
@@ -178,8 +178,8 @@ void frmSayora::closeEvent(QCloseEvent* e) {
 // Escape closes the window as its close button does.
 void frmSayora::reject() { close(); }
 
-void RegisterSayoraWindow(CurrentList& list, OwnerWindow& owner) {
-    g_frmSayora.setFactory([&list] { return new frmSayora(list); });
+void RegisterSayoraWindow(CurrentList& list, OwnerWindow& owner, SettingsWindows& settings) {
+    g_frmSayora.setFactory([&list, &settings] { return new frmSayora(list, settings); });
     commands::ToolWindow window;
     window.open = [&owner](const commands::ToolJob&) {
         g_frmSayora.Show(vbModal, owner.Window());

@@ -19,7 +19,7 @@ class cStatusBar;
 class frmSayora : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSayora(CurrentList& list);
+    frmSayora(CurrentList& list, SettingsWindows& settings);
     ~frmSayora() override;
     SayoraWindow& logic() { return *m_logic; }
     controls::gui::cSlider* sldVolume() const { return m_volume; }
@@ -42,5 +42,6 @@ private:
 extern platform::ui::Form<frmSayora> g_frmSayora;
 
 // Registers the window with the main window's commands under "Text To Speech" (loaded, then
-// shown modally over `owner`); its "Add to Items List" adds to `list`.
-void RegisterSayoraWindow(CurrentList& list, OwnerWindow& owner);
+// shown modally over `owner`); its "Add to Items List" adds to `list`, its format links open
+// `settings`.
+void RegisterSayoraWindow(CurrentList& list, OwnerWindow& owner, SettingsWindows& settings);

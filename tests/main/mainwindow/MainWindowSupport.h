@@ -16,6 +16,7 @@
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsLists.h"
 #include "main/mainwindow/widgets/frmMain.h"
+#include "main/settings/SettingsWindows.h"
 #include "platform/audio/RiffWave.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/widgets/Forms.h"
@@ -58,6 +59,7 @@ protected:
     }
 
     frmMain* load() {
+        RegisterMainWindow(forwardingSettingsWindows());
         frmMain* f = g_frmMain.Load();
         m = &f->logic();
         waitLoaded();

@@ -10,6 +10,7 @@
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/lists/widgets/frmDirProperties.h"
 #include "main/lists/widgets/frmItem.h"
+#include "main/settings/SettingsWindows.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,7 @@ TEST_F(MainWindowTest, ThePropertyDialogsOpenFromTheMainWindow) {
     const QString folder = ListsTree::ListsFolder();
     QDir().mkpath(folder);
     ASSERT_TRUE(qvtest::writeFile(folder + "Songs.flst", ""));
-    InstallPropertiesWindows(mdlMain::InstalledMainWindow(), mdlMain::InstalledMainWindow());
+    InstallPropertiesWindows(mdlMain::InstalledMainWindow(), mdlMain::InstalledMainWindow(), forwardingSettingsWindows());
     frmMain* f = load();
     emit f->cGrid1->OLEDragDrop({waveFile("a.wav")});
     ASSERT_EQ(grid().Rows(), 1);

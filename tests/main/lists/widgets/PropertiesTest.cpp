@@ -61,7 +61,7 @@ struct ListFixture {
 };
 
 frmItem* openItem(MainWindow& main, int32_t row) {
-    g_frmItem.setFactory([&main] { return new frmItem(main); });
+    g_frmItem.setFactory([&main] { return new frmItem(main, forwardingSettingsWindows()); });
     main.grid.setSelectedRow(row);
     frmItem* f = g_frmItem.Load();
     f->show();
@@ -366,7 +366,7 @@ TEST(ItemProperties, TheLinksOpenTheFileItsFolderAndTheSettings) {
 
 TEST(ItemProperties, TheGridsDoubleClickShowsItModallyOnTheSelectedRow) {
     ListFixture list({listRecord(wav("a.wav", 300), "1", "First"), listRecord(wav("b.wav", 300), "1", "Second")});
-    InstallPropertiesWindows(list.main, list.main);
+    InstallPropertiesWindows(list.main, list.main, forwardingSettingsWindows());
     list.main.grid.setSelectedRow(2);
     QString seen;
     bool modal = false;
@@ -392,7 +392,7 @@ TEST(ItemProperties, TheGridsDoubleClickShowsItModallyOnTheSelectedRow) {
 namespace {
 
 frmDirProperties* openProperties(ListFixture& list, controls::gui::cTreeViewNode* node) {
-    InstallPropertiesWindows(list.main, list.main);
+    InstallPropertiesWindows(list.main, list.main, forwardingSettingsWindows());
     node->setSelected(true);
     list.main.panelTexts["Items List Properties"] = "3 Items, 9.8 MB, 00:07:41";
     commands::Find("Items List Properties")();
@@ -600,7 +600,7 @@ TEST(OpenDestFolder, OpensAnExistingFolderOrAsksToCreateIt) {
 TEST(OpenDestFolder, TheCommandAndTheLinkOpenTheListsFolderNeverANodeKey) {
     qvtest::StubOpener opener;
     ListFixture list;
-    InstallPropertiesWindows(list.main, list.main);
+    InstallPropertiesWindows(list.main, list.main, forwardingSettingsWindows());
     // A folder of lists beside the lists folder, shown in the tree.
     const QString elsewhere = scratch("elsewhere/");
     QDir().mkpath(elsewhere);

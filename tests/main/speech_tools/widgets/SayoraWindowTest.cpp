@@ -8,6 +8,7 @@
 #include "main/core/CommandRegistry.h"
 #include "main/core/RegistryRoutines.h"
 #include "main/lists/OutputNames.h"
+#include "main/settings/SettingsWindows.h"
 #include "main/settings/widgets/SettingsViews.h"
 #include "main/settings/widgets/frmAudioProp.h"
 #include "main/settings/widgets/frmOptions.h"
@@ -105,7 +106,7 @@ protected:
         TargetAudioFormat.g_lWMAFormat = 18;  // 32 kbps, 22.050 kHz, mono
         RegisterAudioEditorProc(main);
         // The window as the program's start registers it, over the double's lists.
-        RegisterSayoraWindow(main, main);
+        RegisterSayoraWindow(main, main, forwardingSettingsWindows());
 
         list = QDir(home()).filePath(QStringLiteral("Speech.flst"));
         ASSERT_TRUE(qvtest::writeFile(list, ""));
