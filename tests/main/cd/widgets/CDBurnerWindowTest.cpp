@@ -365,3 +365,50 @@ TEST_F(CDBurnerWindowTest, SpeedAndCapacityTextsOfAStandInRecorder) {
     // A capacity past the 16-bit minute count leaves the label as it was.
     EXPECT_FALSE(RecorderChoice::CapacityMinutes(int64_t(40000) * 60 * 153535));
 }
+
+// The audio CD maker's burn ends as the recorder says: its end gives Done, its error Error, and an
+// Abort confirmed once during the burn gives Aborted.
+TEST_F(CDBurnerWindowTest, TheAbortQuestionIsAskedOnceAndTheBurnGivesItsOutcome) {
+    // A recorder that takes every track and, inside its burn, reports one buffer and then its end.
+    class Scripted : public StandInRecorder {
+    public:
+        commands::ToolResult ends = commands::ToolResult::Done;
+        std::function<void()> onBuffer;
+        int32_t tracks = 0;
+        bool AddTrack(const QString&) override { return ++tracks > 0; }
+        int32_t TrackCount() override { return tracks; }
+        void ClearTracks() override { tracks = 0; }
+        int32_t Burn(QString&, int32_t) override {
+            BufferProgress(50);
+            if (onBuffer) onBuffer();
+            if (ends == commands::ToolResult::Done) Finished();
+            if (ends == commands::ToolResult::Error) Error(9, QStringLiteral("The disc is full."));
+            return ends == commands::ToolResult::Done ? 0 : -1;
+        }
+    };
+    const auto abortQuestions = [&] {
+        int n = 0;
+        for (const pu::MsgBoxRequest& r : boxes.requests())
+            if (r.prompt.startsWith(QStringLiteral("Abort operation?"))) ++n;
+        return n;
+    };
+    for (const commands::ToolResult result :
+         {commands::ToolResult::Done, commands::ToolResult::Error, commands::ToolResult::Aborted}) {
+        SCOPED_TRACE(int(result));
+        auto recorder = std::make_unique<Scripted>();
+        Scripted* r = recorder.get();
+        r->ends = result;
+        open({dir + QStringLiteral("/a.wav")}, std::move(recorder));
+        const int before = abortQuestions();
+        if (result == commands::ToolResult::Aborted)
+            r->onBuffer = [&] {
+                boxes.answer(pu::vbYes);
+                button("cmdAbort")->click();
+            };
+        button("cmdConvert")->click();
+        EXPECT_EQ(abortQuestions(), before + (result == commands::ToolResult::Aborted ? 1 : 0));
+        EXPECT_EQ(logic().Outcome().result, result);
+        EXPECT_TRUE(button("cmdConvert")->isEnabled());
+        ASSERT_TRUE(closeWindow());
+    }
+}

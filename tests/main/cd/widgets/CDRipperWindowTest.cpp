@@ -189,6 +189,7 @@ TEST_F(RipperWindow, MarkedTracksBecomeTaggedMp3s) {
         EXPECT_EQ(p.tags.value(QStringLiteral("album")).toString(), QStringLiteral("[RANGE]"));
     }
     EXPECT_TRUE(logMessages().contains(QStringLiteral("Destination format: MP3")));
+    EXPECT_EQ(l.Outcome().result, commands::ToolResult::Done);
     cdrom::setImageEjected(disc.cue, false);
 }
 
@@ -261,6 +262,8 @@ TEST_F(RipperWindow, OverwriteAnswersAndTheLastRowSkipped) {
         EXPECT_EQ(balloons, QStringList({QLatin1String(c.end)}));
         EXPECT_EQ(actions, QLatin1String(c.end) == QLatin1String("Done.") ? QStringList({"shutdown:30"}) : QStringList());
         EXPECT_EQ(logMessages().mid(logMessages().size() - c.tail.size()), c.tail);
+        EXPECT_EQ(l.Outcome().result, QLatin1String(c.end) == QLatin1String("Done.") ? commands::ToolResult::Done
+                                                                                      : commands::ToolResult::Aborted);
         delete window;
         window = nullptr;
     }

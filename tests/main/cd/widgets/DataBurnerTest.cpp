@@ -398,6 +398,7 @@ TEST_F(DataBurner, WmaCdMakerBurnsTaggedFilesWithEitherEngine) {
         EXPECT_TRUE(inOrder(log, expected));
         EXPECT_EQ(balloons, QStringList({"Done."}));
         EXPECT_EQ(actions, QStringList({"folder:" + out, "shutdown:30"}));
+        EXPECT_EQ(l.Outcome().result, commands::ToolResult::Done);
         EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(u',').toStdString();
         EXPECT_FALSE(QFile::exists(image(QStringLiteral("first.iso"))));
 
@@ -548,6 +549,8 @@ TEST_F(DataBurner, ErrorsAndMendedFaults) {
         EXPECT_EQ(balloons.last(), end);
         EXPECT_EQ(QDir(extract(image())).entryList(QDir::Files), QStringList({"1.wma", "3.wma"}));
         EXPECT_FALSE(actions.contains(QStringLiteral("shutdown:30")));
+        EXPECT_EQ(l.Outcome().result, commands::ToolResult::Error);
+        EXPECT_EQ(l.Outcome().text, end);
         window->close();
         window.release();
     }
@@ -784,6 +787,7 @@ TEST_F(DataBurner, CopyModeLeavesTheWindowFreeAndAbortStopsIt) {
     EXPECT_EQ(messages(l.txtLog.Text()).last(), QStringLiteral("Aborted."));
     EXPECT_EQ(l.lblCurrentTrack.Caption(), QStringLiteral("Aborted."));
     EXPECT_EQ(balloons, QStringList({"Aborted.", "Aborted."}));
+    EXPECT_EQ(l.Outcome().result, commands::ToolResult::Aborted);
     EXPECT_TRUE(workFiles().isEmpty()) << workFiles().join(u',').toStdString();
     EXPECT_TRUE(window->close());
     window.release();

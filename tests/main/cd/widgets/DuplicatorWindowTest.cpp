@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
+#include <optional>
 
 namespace pu = platform::ui;
 
@@ -92,6 +93,7 @@ protected:
     void open() {
         window = new frmAudioCDDuplicator([this] { return std::make_unique<TrayRecordingBurner>(trays); },
                                           [this](QWidget*) { return recording.services(); });
+        window->closed = [this](const commands::ToolOutcome& o) { closedWith = o; };
         ASSERT_TRUE(qvtest::showExposed(window));
     }
     AudioCDDuplicatorWindow& logic() { return window->duplicatorLogic(); }
@@ -109,6 +111,14 @@ protected:
     qvtest::RecordingFrameServices recording;
     QStringList& balloons = recording.balloons;
     QStringList trays;
+    // How the window's work ended, as it said when it closed.
+    std::optional<commands::ToolOutcome> closedWith;
+    int abortQuestions() const {
+        int n = 0;
+        for (const pu::MsgBoxRequest& r : boxes.requests())
+            if (r.prompt.startsWith(QStringLiteral("Abort operation?"))) ++n;
+        return n;
+    }
 };
 
 }  // namespace
@@ -141,6 +151,8 @@ TEST_F(DuplicatorWindowTest, CopiesTheDiscByteForByteAndClosesAfterDone) {
     ASSERT_FALSE(boxes.requests().isEmpty());
     EXPECT_EQ(boxes.requests().last().prompt, QStringLiteral("Done.") + QString(19, u' '));
     EXPECT_TRUE(trays.contains("eject " + recorderLetter));  // the written disc comes out
+    ASSERT_TRUE(closedWith);
+    EXPECT_EQ(closedWith->result, commands::ToolResult::Done);
 }
 
 TEST_F(DuplicatorWindowTest, RunsThatStopShortSaySoAndKeepTheWindowOpen) {
@@ -198,6 +210,7 @@ TEST_F(DuplicatorWindowTest, RunsThatStopShortSaySoAndKeepTheWindowOpen) {
         buffers = 0;
         open();
         c.arrange();
+        const int asked = abortQuestions();
         button("cmdConvert")->click();
         ASSERT_TRUE(runEnded());
         ASSERT_FALSE(window.isNull());
@@ -209,6 +222,8 @@ TEST_F(DuplicatorWindowTest, RunsThatStopShortSaySoAndKeepTheWindowOpen) {
         EXPECT_FALSE(balloons.contains(QStringLiteral("Done.")));
         EXPECT_TRUE(button("cmdExit")->isEnabled());
         EXPECT_TRUE(button("cmdConvert")->isEnabled());
+        EXPECT_EQ(logic().Outcome().result, commands::ToolResult::Aborted);
+        EXPECT_EQ(abortQuestions() - asked, std::string(c.name).find("abort") == 0 ? 1 : 0);
         EXPECT_EQ(files(work), c.workFiles);
         // The recorder keeps what it held: the earlier data, or nothing.
         EXPECT_FALSE(QFile::exists(cue));
@@ -266,6 +281,7 @@ TEST_F(DuplicatorWindowTest, ACopyThatWouldLackATrackIsNotBurned) {
         EXPECT_EQ(lines.filter(QStringLiteral(":") + c.logged).size(), 1) << lines.join(u'\n').toStdString();
         EXPECT_TRUE(logEndsWith(end)) << logic().txtLog.Text().right(300).toStdString();
         EXPECT_EQ(logic().lblCurrentTrack.Caption(), end);
+        EXPECT_EQ(logic().Outcome().result, commands::ToolResult::Error);
         EXPECT_EQ(balloons, QStringList{end});
         ASSERT_GT(boxes.requests().size(), before);
         EXPECT_EQ(boxes.requests().last().prompt, end);
