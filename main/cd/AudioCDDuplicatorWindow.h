@@ -1,7 +1,7 @@
-// The audio CD duplicator's logic (g_frmAudioCDDuplicator, "Audio CD Duplicator"): rips every
-// track of the source disc into the work folder "duptmp" of the program folder, one track after
-// the other through the ripping control's events, then burns the rips in one blocking call of
-// the audio CD burning control.
+// The audio CD duplicator's logic (g_frmAudioCDDuplicator, "Audio CD Duplicator"): two runs in
+// sequence. A row run rips every track of the source disc into the work folder "duptmp" of the
+// program folder, one track after the other through the ripping control's events; then an audio
+// burn run burns the rips in one blocking call of the audio CD burning control.
 //
 // The run says "Done." only when the burn call returned 0, and closes the window then; a cancel
 // at the blank-disc prompt, an abort, "Nothing to burn." or a failed burn is said as such and the

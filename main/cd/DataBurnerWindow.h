@@ -1,8 +1,9 @@
 // The data CD maker's logic: collects one file per job row in its work folder "datacdtmp" (converted
-// to the target format, or copied as they are), asks whether to burn, and hands the collected
-// files to one of two burning engines; the engines' events drive the rest of the run. A copy runs
-// on a thread of its own, one file at a time, so the window answers (and Abort stops it) while a
-// large file is copied; a file that could not be copied is an error of the run, said by name.
+// to the target format by the frame's row run, or copied as they are), asks whether to burn, and
+// hands the collected files to one of two burning engines; the engines' events drive the rest of
+// the run. A copy runs on a thread of its own, one file at a time, so the window answers (and
+// Abort stops it) while a large file is copied; a file that could not be copied is an error of
+// the run, said by name.
 //
 // No widgets: frmDataBurner3 builds the controls, binds them to the models here and forwards
 // their events.
