@@ -1,11 +1,8 @@
 #include "main/cd/CDBurnerWindow.h"
 
-#include "controls/cdrom/DriveTable.h"
 #include "main/core/EditionProfile.h"
 #include "main/core/ProgramSettings.h"
 #include "main/core/RegistryRoutines.h"
-#include "main/core/mdlFunctions.h"
-#include "main/lists/ItemsGrid.h"
 #include "platform/Steps.h"
 #include "platform/ui/MsgBox.h"
 

@@ -1,12 +1,8 @@
 #include "main/conversion/JoinerWindow.h"
 
 #include "main/jobs/ToolNames.h"
-#include "main/lists/ItemsGrid.h"
 #include "main/lists/OutputNames.h"
 #include "platform/Steps.h"
-#include "platform/ui/MsgBox.h"
-
-using namespace platform::ui;
 
 ToolFrameConfig JoinerConfig() {
     ToolFrameConfig c;

@@ -6,8 +6,6 @@
 #include "platform/Steps.h"
 #include "platform/ui/MsgBox.h"
 
-#include <cmath>
-
 using namespace platform::ui;
 
 ToolFrameConfig SplitterConfig() {
