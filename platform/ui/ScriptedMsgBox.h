@@ -21,6 +21,13 @@ public:
     void answer(int32_t result) { m_answers.push_back(result); }
 
     const QList<MsgBoxRequest>& requests() const { return m_requests; }
+    // How many boxes shown so far began with `prompt`.
+    int shown(const QString& prompt) const {
+        int n = 0;
+        for (const MsgBoxRequest& r : m_requests)
+            if (r.prompt.startsWith(prompt)) ++n;
+        return n;
+    }
     int unanswered() const { return m_unanswered; }
     int pendingAnswers() const { return int(m_answers.size()); }
 

@@ -386,12 +386,7 @@ TEST_F(CDBurnerWindowTest, TheAbortQuestionIsAskedOnceAndTheBurnGivesItsOutcome)
             return ends == commands::ToolResult::Done ? 0 : -1;
         }
     };
-    const auto abortQuestions = [&] {
-        int n = 0;
-        for (const pu::MsgBoxRequest& r : boxes.requests())
-            if (r.prompt.startsWith(QStringLiteral("Abort operation?"))) ++n;
-        return n;
-    };
+    const auto abortQuestions = [&] { return boxes.shown(QStringLiteral("Abort operation?")); };
     for (const commands::ToolResult result :
          {commands::ToolResult::Done, commands::ToolResult::Error, commands::ToolResult::Aborted}) {
         SCOPED_TRACE(int(result));

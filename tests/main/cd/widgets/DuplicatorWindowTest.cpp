@@ -113,12 +113,7 @@ protected:
     QStringList trays;
     // How the window's work ended, as it said when it closed.
     std::optional<commands::ToolOutcome> closedWith;
-    int abortQuestions() const {
-        int n = 0;
-        for (const pu::MsgBoxRequest& r : boxes.requests())
-            if (r.prompt.startsWith(QStringLiteral("Abort operation?"))) ++n;
-        return n;
-    }
+    int abortQuestions() const { return boxes.shown(QStringLiteral("Abort operation?")); }
 };
 
 }  // namespace

@@ -60,12 +60,7 @@ protected:
             qvtest::showExposed(window);
         }
     }
-    int abortQuestions() const {
-        int n = 0;
-        for (const pu::MsgBoxRequest& r : boxes.requests())
-            if (r.prompt.startsWith(QStringLiteral("Abort operation?"))) ++n;
-        return n;
-    }
+    int abortQuestions() const { return boxes.shown(QStringLiteral("Abort operation?")); }
 };
 
 }  // namespace
