@@ -24,9 +24,7 @@ AudioCDDuplicatorWindow::AudioCDDuplicatorWindow(ToolFrameConfig config, control
       recorders(*burner),
       m_ripper(ripper),
       m_burner(std::move(burner)),
-      m_burnRun(*m_burner, *this, progress(), [this] {
-          if (this->services().yield) this->services().yield();
-      }) {
+      m_burnRun(*m_burner, *this, progress()) {
     lblCDStatus.setCaption(QStringLiteral("Ready."));
     recorders.lblDiskSize.setCaption(QStringLiteral("-"));
     recorders.lblDiskCapacity.setCaption(QStringLiteral("-"));
@@ -184,11 +182,9 @@ void AudioCDDuplicatorWindow::ConvertTracks() {
     setup.numberRewrites = false;
     setup.startFailure = QStringLiteral("The rip could not start.");
     RowRun::Hooks hooks = RowHooks();
-    hooks.destination = [this](const JobRow& row) {
-        const QString dest = WorkFolder() + BuildTempFileName(row.number);
-        m_colRippedFiles << dest;
-        return dest;
-    };
+    hooks.destination = [this](const JobRow& row) { return WorkFolder() + BuildTempFileName(row.number); };
+    // A track that failed stops the copy before its rips are looked at.
+    hooks.written = [this](const JobRow&, const QString& dest) { m_colRippedFiles << dest; };
     hooks.source = [this](const JobRow& row) { m_ripper.setTrackNumber(row.number); };
     hooks.askOverwrite = [] { return false; };
     hooks.finished = [this] { ripsEnded(); };

@@ -23,9 +23,7 @@ CDBurnerWindow::CDBurnerWindow(ToolFrameConfig config, controls::gui::TabModel& 
     : CDToolFrame(std::move(config), tabs, status, total, current, MakeConverterControl(), std::move(services)),
       recorders(*burner),
       m_burner(std::move(burner)),
-      m_run(*m_burner, *this, progress(), [this] {
-          if (this->services().yield) this->services().yield();
-      }) {
+      m_run(*m_burner, *this, progress()) {
     lblDataSize.setCaption(QStringLiteral("Data Size:"));
     chkOpenCDdrive.setValue(0);
     setLink(lblOpenDestinationDestinationFolder, "Browse with explorer", "Browse with the explorer.");

@@ -5,8 +5,8 @@
 
 #include <QFileInfo>
 
-AudioBurnRun::AudioBurnRun(AudioBurnerControl& burner, JobSink& sink, JobProgress& progress, std::function<void()> yield)
-    : m_burner(burner), m_sink(sink), m_p(progress), m_yield(std::move(yield)) {
+AudioBurnRun::AudioBurnRun(AudioBurnerControl& burner, JobSink& sink, JobProgress& progress)
+    : m_burner(burner), m_sink(sink), m_p(progress) {
     AudioBurnerControl& b = m_burner;
     b.Progress = [this](int16_t percent, int16_t track) {
         first();
@@ -21,7 +21,7 @@ AudioBurnRun::AudioBurnRun(AudioBurnerControl& burner, JobSink& sink, JobProgres
     };
     b.BufferProgress = [this](int16_t percent) {
         m_sink.bars(percent, -1);
-        if (m_yield) m_yield();
+        m_sink.yield();
     };
     b.ClosingSession = [this] {
         first();
@@ -76,7 +76,7 @@ void AudioBurnRun::step(const QString& text) {
 }
 
 void AudioBurnRun::first() {
-    if (m_setup.yieldOnEvents && m_yield) m_yield();
+    if (m_setup.yieldOnEvents) m_sink.yield();
 }
 
 int32_t AudioBurnRun::addTracks(const QVector<JobRow>& rows) {

@@ -25,12 +25,12 @@ public:
     // What the burn call returns without burning: there was no track.
     static constexpr int32_t kNothingToBurn = -100002;
 
-    // `yield` lets the window's message loop run once; `progressed` follows each progress report.
-    AudioBurnRun(AudioBurnerControl& burner, JobSink& sink, JobProgress& progress, std::function<void()> yield);
+    AudioBurnRun(AudioBurnerControl& burner, JobSink& sink, JobProgress& progress);
     ~AudioBurnRun();
     AudioBurnRun(const AudioBurnRun&) = delete;
     AudioBurnRun& operator=(const AudioBurnRun&) = delete;
 
+    // Follows each progress report.
     std::function<void()> progressed;
 
     // Hands the rows' files over as tracks; a file the control refuses fails as an item of the
@@ -50,7 +50,6 @@ private:
     AudioBurnerControl& m_burner;
     JobSink& m_sink;
     JobProgress& m_p;
-    std::function<void()> m_yield;
     Setup m_setup;
     int32_t m_rows = 0;
     int32_t m_tracks = 0;

@@ -34,6 +34,8 @@ public:
     virtual int32_t ask(const QString& text, int32_t buttons, const QString& title = QString()) = 0;
     // The main window's tray balloon.
     virtual void balloon(const QString& text) = 0;
+    // Lets the window's message loop run once, while a blocking call reports.
+    virtual void yield() = 0;
     // How the run ended. A run that went through its items (Done, or Error for a failed item) has
     // the window's end-of-job actions run after it.
     virtual void ended(const commands::ToolOutcome& outcome, bool throughItems) = 0;

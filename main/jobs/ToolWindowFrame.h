@@ -291,6 +291,9 @@ public:
         return Ask(text, buttons, title);
     }
     void balloon(const QString& text) override { Balloon(text); }
+    void yield() override {
+        if (m_services.yield) m_services.yield();
+    }
     // Sets the window's outcome; after a run through its items, the end-of-job actions.
     void ended(const commands::ToolOutcome& outcome, bool throughItems) override;
 

@@ -42,6 +42,7 @@ public:
         return answer;
     }
     void balloon(const QString&) override {}
+    void yield() override {}
     void ended(const commands::ToolOutcome& outcome, bool throughItems) override { ends.push_back({outcome, throughItems}); }
 };
 
@@ -134,7 +135,7 @@ const RunCase kRuns[] = {
     {"audio burn run",
      [](RecordingSink& sink, JobProgress& p, Event event) {
          ScriptedBurner burner;
-         AudioBurnRun run(burner, sink, p, nullptr);
+         AudioBurnRun run(burner, sink, p);
          run.addTracks(twoRows());
          burner.ends = event == Event::Done    ? ScriptedBurner::Ends::Finished
                        : event == Event::Error ? ScriptedBurner::Ends::Error
