@@ -8,6 +8,7 @@
 #include "main/core/EditionProfile.h"
 #include "main/core/ListsHost.h"
 #include "main/core/ProgramSettings.h"
+#include "main/settings/SettingsWindows.h"
 #include "main/speech_tools/widgets/frmSayora.h"
 #include "platform/ui/widgets/Fonts.h"
 
@@ -32,11 +33,11 @@ int main(int argc, char** argv) {
     TargetAudioFormat.g_lMP3Samplerate = 22050;
     TargetAudioFormat.g_lMP3Mode = 3;
     TargetAudioFormat.g_lMP3Quality = 5;
-    // No main window: the windows' list and owner do nothing.
+    // No main window: the windows' list and owner do nothing, and no settings dialog is installed.
     CurrentList noList;
     OwnerWindow noOwner;
     RegisterAudioEditorProc(noOwner);
-    RegisterSayoraWindow(noList, noOwner);
+    RegisterSayoraWindow(noList, noOwner, forwardingSettingsWindows());
 
     frmSayora* window = g_frmSayora.Load();
     SayoraWindow& tts = window->logic();
