@@ -6,6 +6,65 @@ set(QV_FIXTURES_DIR ${CMAKE_SOURCE_DIR}/tests/fixtures)
 # Runs a command on an X server of its own; every test that needs a real display goes through it.
 set(QV_WITH_DISPLAY ${CMAKE_SOURCE_DIR}/tests/with_display.sh)
 
+# Test code is built without optimisation: its compile time is most of the build's, and the code it
+# tests is built as the program ships it. Qt Test's folder macros differ from folder to folder, which
+# would keep every test from the shared precompiled headers; no test looks its data up through them.
+function(qv_test_compile_options target)
+  target_compile_options(${target} PRIVATE -O0 -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+endfunction()
+
+# The headers every test includes, compiled once for each kind of test and shared by all the tests
+# of that kind: a header each target compiled for itself would cost more than it saves. The kinds
+# are the test main (a target with no Widgets gets none of their headers, so the layering still
+# holds for its tests) and whether Qt Network's definition reaches the test, which changes what
+# Qt Test's header holds.
+function(qv_test_pch target main)
+  set(headers <gtest/gtest.h> <gmock/gmock.h> <QtCore/QtCore>)
+  if(main STREQUAL "qv_test_main_gui")
+    list(APPEND headers <QtGui/QtGui> <QtWidgets/QtWidgets> <QtTest/QtTest>)
+  endif()
+  set(donor ${main}_pch)
+  set(network)
+  set(pending ${ARGN})
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending t)
+    if(t STREQUAL "Qt6::Network")
+      set(donor ${main}_pch_network)
+      set(network Qt6::Network)
+      list(APPEND headers <QtNetwork/QtNetwork>)
+      break()
+    endif()
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(links ${t} INTERFACE_LINK_LIBRARIES)
+    if(links)
+      list(FILTER links EXCLUDE REGEX "^\\$<LINK_ONLY:")
+      list(APPEND pending ${links})
+    endif()
+  endwhile()
+  if(NOT TARGET ${donor})
+    add_executable(${donor} ${CMAKE_SOURCE_DIR}/tests/common/PchDonor.cpp)
+    target_link_libraries(${donor} PRIVATE ${main} ${network})
+    target_precompile_headers(${donor} PRIVATE ${headers})
+    qv_test_definitions(${donor})
+    qv_test_compile_options(${donor})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${donor})
+endfunction()
+
+# The definitions every test gets, so that the shared headers fit them all.
+function(qv_test_definitions target)
+  target_compile_definitions(${target} PRIVATE
+    QV_FIXTURES_DIR="${QV_FIXTURES_DIR}"
+    QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    QV_BINARY_DIR="${CMAKE_BINARY_DIR}"
+    QV_WITH_DISPLAY="${QV_WITH_DISPLAY}"
+    ${ARGN})
+endfunction()
+
 # qv_add_test(NAME SOURCES src... [LIBS lib...] [GUI] [TIMEOUT s] [ENVIRONMENT VAR=value...] [DEFINITIONS def...]
 #             [DEPENDS target...])
 # GUI links the QApplication test main; otherwise a QCoreApplication one. DEPENDS names
@@ -22,20 +81,17 @@ function(qv_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   if(T_GUI)
-    target_link_libraries(${name} PRIVATE qv_test_main_gui)
+    set(main qv_test_main_gui)
   else()
-    target_link_libraries(${name} PRIVATE qv_test_main_core)
+    set(main qv_test_main_core)
   endif()
-  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  target_link_libraries(${name} PRIVATE ${main} ${T_LIBS})
+  qv_test_pch(${name} ${main} ${T_LIBS})
+  qv_test_compile_options(${name})
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
-  target_compile_definitions(${name} PRIVATE
-    QV_FIXTURES_DIR="${QV_FIXTURES_DIR}"
-    QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QV_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    QV_WITH_DISPLAY="${QV_WITH_DISPLAY}"
-    ${T_DEFINITIONS})
+  qv_test_definitions(${name} ${T_DEFINITIONS})
   # The test main defaults QT_QPA_PLATFORM and SDL_AUDIODRIVER, so a test's own values win.
   # They go through `cmake -E env` as the test's launcher: a list in the ENVIRONMENT property
   # does not survive test discovery whole.

@@ -1,0 +1,1 @@
+// Compiles the tests' shared precompiled headers; the program itself does nothing.
