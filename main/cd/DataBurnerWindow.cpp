@@ -293,11 +293,16 @@ void DataBurnerWindow::ConvertTracks() {
     RowRun::Hooks hooks = RowHooks();
     hooks.destination = [this](const JobRow& row) { return GetTempFolder() + BuildDestFileName(row); };
     hooks.askOverwrite = [] { return true; };
-    hooks.refuse = [this](const JobRow& row) {
-        const QString name = BuildDestFileName(row);
-        return IsUnusableName(name) ? QStringLiteral("Error: The name '") + name + QStringLiteral("' cannot name a file.")
-                                    : QString();
+    hooks.refuse = [](const JobRow&, const QString& dest) {
+        const QString name = dest.mid(GetTempFolder().size());
+        if (IsUnusableName(name)) return QStringLiteral("Error: The name '") + name + QStringLiteral("' cannot name a file.");
+        // A folder left in the work folder cannot be overwritten by a file, nor is it emptied.
+        if (QFileInfo(dest).isDir())
+            return QStringLiteral("Error: The folder '") + dest + QStringLiteral("' is in the way of the file.");
+        return QString();
     };
+    // The line under the bars says what the log says.
+    hooks.current = [](const JobRow&, const QString& startLine) { return startLine; };
     hooks.written = [this](const JobRow&, const QString& dest) { collect(dest); };
     hooks.finished = [this] { completed(); };
     rowRun().start(Rows(), setup, std::move(hooks));

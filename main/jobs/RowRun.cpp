@@ -71,14 +71,16 @@ int32_t RowRun::startRow(const JobRow& row) {
     m_p.itemSecs = row.seconds;
     m_p.curItemSecs = 0;
     m_sink.files(row.number, int32_t(m_rows.size()));
-    if (const QString refused = m_hooks.refuse ? m_hooks.refuse(row) : QString(); !refused.isEmpty()) {
+    if (const QString refused = m_hooks.refuse ? m_hooks.refuse(row, dest) : QString(); !refused.isEmpty()) {
         failRow(refused);
         return 3;
     }
     step([&] { m_hooks.tags(row); });
     const QString shown = ToolNames::PathFileName(row.file);
     m_sink.current(shown);
-    m_sink.log(m_setup.startLog + shown + QStringLiteral("..."));
+    const QString startLine = m_setup.startLog + shown + QStringLiteral("...");
+    m_sink.log(startLine);
+    if (m_hooks.current) m_sink.current(m_hooks.current(row, startLine));
     step([&] { m_hooks.source(row); });
     if (m_hooks.askOverwrite && m_hooks.askOverwrite())
         if (const int32_t answer = AskOverwrite(m_sink, dest); answer != 0) return answer;

@@ -33,8 +33,11 @@ public:
         std::function<void(const JobRow&)> tags;            // the tags onto the control
         std::function<void(const JobRow&)> source;          // the source onto the control
         std::function<bool()> askOverwrite;                 // ask before replacing a file
-        // Why the row cannot run, as its error line; "" or unset: it can.
-        std::function<QString(const JobRow&)> refuse;
+        // Why the row cannot run into `dest`, as its error line; "" or unset: it can.
+        std::function<QString(const JobRow&, const QString& dest)> refuse;
+        // The line under the bars once the row's first log line is written; unset: the row's
+        // file name stays.
+        std::function<QString(const JobRow&, const QString& startLine)> current;
         // The row's file is written.
         std::function<void(const JobRow&, const QString& dest)> written;
         // In place of the run's own end after the last row: the step that follows the rows.

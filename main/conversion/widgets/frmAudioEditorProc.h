@@ -9,6 +9,8 @@
 #include <memory>
 
 class OwnerWindow;
+class QLabel;
+class QPushButton;
 class QTimer;
 
 namespace controls::gui {
@@ -34,7 +36,13 @@ protected:
     void reject() override;
 
 private:
+    // The status line shows its whole text: wrapped, and as many rows as it needs, the bar, the
+    // button and the window moving down by what the rows after the first take.
+    void fitStatusLine();
+
     controls::gui::XP_ProgressBar* m_progress;
+    QLabel* m_status = nullptr;
+    QPushButton* m_abort = nullptr;
     QTimer* m_timer;
     std::unique_ptr<AudioEditorProcWindow> m_logic;
 };

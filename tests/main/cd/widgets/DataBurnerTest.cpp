@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QJsonDocument>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -704,6 +705,47 @@ TEST_F(DataBurner, ErrorsAndMendedFaults) {
         window.release();
         EXPECT_TRUE(workFiles().isEmpty());
     }
+}
+
+// Converting, the line under the bars says what the log says of the row in work. A folder in the
+// work folder under an output's name cannot be overwritten: the row is refused with a line that
+// names the folder, the folder is left as it is, and the other rows go on.
+TEST_F(DataBurner, ConvertingRowsSayWhatTheyDoAndAFolderInTheWayIsRefused) {
+    const QString folder = workFolder() + QStringLiteral("B.wav.wma");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(qvtest::writeFile(folder + QStringLiteral("/kept.txt"), "the user's"));
+    DataBurnerWindow& l = open(job({{"A.wav", "/x/A.wav"}, {"B.wav", "/x/B.wav"}, {"C.wav", "/x/C.wav"}}), false);
+    chooseEngine(l, 1);
+    l.cboFileName.setList({QStringLiteral("[item_name].[dest_extension]")});
+    l.cboFileName.setListIndex(0);
+    auto* line = window->findChild<QLabel*>(QStringLiteral("lblCurrentTrack"));
+    ASSERT_NE(line, nullptr);
+    const qsizetype before = boxes.requests().size();
+    window->findChild<QPushButton*>(QStringLiteral("cmdConvert"))->click();
+    ASSERT_EQ(recorded->started, 1);
+    EXPECT_EQ(line->text(), QStringLiteral("Start to convert: A.wav..."));
+    EXPECT_EQ(l.lblCurrentTrack.Caption(), line->text());
+    recorded->Done();
+    // Row 2 is refused without a question; row 3 converts.
+    ASSERT_EQ(recorded->started, 2);
+    EXPECT_EQ(recorded->of(QStringLiteral("DestFile=")),
+              QStringList({"DestFile=" + workFolder() + "A.wav.wma", "DestFile=" + workFolder() + "C.wav.wma"}));
+    EXPECT_EQ(line->text(), QStringLiteral("Start to convert: C.wav..."));
+    EXPECT_EQ(boxes.requests().size(), before);
+    const QString refused = QStringLiteral("Error: The folder '") + folder + QStringLiteral("' is in the way of the file.");
+    EXPECT_TRUE(inOrder(messages(l.txtLog.Text()),
+                        {"Start to convert: A.wav...", refused, "Start to convert: C.wav..."}));
+    EXPECT_FALSE(messages(l.txtLog.Text()).contains(QStringLiteral("Start to convert: B.wav...")));
+    boxes.answer(vbCancel);  // "Burn CD?"
+    recorded->Done();
+    ASSERT_EQ(boxes.requests().size(), before + 1);
+    EXPECT_EQ(boxes.requests().last().prompt, QStringLiteral("Burn CD?") + QString(46, u' '));
+    EXPECT_EQ(l.FailedItems(), 1);
+    EXPECT_EQ(l.CollectedFiles(), QStringList({workFolder() + "A.wav.wma", workFolder() + "C.wav.wma"}));
+    EXPECT_EQ(qvtest::readFile(folder + QStringLiteral("/kept.txt")), QByteArray("the user's"));
+    EXPECT_TRUE(window->close());
+    window.release();
+    QDir(folder).removeRecursively();
 }
 
 // Without the mastering layer the second engine offers the update and falls back to the first;

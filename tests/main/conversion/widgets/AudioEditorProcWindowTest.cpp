@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTextLayout>
 
 using Window = AudioEditorProcWindow;
 
@@ -128,4 +129,61 @@ TEST_F(ConversionWindow, AnErrorStaysOnShowUntilTheUserClosesTheWindow) {
     EXPECT_EQ(outcome.result, commands::ToolResult::Error);
     EXPECT_EQ(outcome.text, shown);
     EXPECT_FALSE(g_frmAudioEditorProc.IsLoaded());
+}
+
+// The system's reason for a failed write ends the error text, after a long path: the status line
+// shows the whole text, wrapped, and the bar and the button stay below it inside the window.
+TEST_F(ConversionWindow, AnErrorIsShownWholeAndTheWindowKeepsItsLayout) {
+    const QString source = tone(QStringLiteral("long enough.wav"), 20);
+    const struct {
+        const char* name;
+        const char* options;  // of the small file system the destination is on
+        const char* reason;
+    } cases[] = {{"read-only", "ro,size=64k", "(Read-only file system)"},
+                 {"full disk", "size=64k", "(No space left on device)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString disk = scratch(QStringLiteral("Recordings of a long summer evening on the ") + QLatin1String(c.name) +
+                                     QStringLiteral(" disk"));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        const auto m = qvtest::run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", QLatin1String(c.options), "tmpfs", disk});
+        if (m.exitCode != 0) GTEST_SKIP() << "no tmpfs mount here: " << m.err.toStdString();
+        QString shown;
+        auto answered = qvtest::whenModal<frmAudioEditorProc>([&](frmAudioEditorProc* w) {
+            auto* label = w->findChild<QLabel*>(QStringLiteral("lblCurrentTrack"));
+            auto* bar = w->findChild<QWidget*>(QStringLiteral("prgCurrnet"));
+            auto* abort = w->findChild<QWidget*>(QStringLiteral("cmdAbort"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return label->text().endsWith(u')') && !w->Timer1()->isActive(); }, 20000))
+                << label->text().toStdString();
+            QTest::qWait(20);
+            shown = label->text();
+            // The text in lines of the label's width, broken between words where it can be.
+            QTextLayout lines(shown, label->font(), label);
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            lines.setTextOption(wrap);
+            lines.beginLayout();
+            qreal height = 0;
+            for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+                line.setLineWidth(label->width());
+                EXPECT_LE(line.naturalTextWidth(), label->width());
+                height += line.height();
+            }
+            lines.endLayout();
+            EXPECT_GT(height, label->fontMetrics().height() * 2);
+            EXPECT_LE(height, label->height()) << shown.toStdString();
+            EXPECT_LE(label->geometry().bottom(), bar->geometry().top());
+            EXPECT_LT(bar->geometry().bottom(), abort->geometry().top());
+            EXPECT_TRUE(w->rect().contains(abort->geometry()));
+            EXPECT_EQ(w->minimumSize(), w->maximumSize());
+            w->close();
+        });
+        const commands::ToolOutcome outcome = convert(source, disk + QStringLiteral("/Speech_of_the_evening_recorded_on_the_fifteenth_of_December_at_the_studio.wav"));
+        qvtest::run(QStringLiteral("umount"), {disk});
+        EXPECT_TRUE(answered->answered);
+        EXPECT_EQ(outcome.result, commands::ToolResult::Error);
+        EXPECT_EQ(outcome.text, shown);
+        EXPECT_TRUE(shown.contains(QLatin1String(c.reason))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(disk)) << shown.toStdString();
+    }
 }

@@ -299,6 +299,8 @@ TEST_F(ConverterWindow, TwoRowsConvertedLogInOrderAndEndOnce) {
     EXPECT_FALSE(qvtest::findButton(window, QStringLiteral("Exit"))->isEnabled());
     EXPECT_TRUE(l.Busy());
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
+    // The line under the bars names the file in work.
+    EXPECT_EQ(qvtest::findControl<QLabel>(window, QStringLiteral("lblCurrentTrack"))->text(), QStringLiteral("song1.wav"));
     EXPECT_EQ(scripted->of("DestFile="), QStringList({"DestFile=" + dest(1)}));
     // The tags of the row in work, in their order, none carried over.
     EXPECT_EQ(scripted->of("Tag"), QStringList({"TagAlbum=", "TagArtist=Ann", "TagComment=", "TagGenre=",
