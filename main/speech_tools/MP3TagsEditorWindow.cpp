@@ -4,6 +4,7 @@
 #include "main/core/ProgramSettings.h"
 #include "main/core/VbTypes.h"
 #include "main/core/mdlCommDialog.h"
+#include "main/speech_tools/ID3File.h"
 #include "platform/Error.h"
 #include "platform/system/System.h"
 #include "platform/ui/MsgBox.h"
@@ -206,6 +207,16 @@ void MP3TagsEditorWindow::Apply() {
     if ((m_bWriteV1 && m_cID3v1->MP3File() != shown) || (m_bWriteV2 && m_cID3v2->MP3File() != shown)) return;
 
     try {
+        // Tags go only into MP3 audio: in front of a wave file or a text named .mp3 they would
+        // leave it unreadable as what it is. A file that cannot be read is left to the writers,
+        // which report why.
+        id3file::RawFile file;
+        const int64_t size = file.open(shown, false) ? file.size() : -1;
+        if (size >= 0 && !id3v2::holdsAudio([&file](int64_t at, char* buf, int64_t len) { return file.readAt(at, buf, len); },
+                                            size))
+            id3file::raiseNotAnMP3File(shown, "MP3TagsEditorWindow");
+        file.close();
+
         // 1. The genre entry.
         const int32_t entry = GenreEntryFor(cboGenre.Text());
         cboGenre.setListIndex(entry);

@@ -179,45 +179,35 @@ const char* fieldsAfterEncoding(const QString& id) {
     }
 }
 
-// A frame body with the encodings of version 2.4 (UTF-16 without a byte order mark, UTF-8) in
-// the ones version 2.3 defines: single-byte where every text fits, else UTF-16 with a mark.
-QByteArray bodyFor23(const QString& id, const QByteArray& body) {
-    const char* fields = fieldsAfterEncoding(id);
-    if (!fields || body.isEmpty() || (body[0] != '\x02' && body[0] != '\x03')) return body;
-    const uchar enc = uchar(body[0]);
-    const char* p = body.constData();
-    const qsizetype n = body.size();
-    // The body as pieces kept as they are and texts to encode anew, each with or without its terminator.
-    struct Piece {
-        QByteArray bytes;
-        QString text;
-        bool isText = false;
-        bool terminated = false;
-    };
+// A frame body cut into its fields: bytes kept as they are, and texts to encode, each with or
+// without its terminator.
+struct Piece {
+    QByteArray bytes;
+    QString text;
+    bool isText = false;
+    bool terminated = false;
+};
+
+// Cuts a body into the fields `fields` names (see fieldsAfterEncoding), then whatever follows.
+// `Source` reads the body: text() a text up to its terminator, bytes(n) up to n bytes,
+// latin() a single-byte text with its terminator, atEnd().
+template <class Source>
+std::vector<Piece> cutFields(const char* fields, Source& src) {
     std::vector<Piece> pieces;
-    qsizetype pos = 1;
-    const qsizetype width = enc == 2 ? 2 : 1;  // of a character, and of the terminator
-    const auto takeText = [&] {
-        qsizetype z = pos;
-        while (z + width <= n && !(p[z] == 0 && p[z + width - 1] == 0)) z += width;
-        const bool terminated = z + width <= n;
-        pieces.push_back({{}, decodeStrings(enc, p + pos, (terminated ? z : n) - pos), true, terminated});
-        pos = terminated ? z + width : n;
-    };
-    const auto takeBytes = [&](qsizetype count) {
-        const qsizetype take = std::min(count, n - pos);
-        pieces.push_back({body.mid(pos, take), {}, false, false});
-        pos += take;
-    };
     for (const char* f = fields; *f; ++f) {
-        if (*f == 'L') takeBytes(skipString(0, p, n, pos) - pos);
-        else if (*f == 'S') takeText();
-        else if (*f == 'T') while (pos < n) takeText();
-        else if (*f == 'X') while (pos < n) takeText(), takeBytes(4);
-        else if (*f == 'R') takeBytes(n - pos);
-        else takeBytes(*f - '0');
+        if (*f == 'L') pieces.push_back(src.latin());
+        else if (*f == 'S') pieces.push_back(src.text());
+        else if (*f == 'T') while (!src.atEnd()) pieces.push_back(src.text());
+        else if (*f == 'X') while (!src.atEnd()) pieces.push_back(src.text()), pieces.push_back(src.bytes(4));
+        else if (*f == 'R') pieces.push_back(src.rest());
+        else pieces.push_back(src.bytes(*f - '0'));
     }
-    takeBytes(n - pos);
+    pieces.push_back(src.rest());
+    return pieces;
+}
+
+// The pieces in a version 2.3 encoding: single-byte where every text fits, else UTF-16 with a mark.
+QByteArray encodePieces(const std::vector<Piece>& pieces) {
     const bool fitsSingleByte = std::all_of(pieces.begin(), pieces.end(), [](const Piece& piece) {
         return std::all_of(piece.text.cbegin(), piece.text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
     });
@@ -232,6 +222,75 @@ QByteArray bodyFor23(const QString& id, const QByteArray& body) {
         if (piece.terminated) out.append(to == 0 ? 1 : 2, '\0');
     }
     return out;
+}
+
+// A body as read, after its encoding byte.
+struct BodySource {
+    const QByteArray& body;
+    uchar enc;
+    qsizetype pos = 1;
+    const char* p() const { return body.constData(); }
+    qsizetype n() const { return body.size(); }
+    bool atEnd() const { return pos >= n(); }
+    Piece text() {
+        const qsizetype width = enc == 1 || enc == 2 ? 2 : 1;  // of a character, and of the terminator
+        qsizetype z = pos;
+        while (z + width <= n() && !(p()[z] == 0 && p()[z + width - 1] == 0)) z += width;
+        const bool terminated = z + width <= n();
+        Piece piece{{}, decodeStrings(enc, p() + pos, (terminated ? z : n()) - pos), true, terminated};
+        pos = terminated ? z + width : n();
+        return piece;
+    }
+    Piece bytes(qsizetype count) {
+        const qsizetype take = std::min(count, n() - pos);
+        Piece piece{body.mid(pos, take), {}, false, false};
+        pos += take;
+        return piece;
+    }
+    Piece latin() { return bytes(skipString(0, p(), n(), pos) - pos); }
+    Piece rest() { return bytes(n() - pos); }
+};
+
+// A value as the setters form it: its fields one after the other, each text ended by a NUL.
+struct ValueSource {
+    const QString& value;
+    qsizetype pos = 0;
+    bool atEnd() const { return pos >= value.size(); }
+    Piece text() {
+        const qsizetype z = value.indexOf(QChar(0), pos);
+        Piece piece{{}, value.mid(pos, (z < 0 ? value.size() : z) - pos), true, z >= 0};
+        pos = z < 0 ? value.size() : z + 1;
+        return piece;
+    }
+    Piece bytes(qsizetype count) {
+        const qsizetype take = std::min(count, value.size() - pos);
+        Piece piece{id3file::toSingleByte(value.mid(pos, take)), {}, false, false};
+        pos += take;
+        return piece;
+    }
+    Piece latin() {
+        const qsizetype z = value.indexOf(QChar(0), pos);
+        return bytes(z < 0 ? value.size() - pos : z + 1 - pos);
+    }
+    Piece rest() { return bytes(value.size() - pos); }
+};
+
+// A frame body with the encodings of version 2.4 (UTF-16 without a byte order mark, UTF-8) in
+// the ones version 2.3 defines.
+QByteArray bodyFor23(const QString& id, const QByteArray& body) {
+    const char* fields = fieldsAfterEncoding(id);
+    if (!fields || body.isEmpty() || (body[0] != '\x02' && body[0] != '\x03')) return body;
+    BodySource src{body, uchar(body[0])};
+    return encodePieces(cutFields(fields, src));
+}
+
+// The body of a frame a setter formed: its texts single-byte where they all fit, else in UTF-16,
+// so that no character of them is lost. Frames without an encoding byte hold single-byte text.
+QByteArray valueBody(const QString& id, const QString& value) {
+    const char* fields = fieldsAfterEncoding(id);
+    if (!fields) return QByteArray(1, '\0') + id3file::toSingleByte(value);
+    ValueSource src{value};
+    return encodePieces(cutFields(fields, src));
 }
 
 // A recording time of version 2.4 ("2024-05-06T13:45") in the frames of version 2.3 that hold
@@ -352,8 +411,9 @@ int64_t framesEnd(const id3v2::ReadAt& readAt, int version, uint8_t flags, int64
     return std::min(pos, limit);
 }
 
-// The first audio frame header in [from, to); -1 when there is none.
-int64_t firstAudioFrame(const id3v2::ReadAt& readAt, int64_t from, int64_t to) {
+// The first audio frame header in [from, to) that `accept` takes (any, without it); -1 when there is none.
+int64_t firstAudioFrame(const id3v2::ReadAt& readAt, int64_t from, int64_t to,
+                        const std::function<bool(int64_t)>& accept = {}) {
     constexpr int64_t kChunk = 65536;
     std::vector<char> buf(size_t(kChunk) + 2);
     for (int64_t at = from; at < to; at += kChunk) {
@@ -361,9 +421,49 @@ int64_t firstAudioFrame(const id3v2::ReadAt& readAt, int64_t from, int64_t to) {
         if (n < 3) return -1;
         const auto* b = reinterpret_cast<const uchar*>(buf.data());
         for (int64_t i = 0; i + 2 < n && at + i < to; ++i)
-            if (b[i] == 0xFF && isAudioFrameHeader(b + i)) return at + i;
+            if (b[i] == 0xFF && isAudioFrameHeader(b + i) && (!accept || accept(at + i))) return at + i;
     }
     return -1;
+}
+
+// The length in bytes of the audio frame whose header is b; 0 for free format, whose header
+// tells none.
+int64_t audioFrameLength(const uchar* b) {
+    static const uint16_t kKbps[5][15] = {
+        {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},  // MPEG-1 Layer I
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},     // MPEG-1 Layer II
+        {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320},      // MPEG-1 Layer III
+        {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},     // MPEG-2 and 2.5 Layer I
+        {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};         // MPEG-2 and 2.5 Layers II, III
+    static const int64_t kRates[3] = {44100, 48000, 32000};
+    const int version = (b[1] >> 3) & 3;  // 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5
+    const int layer = (b[1] >> 1) & 3;    // 3 Layer I, 2 Layer II, 1 Layer III
+    const int row = version == 3 ? 3 - layer : (layer == 3 ? 3 : 4);
+    const int64_t bitRate = int64_t(kKbps[row][b[2] >> 4]) * 1000;
+    const int64_t rate = kRates[(b[2] >> 2) & 3] >> (version == 3 ? 0 : version == 2 ? 1 : 2);
+    const int64_t padding = (b[2] >> 1) & 1;
+    if (bitRate == 0) return 0;
+    if (layer == 3) return (12 * bitRate / rate + padding) * 4;
+    return (layer == 1 && version != 3 ? 72 : 144) * bitRate / rate + padding;
+}
+
+// Whether the audio frame header at `at` starts audio rather than bytes that look like one by
+// chance: two more frames of its stream (version, layer, sample rate) follow, each where the one
+// before ends, or the frames end where the audio does.
+bool framesFollow(const id3v2::ReadAt& readAt, int64_t at, int64_t audioEnd) {
+    uchar first[3], b[3];
+    if (readAt(at, reinterpret_cast<char*>(first), 3) != 3) return false;
+    std::memcpy(b, first, 3);
+    for (int seen = 1; seen < 3; ++seen) {
+        const int64_t length = audioFrameLength(b);
+        if (length == 0) return false;
+        at += length;
+        if (at == audioEnd) return true;
+        if (at > audioEnd || readAt(at, reinterpret_cast<char*>(b), 3) != 3 || !isAudioFrameHeader(b) ||
+            (b[1] & 0x1E) != (first[1] & 0x1E) || (b[2] & 0x0C) != (first[2] & 0x0C))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -405,6 +505,17 @@ TagHeader locateTag(const ReadAt& readAt, int64_t fileSize) {
     }
     h.end = std::clamp<int64_t>(end, 10, fileSize);
     return h;
+}
+
+bool holdsAudio(const ReadAt& readAt, int64_t fileSize) {
+    constexpr int64_t kSearch = int64_t(1) << 20;  // junk before the audio is short where there is any
+    int64_t audioEnd = fileSize;
+    char last[3];
+    if (fileSize > 128 && readAt(fileSize - 128, last, 3) == 3 && std::memcmp(last, "TAG", 3) == 0) audioEnd -= 128;
+    const TagHeader tag = locateTag(readAt, fileSize);
+    const int64_t from = tag.found ? tag.end : 0;
+    return firstAudioFrame(readAt, from, std::min(audioEnd, from + kSearch),
+                           [&](int64_t at) { return framesFollow(readAt, at, audioEnd); }) >= 0;
 }
 
 }  // namespace id3v2
@@ -664,7 +775,7 @@ QByteArray cMP3ID3v2::buildTag() const {
         const QByteArray idBytes = id3file::toSingleByte(id.left(4));
         for (qsizetype i = 0; i < frame.count(); ++i) {
             const Value& v = frame.at(i);
-            const QByteArray own = v.raw ? QByteArray() : QByteArray(1, '\0') + id3file::toSingleByte(v.text);
+            const QByteArray own = v.raw ? QByteArray() : valueBody(id.left(4), v.text);
             const QByteArrayView body = v.raw ? v.raw->body() : QByteArrayView(own);
             char head[10];
             std::memcpy(head, idBytes.constData(), 4);

@@ -1,5 +1,6 @@
-// Reads arbitrary bytes as a tagged MP3 file, then saves a tag into it: nothing may crash or
-// read out of bounds, and the bytes after the old tag must come through the save unchanged.
+// Reads arbitrary bytes as a tagged MP3 file, looks for its audio, then saves a tag into it:
+// nothing may crash or read out of bounds, and the bytes after the old tag must come through the
+// save unchanged.
 #include "main/speech_tools/cMP3ID3v1.h"
 #include "main/speech_tools/cMP3ID3v2.h"
 
@@ -48,16 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!read || size == 0) return 0;
 
     const QByteArray original(reinterpret_cast<const char*>(data), qsizetype(size));
-    const id3v2::TagHeader old = id3v2::locateTag(
-        [&](int64_t at, char* buf, int64_t len) {
-            const int64_t n = std::max<int64_t>(0, std::min<int64_t>(len, int64_t(size) - at));
-            if (n > 0) std::memcpy(buf, data + at, size_t(n));
-            return n;
-        },
-        int64_t(size));
+    const id3v2::ReadAt readAt = [&](int64_t at, char* buf, int64_t len) {
+        const int64_t n = std::max<int64_t>(0, std::min<int64_t>(len, int64_t(size) - at));
+        if (n > 0) std::memcpy(buf, data + at, size_t(n));
+        return n;
+    };
+    (void)id3v2::holdsAudio(readAt, int64_t(size));
+    const id3v2::TagHeader old = id3v2::locateTag(readAt, int64_t(size));
     const QByteArray audio = original.mid(old.found ? old.end : 0);
     try {
-        v2.setTitle(QStringLiteral("fuzz"));
+        // Texts beyond Latin-1, which go in UTF-16.
+        v2.setTitle(QStringLiteral("fuzz \u2713"));
+        v2.setComment(QStringLiteral("\u6A19"));
         v2.Update();
     } catch (const platform::RaisedError&) {
         return 0;

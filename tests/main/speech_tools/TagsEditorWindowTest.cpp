@@ -17,11 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+
+#include <random>
 
 using namespace platform::ui;
 using namespace id3test;
@@ -85,6 +88,15 @@ protected:
         ASSERT_TRUE(qvtest::clickButton(form, QStringLiteral("...")));
     }
     void type(const char* box, const QString& text) { ASSERT_TRUE(qvtest::typeInto(control(box), text)); }
+    // Replaces a box's text the way an input method hands text over, which also carries the
+    // characters that no key makes.
+    void typeComposed(const char* box, const QString& text) {
+        QWidget* w = control(box);
+        ASSERT_TRUE(qvtest::typeInto(w, QString()));
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(w, &commit);
+    }
     QString text(const char* box) {
         QWidget* w = control(box);
         if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
@@ -276,6 +288,133 @@ TEST_F(TagsEditor, AVersion1ErrorIsShownWithoutDone) {
     EXPECT_EQ(boxes.requests()[0].buttons, vbInformation);
     EXPECT_EQ(boxes.requests()[0].title, applicationTitle());
     EXPECT_EQ(readAll(path), QByteArray(100, 'x'));
+}
+
+// MPEG audio of every version, layer and bit rate mode takes tags. A file that holds none,
+// whatever its name, gets no tag of either version: it is refused as a short file is, and keeps
+// its bytes, so that a wave file still opens as one.
+TEST_F(TagsEditor, TagsMPEGAudioAndRefusesAFileWithout) {
+    const QString dir = qvtest::scratchDir();
+    const struct {
+        const char* name;
+        QStringList codec;
+    } encoded[] = {{"mpeg1.mp3", {"-ar", "44100", "-c:a", "libmp3lame", "-b:a", "128k"}},
+                   {"mpeg25.mp3", {"-ar", "8000", "-c:a", "libmp3lame", "-b:a", "16k"}},
+                   {"vbr.mp3", {"-ar", "48000", "-c:a", "libmp3lame", "-q:a", "4"}},
+                   {"layer2.mp3", {"-ar", "48000", "-c:a", "mp2", "-f", "mp2"}}};
+    for (const auto& e : encoded) {
+        SCOPED_TRACE(e.name);
+        const QString path = dir + u'/' + QLatin1String(e.name);
+        ASSERT_EQ(qvtest::run(QStringLiteral("ffmpeg"),
+                              QStringList{"-v", "error", "-f", "lavfi", "-i", "sine=f=440:d=0.5"} + e.codec + QStringList{path})
+                      .exitCode,
+                  0);
+        chooseFile(path);
+        type("txtTitle", QStringLiteral("Tagged"));
+        ASSERT_TRUE(qvtest::clickButton(form, QStringLiteral("Apply")));
+        EXPECT_EQ(prompts().last(), QStringLiteral("Done."));
+        EXPECT_EQ(eyeD3Read(path)["title"].toString(), "Tagged");
+    }
+
+    const QString wav = dir + QStringLiteral("/sine.wav");
+    ASSERT_EQ(qvtest::run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", "-b", "16", wav, "synth", "0.5", "sine", "440"})
+                  .exitCode, 0);
+    std::mt19937 random(7);
+    QByteArray noise(8192, Qt::Uninitialized);
+    for (char& b : noise) b = char(random());
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {{"wave.mp3", readAll(wav)},
+                 {"noise.mp3", noise},
+                 {"notes.mp3", QByteArray("Buy milk, eggs and bread.\n").repeated(20)}};
+    for (const auto& f : files) {
+        for (int version : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(f.name) + " version " + std::to_string(version));
+            const QString path = dir + u'/' + QLatin1String(f.name);
+            writeAll(path, f.bytes);
+            chooseVersion(version);
+            chooseFile(path);
+            type("txtTitle", QStringLiteral("A title"));
+            const qsizetype before = prompts().size();
+            ASSERT_TRUE(qvtest::clickButton(form, QStringLiteral("Apply")));
+            EXPECT_EQ(prompts().mid(before), QStringList{path + QStringLiteral(" is not a valid MP3 file.(-2147217407)")});
+            EXPECT_TRUE(readAll(path) == f.bytes) << "the file keeps its bytes";
+        }
+    }
+    const auto probe = qvtest::run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format=format_name",
+                                                               "-of", "csv=p=0", dir + QStringLiteral("/wave.mp3")});
+    EXPECT_EQ(probe.exitCode, 0) << probe.err.toStdString();
+    EXPECT_EQ(probe.out.trimmed(), "wav");
+}
+
+// Texts beyond Latin-1 go into the version 2 tag whole, in UTF-16, whether read from the file and
+// left alone or typed; only the version 1 tag, single-byte by its format, holds them as "?".
+TEST_F(TagsEditor, KeepsTextsBeyondLatin1InTheVersion2Tag) {
+    const QString path = copyTone(QStringLiteral("unicode.mp3"));
+    const QString title = QStringLiteral("\u00DCn\u00EFc\u00F6d\u00E9 \u6A19\u984C");  // Ünïcödé 標題
+    ASSERT_TRUE(eyeD3Write(path, QStringLiteral("2.3"), {{"title", title}, {"artist", "Old"}}));
+    chooseFile(path);
+    EXPECT_EQ(text("txtTitle"), title);
+    type("txtArtist", QStringLiteral("New Artist"));
+    ASSERT_TRUE(qvtest::clickButton(form, QStringLiteral("Apply")));
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Done.")});
+    QJsonObject v2 = eyeD3Read(path);
+    EXPECT_EQ(v2["title"].toString(), title);
+    EXPECT_EQ(v2["artist"].toString(), "New Artist");
+    const auto encodingOf = [&](const char* id) {
+        for (const QJsonValue& f : mutagenRead(path)["frames"].toArray())
+            if (f.toObject()["id"].toString() == QLatin1String(id)) return f.toObject()["encoding"].toInt();
+        return -2;
+    };
+    EXPECT_EQ(encodingOf("TIT2"), 1) << "UTF-16";
+    EXPECT_EQ(encodingOf("TPE1"), 0) << "a text that fits stays single-byte";
+    EXPECT_EQ(eyeD3Read(path, QStringLiteral("v1"))["title"].toString(), QStringLiteral("\u00DCn\u00EFc\u00F6d\u00E9 ??"));
+
+    // Typed into every box that goes into a text frame, then read back by eyeD3, mutagen and the
+    // window loaded anew.
+    const struct {
+        const char* box;
+        QString typed;
+        const char* frame;
+    } typed[] = {
+        {"txtTitle", QStringLiteral("\u2014 \u6A19\u984C \U0001F600"), "TIT2"},  // — 標題 😀
+        {"txtArtist", QStringLiteral("\u0410\u0440\u0442\u0438\u0441\u0442"), "TPE1"},
+        {"txtAlbum", QStringLiteral("\u00C5lbum \u2713"), "TALB"},
+        {"txtDescription", QStringLiteral("\u30B3\u30E1\u30F3\u30C8"), "COMM"},
+        {"txtLyric", QStringLiteral("\u6B4C\u8A5E \U0001F600"), "USLT"},
+        {"txtOriginalArtist", QStringLiteral("\u039F\u03C1\u03AF\u03B3"), "TOPE"},
+        {"txtCopyright", QStringLiteral("\u00A9 \u7248\u6743"), "TCOP"},
+        {"txtEncodedBy", QStringLiteral("\u00CBnc \u2713"), "TENC"},
+    };
+    for (const auto& t : typed) typeComposed(t.box, t.typed);
+    ASSERT_TRUE(qvtest::clickButton(form, QStringLiteral("Apply")));
+    EXPECT_EQ(prompts().last(), QStringLiteral("Done."));
+    v2 = eyeD3Read(path);
+    EXPECT_EQ(v2["title"].toString(), typed[0].typed);
+    EXPECT_EQ(v2["artist"].toString(), typed[1].typed);
+    EXPECT_EQ(v2["album"].toString(), typed[2].typed);
+    EXPECT_EQ(v2["comment"].toString(), typed[3].typed);
+    EXPECT_EQ(v2["lyrics"].toString(), typed[4].typed);
+    const QJsonObject m = mutagenRead(path);
+    for (const auto& t : typed) {
+        // The frame the window wrote; mutagen lists the version 1 comment as a frame after it.
+        QString stored = QStringLiteral("<none>");
+        for (const QJsonValue& f : m["frames"].toArray())
+            if (f.toObject()["id"].toString() == QLatin1String(t.frame)) {
+                stored = f.toObject()["values"].toArray().last().toString();
+                break;
+            }
+        EXPECT_EQ(stored, t.typed) << t.frame;
+    }
+    EXPECT_EQ(eyeD3Read(path, QStringLiteral("v1"))["title"].toString(), QStringLiteral("? ?? ??"));
+
+    FormRegistry::UnloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    form = g_frmMP3TagsEditor.Load();
+    ASSERT_TRUE(qvtest::showExposed(form));
+    chooseFile(path);
+    for (const auto& t : typed) EXPECT_EQ(text(t.box), t.typed) << t.box;
 }
 
 // Apply writes only into the file shown: never into the one read before a file that failed to
