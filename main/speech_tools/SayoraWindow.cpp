@@ -149,6 +149,7 @@ void SayoraWindow::cmdSay_Click() {
 }
 
 void SayoraWindow::cmdStop_Click() {
+    if (m_savingSpeech) m_speechStopped = true;
     platform::RunSteps([&] { cSayora1.SpeakStop(); });
 }
 
@@ -185,7 +186,10 @@ bool SayoraWindow::MakeSpeechFile(const QString& dest) {
     // A wave left by an earlier speech must never be converted in place of this one.
     const QString wave = TempWave();
     mdlFileSystem::DeleteFile(wave);
-    if (SpeakToFile(wave) != 0 || !mdlFileSystem::FileExists(wave)) return false;
+    m_speechStopped = false;
+    // Speech the user stopped makes no file. Any other failure (a full folder, a voice that
+    // cannot speak) goes on to the conversion, whose error display then tells of the missing wave.
+    if (SpeakToFile(wave) != 0 && m_speechStopped) return false;
 
     const commands::ToolWindow* conversion = commands::FindTool(commands::kAnalyserConversion);
     if (!conversion) return false;

@@ -82,8 +82,8 @@ public:
     // stopped; the window closes when the file's call has returned.
     bool QueryUnload();
     // The two steps that make a file of the text: the old temporary wave goes, the text is
-    // spoken into it, and only a wave that was written is converted into `dest` in the window's
-    // destination format. True when the conversion was done.
+    // spoken into it, and, unless the user stopped the speech, the wave is converted into `dest`
+    // in the window's destination format. True when the conversion was done.
     bool MakeSpeechFile(const QString& dest);
     // The temporary speech wave in the program folder.
     static QString TempWave();
@@ -96,5 +96,6 @@ private:
     SettingsWindows& m_settings;
     QVector<int32_t> m_formatNumbers;
     bool m_savingSpeech = false;
+    bool m_speechStopped = false;  // Stop was pressed while the text was spoken into a file
     bool m_closeAsked = false;
 };

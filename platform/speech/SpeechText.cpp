@@ -14,6 +14,16 @@ int codePointWidth(const QString& s, int i) {
     return s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate() ? 2 : 1;
 }
 
+// Control characters are no text: the engine takes some of them for commands of its own, and
+// markup may not hold them. A page or line tabulation parts words as a blank does; the others go.
+enum class Control { None, Blank, Drop };
+Control controlKind(char16_t c) {
+    if (c == u'\t' || c == u'\n' || c == u'\r') return Control::None;
+    if (c == 0x0B || c == 0x0C) return Control::Blank;
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return Control::Drop;
+    return Control::None;
+}
+
 // Appends the code points of `s` to the map, all standing for the caller's [start, end).
 void appendMapped(SpeechText& t, const QString& s, int start, int end) {
     t.utf8 += s.toUtf8();
@@ -54,17 +64,29 @@ std::optional<SpeechText> prepareSpeechText(const QString& text, bool markup, QS
     t.starts.reserve(static_cast<size_t>(text.size()) + 1);
     t.ends.reserve(static_cast<size_t>(text.size()) + 1);
     if (!markup) {
-        t.utf8 = text.toUtf8();
+        QString spoken;
+        spoken.reserve(text.size());
         for (int i = 0; i < text.size();) {
             const int width = codePointWidth(text, i);
-            t.starts.push_back(i);
-            t.ends.push_back(i + width);
+            const Control kind = width == 1 ? controlKind(text.at(i).unicode()) : Control::None;
+            if (kind != Control::Drop) {
+                if (kind == Control::Blank) spoken += QLatin1Char(' ');
+                else spoken.append(text.constData() + i, width);
+                t.starts.push_back(i);
+                t.ends.push_back(i + width);
+            }
             i += width;
         }
+        t.utf8 = spoken.toUtf8();
     } else {
         static const QRegularExpression reference(QStringLiteral("\\G&(#[0-9]+|#x[0-9a-fA-F]+|[A-Za-z_:][-A-Za-z0-9._:]*);"));
         int i = 0;
         while (i < text.size()) {
+            if (const Control kind = controlKind(text.at(i).unicode()); kind != Control::None) {
+                if (kind == Control::Blank) appendMapped(t, QStringLiteral(" "), i, i + 1);
+                ++i;
+                continue;
+            }
             if (text.at(i) == QLatin1Char('&')) {
                 const auto m = reference.match(text, i);
                 if (m.hasMatch()) {

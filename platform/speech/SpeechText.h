@@ -27,7 +27,8 @@ struct SpeechText {
 };
 
 // markup: the text is speech markup (XML). A lone '&' that starts no reference is read as
-// text. Returns nothing, with a description in *error, for markup that is not well formed.
+// text. Control characters are dropped, but for a page or line tabulation, which becomes a
+// blank. Returns nothing, with a description in *error, for markup that is not well formed.
 std::optional<SpeechText> prepareSpeechText(const QString& text, bool markup, QString* error);
 
 // Speech markup is recognised without the caller saying so when it begins with '<'.

@@ -493,16 +493,12 @@ SpeechText prepare(const QString& given, int32_t flags) {
         QFile f(given);
         if (!f.open(QIODevice::ReadOnly))
             raise(kErrPathNotFound, QStringLiteral("Cannot read \"%1\": %2").arg(given, f.errorString()));
-        if (f.size() > 4LL * kMaxTextLength)
-            raise(kErrInvalidArgument, QStringLiteral("The text is longer than %1 characters.").arg(kMaxTextLength));
         text = QString::fromUtf8(f.readAll());
     }
-    if (text.size() > kMaxTextLength)
-        raise(kErrInvalidArgument, QStringLiteral("The text is longer than %1 characters.").arg(kMaxTextLength));
     const bool markup = (flags & FlagIsXML) || (!(flags & FlagIsNotXML) && looksLikeMarkup(text));
-    QString error;
-    auto prepared = prepareSpeechText(text, markup, &error);
-    if (!prepared) raise(kErrInvalidArgument, error);
+    // Text that is not well-formed markup ("5 < 6", a tag left open) is spoken as the text it is.
+    auto prepared = prepareSpeechText(text, markup, nullptr);
+    if (!prepared) prepared = prepareSpeechText(text, false, nullptr);
     return std::move(*prepared);
 }
 

@@ -38,9 +38,6 @@ constexpr int32_t kErrWriteFault = static_cast<int32_t>(0x8007001D);
 constexpr int32_t kErrStreamClosed = static_cast<int32_t>(0x80030103);
 constexpr int32_t kErrAborted = static_cast<int32_t>(0x80004004);
 
-// Longest text spoken in one call, in UTF-16 units.
-constexpr int kMaxTextLength = 512 * 1024;
-
 struct VoiceState;
 
 class Voice : public QObject {

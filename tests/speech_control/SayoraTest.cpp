@@ -498,11 +498,8 @@ TEST_F(SayoraTest, BadInputRaisesErrorAndLeavesNoFile) {
         int flags;
         QString file;
     };
-    const QString big(1024 * 1024, QLatin1Char('a'));
     std::vector<Case> cases = {
         {"empty text", QString(), 0, scratch(QStringLiteral("a.wav"))},
-        {"1 MB text", big, 0, scratch(QStringLiteral("b.wav"))},
-        {"malformed XML", QStringLiteral("<speak>Hello <emphasis>world</speak>"), 8, scratch(QStringLiteral("c.wav"))},
         {"missing folder", QStringLiteral("Hello"), 0, scratch(QStringLiteral("missing/d.wav"))},
     };
     if (!root) cases.push_back({"read-only folder", QStringLiteral("Hello"), 0, readOnly + QStringLiteral("/e.wav")});
@@ -516,18 +513,43 @@ TEST_F(SayoraTest, BadInputRaisesErrorAndLeavesNoFile) {
         EXPECT_TRUE(errors()[0].startsWith(QStringLiteral("SpeakToWaveFile Error:"))) << errors()[0].toStdString();
         EXPECT_EQ(host.eventsOf(E::Error)[0].args.value(0).toInt(), r.longValue());
     }
-    // Speaking aloud refuses the same texts.
-    for (const auto& [text, flags] : {std::pair{big, 0}, std::pair{QStringLiteral("<a>b</c>"), 8}}) {
-        host.take();
-        host.put(M::Voice_Flags, flags | 1);
-        EXPECT_NE(host.call(M::Speak, {Variant(text)}).longValue(), 0);
-        ASSERT_EQ(errors().size(), 1);
-        EXPECT_TRUE(errors()[0].startsWith(QStringLiteral("Speak Error:")));
-        EXPECT_FALSE(host.get(M::IsTTSSpeaking).result.boolValue());
-    }
     QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ro")});
     EXPECT_TRUE(QDir(readOnly).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// Texts given as markup that are no markup are spoken as the text they are, and control
+// characters are passed over: the words keep their places in the caller's text.
+TEST_F(SayoraTest, TextThatIsNoMarkupIsSpokenAsText) {
+    init();
+    host.put(M::Voice_Flags, 8);
+    const struct {
+        QString text;
+        QString word;  // a word that is spoken, where the caller's text has it
+    } cases[] = {
+        {QStringLiteral("<speak>Hello <emphasis>world</speak>"), QStringLiteral("world")},
+        {QStringLiteral("Five < six and seven > three."), QStringLiteral("seven")},
+        {QStringLiteral("Alpha\x01") + QStringLiteral("Bravo\fCharlie"), QStringLiteral("Charlie")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        host.take();
+        const QString file = scratch(QStringLiteral("t.wav"));
+        ASSERT_EQ(host.call(M::SpeakToWaveFile, {Variant(c.text), Variant(file)}).longValue(), 0)
+            << errors().join(u'|').toStdString();
+        EXPECT_GT(probe(file).duration, 0.5);
+        ASSERT_TRUE(waitFor(E::Done));
+        QStringList spoken;
+        for (const auto& e : host.eventsOf(E::Word)) spoken << c.text.mid(e.args.value(0).toInt(), e.args.value(1).toInt());
+        EXPECT_TRUE(spoken.contains(c.word)) << spoken.join(u'|').toStdString();
+    }
+    // Aloud as well.
+    host.take();
+    host.put(M::Voice_Output, 0);
+    host.put(M::Voice_Flags, 8 | 1);
+    EXPECT_EQ(host.call(M::Speak, {Variant(QStringLiteral("<a>b</c>"))}).longValue(), 0);
+    ASSERT_TRUE(waitFor(E::Done));
+    EXPECT_TRUE(errors().isEmpty());
 }
 
 namespace {

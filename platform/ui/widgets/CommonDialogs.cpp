@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 namespace platform::ui {
@@ -30,6 +31,28 @@ void prepare(QFileDialog& dlg, QWidget* owner, bool centreOnOwner, const QString
     dlg.setAcceptMode(mode);
     dlg.setFileMode(fileMode);
 }
+
+// Qt's dialog reads double quotes in the typed name as marks around several names ("a" "b"),
+// and would save the first quoted part alone; a save writes one file, so the name typed with
+// quotes in it is taken whole.
+class SaveDialog : public QFileDialog {
+public:
+    QString typedPath;  // set when the name typed held a quote
+
+    void accept() override {
+        auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString text = edit ? edit->text() : QString();
+        if (!text.contains(u'"')) return QFileDialog::accept();
+        const QFileInfo chosen(directory().absoluteFilePath(text));
+        if (chosen.isDir()) {
+            setDirectory(chosen.absoluteFilePath());
+            edit->clear();
+            return;
+        }
+        typedPath = chosen.absoluteFilePath();
+        QDialog::accept();
+    }
+};
 
 }  // namespace
 
@@ -87,7 +110,7 @@ FileDialogResult QtFileDialogs::open(const OpenFileRequest& q) {
 }
 
 FileDialogResult QtFileDialogs::save(const SaveFileRequest& q) {
-    QFileDialog dlg;
+    SaveDialog dlg;
     prepare(dlg, q.owner, q.centreOnOwner, q.title, QFileDialog::AcceptSave, QFileDialog::AnyFile);
     // The question comes from the service, through the message-box service.
     dlg.setOption(QFileDialog::DontConfirmOverwrite);
@@ -95,8 +118,9 @@ FileDialogResult QtFileDialogs::save(const SaveFileRequest& q) {
     if (!filters.isEmpty()) dlg.setNameFilters(filters);
     dlg.setDirectory(q.initialFolder);
     if (!q.defaultName.isEmpty()) dlg.selectFile(q.defaultName);
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
-    const QFileInfo chosen(dlg.selectedFiles().first());
+    if (dlg.exec() != QDialog::Accepted) return {};
+    if (dlg.typedPath.isEmpty() && dlg.selectedFiles().isEmpty()) return {};
+    const QFileInfo chosen(dlg.typedPath.isEmpty() ? dlg.selectedFiles().first() : dlg.typedPath);
     FileDialogResult r;
     r.accepted = true;
     r.folder = cleanFolder(chosen.absolutePath());

@@ -17,6 +17,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/system/System.h"
 #include "platform/ui/ScriptedFileDialogs.h"
+#include "platform/ui/widgets/CommonDialogs.h"
 #include "platform/ui/ScriptedMsgBox.h"
 #include "tests/common/DialogDriver.h"
 #include "tests/common/Offscreen.h"
@@ -27,11 +28,13 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -57,6 +60,7 @@ struct Probe {
     QString codec;
     int rate = 0;
     int channels = 0;
+    double duration = 0;
     QJsonObject tags;
 };
 Probe probe(const QString& path) {
@@ -69,6 +73,7 @@ Probe probe(const QString& path) {
     p.codec = s[QStringLiteral("codec_name")].toString();
     p.rate = s[QStringLiteral("sample_rate")].toString().toInt();
     p.channels = s[QStringLiteral("channels")].toInt();
+    p.duration = o[QStringLiteral("format")].toObject()[QStringLiteral("duration")].toString().toDouble();
     // Tag names in lower case, whichever container wrote them.
     const QJsonObject tags = o[QStringLiteral("format")].toObject()[QStringLiteral("tags")].toObject();
     for (auto it = tags.begin(); it != tags.end(); ++it) p.tags[it.key().toLower()] = it.value();
@@ -272,24 +277,113 @@ TEST_F(TextToSpeech, SavingTenMinutesOfSpeechKeepsTheWindowDrawingAndStopEndsIt)
     EXPECT_EQ(l.txtSpeak.Text(), text);
 }
 
-TEST_F(TextToSpeech, MarkupThatCannotBeSpokenConvertsNothing) {
+// Texts as users paste them: signs of comparison, a page break, a control character, markup
+// left open. Each is spoken as the text it is, by either button.
+TEST_F(TextToSpeech, OrdinaryTextsWithOddCharactersAreSpokenIntoTheFile) {
+    ScriptedFileDialogs dialogs;
+    const struct {
+        const char* name;
+        QString text;
+        double seconds;  // at least this much speech
+        bool add;        // "Add to Items List", else "Save As..."
+    } cases[] = {
+        {"comparison signs", QStringLiteral("Five < six and seven > three are both true."), 2.0, true},
+        {"form feed", QStringLiteral("The first page ends here.\fThe second page starts here."), 2.5, false},
+        {"control character", QStringLiteral("Alpha\x01") + QStringLiteral("Bravo"), 0.6, false},
+        {"unclosed tag", QStringLiteral("<speak><prosody rate=\"x\">A tag that is never closed."), 1.5, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmSayora* w = open();
+        ASSERT_TRUE(w->logic().cboTargetFormat.setText(kWav));
+        w->txtSpeak()->setPlainText(c.text);
+        ASSERT_EQ(w->logic().txtSpeak.Text(), c.text);
+        QString file;
+        if (!c.add) {
+            file = QDir(qvtest::scratchDir()).filePath(QStringLiteral("odd%1.wav").arg(++n));
+            dialogs.choose(file);
+            ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Save As...")));
+            EXPECT_TRUE(g_frmSayora.IsLoaded());
+        } else {
+            const QStringList before = speechFiles();
+            ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Add to Items List")));
+            EXPECT_FALSE(g_frmSayora.IsLoaded());
+            ASSERT_TRUE(listRead());
+            for (const QString& f : speechFiles())
+                if (!before.contains(f)) file = QDir(home()).filePath(f);
+            ASSERT_FALSE(file.isEmpty());
+            EXPECT_EQ(liststest::cell(main.grid, main.grid.Rows(), QStringLiteral("COL_FILE")), file);
+        }
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_TRUE(QFile::exists(SayoraWindow::TempWave()));
+        EXPECT_GE(probe(file).duration, c.seconds);
+        FormRegistry::UnloadAll();
+    }
+}
+
+// A text longer than 524,288 characters is spoken whole: sentences spread over it give as much
+// speech as the same sentences without the blanks between them.
+TEST_F(TextToSpeech, ALongTextIsSpokenWhole) {
+    ScriptedFileDialogs dialogs;
+    frmSayora* w = open();
+    ASSERT_TRUE(w->logic().cboTargetFormat.setText(kWav));
+    const QString sentence = QStringLiteral("This sentence is spoken once more.");
+    QString dense, spread;
+    for (int i = 0; i < 24; ++i) {
+        dense += sentence + u' ';
+        spread += sentence + QString(22000, u' ');
+    }
+    ASSERT_GT(spread.size(), 524288);
+    const QString shortFile = QDir(qvtest::scratchDir()).filePath(QStringLiteral("dense.wav"));
+    const QString longFile = QDir(qvtest::scratchDir()).filePath(QStringLiteral("spread.wav"));
+    w->logic().txtSpeak.setText(dense);
+    dialogs.choose(shortFile);
+    ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Save As...")));
+    w->logic().txtSpeak.setText(spread);
+    dialogs.choose(longFile);
+    ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Save As...")));
+    const double whole = probe(shortFile).duration;
+    ASSERT_GT(whole, 24 * 1.2);
+    EXPECT_NEAR(probe(longFile).duration, whole, whole * 0.1);
+}
+
+// With the program folder full the speech cannot be written: the conversion window shows the
+// error, and a wave of an earlier speech is never converted in its place.
+TEST_F(TextToSpeech, AFullProgramFolderEndsInTheConversionWindowsError) {
     ScriptedFileDialogs dialogs;
     frmSayora* w = open();
     ASSERT_TRUE(w->logic().cboTargetFormat.setText(kMp3));
-    // A wave of an earlier speech is there.
+    const QString full = QDir(qvtest::scratchDir()).filePath(QStringLiteral("full"));
+    ASSERT_TRUE(QDir().mkpath(full));
+    qvtest::TmpfsMount disk(full, "256k");
+    if (!disk.mounted()) GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    struct HomeAt {
+        QByteArray previous = qgetenv("QUILLVOX_HOME");
+        explicit HomeAt(const QString& folder) { qputenv("QUILLVOX_HOME", QFile::encodeName(folder)); }
+        ~HomeAt() { qputenv("QUILLVOX_HOME", previous); }
+    } homeOnTheFullDisk(full);
     ASSERT_TRUE(qvtest::writeFile(SayoraWindow::TempWave(), QByteArray(4096, 'x')));
-    w->logic().txtSpeak.setText(QStringLiteral("<speak>An <emphasis>unclosed tag.</speak>"));
-    auto conversion = whenModal<frmAudioEditorProc>([](frmAudioEditorProc* d) { d->close(); }, 3000);
-    ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Add to Items List")));
+    QFile filler(QDir(full).filePath(QStringLiteral("filler")));
+    ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+    while (filler.write(QByteArray(4096, 'f')) == 4096 && filler.flush()) {
+    }
+    filler.close();
+
+    QString shown;
+    auto conversion = whenModal<frmAudioEditorProc>([&](frmAudioEditorProc* d) {
+        const QPointer<QLabel> label = d->findChild<QLabel*>(QStringLiteral("lblCurrentTrack"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return label && label->text().endsWith(u')'); }, 10000));
+        shown = label ? label->text() : QString();
+        if (label) d->close();
+    }, 30000);
     const QString saved = QDir(qvtest::scratchDir()).filePath(QStringLiteral("saved.mp3"));
     dialogs.choose(saved);
     ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Save As...")));
-    EXPECT_FALSE(conversion->wait(3500));
+    EXPECT_TRUE(conversion->answered);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^.+\\(-?\\d+\\)$")).match(shown).hasMatch()) << shown.toStdString();
     EXPECT_FALSE(QFile::exists(SayoraWindow::TempWave()));
     EXPECT_FALSE(QFile::exists(saved));
-    EXPECT_TRUE(speechFiles().isEmpty());
-    EXPECT_EQ(main.grid.Rows(), 0);
-    EXPECT_EQ(qvtest::readFile(list), QByteArray());
     EXPECT_TRUE(g_frmSayora.IsLoaded());
 }
 
@@ -325,6 +419,32 @@ TEST_F(TextToSpeech, SaveAsOffersTheFormatsFilterAndLeavesTheWindowOpen) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(main.grid.Rows(), 0);
     EXPECT_TRUE(speechFiles().isEmpty());
+}
+
+// A name typed with double quotes in it, in a folder of its own, is one name: the file is
+// written under it there, and nothing lands in the folder the dialog started in.
+TEST_F(TextToSpeech, SaveAsTakesATypedNameWithQuotesWhole) {
+    platform::ui::installQtFileDialogs();
+    struct NoDialogsAfter {
+        ~NoDialogsAfter() { setFileDialogBackend(nullptr); }
+    } restore;
+    const QString start = QDir(qvtest::scratchDir()).filePath(QStringLiteral("start"));
+    const QString named = QDir(qvtest::scratchDir()).filePath(QStringLiteral("named"));
+    ASSERT_TRUE(QDir().mkpath(start) && QDir().mkpath(named));
+    UserSettingsStore::SaveSetting(QStringLiteral("Tarnwick"), QStringLiteral("path"), QStringLiteral("last_path"), start);
+    frmSayora* w = open();
+    ASSERT_TRUE(w->logic().cboTargetFormat.setText(kMp3));
+    QString startedIn;
+    auto typed = whenModal<QFileDialog>([&](QFileDialog* d) {
+        startedIn = d->directory().absolutePath();
+        qvtest::acceptFileDialog(d, named + QStringLiteral("/say \"hi\" there.mp3"));
+    });
+    ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Save As...")));
+    EXPECT_TRUE(typed->answered);
+    EXPECT_EQ(startedIn, start);
+    EXPECT_EQ(QDir(named).entryList(QDir::Files), QStringList{QStringLiteral("say \"hi\" there.mp3")});
+    EXPECT_EQ(probe(named + QStringLiteral("/say \"hi\" there.mp3")).codec, QStringLiteral("mp3"));
+    EXPECT_TRUE(QDir(start).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(TextToSpeech, TheFirstOpeningThenTheSavedFormatAndVoice) {
