@@ -129,9 +129,10 @@ void MicRecorderWindow::Load() {
 
 void MicRecorderWindow::ChoosePath() {
     const QChar nul(0);
+    // The window asks its own question about an existing file, so the dialog does not.
     const mdlCommDialog::FileRequest request{QStringLiteral("Save as WAV file"),
                                              QStringLiteral("Audio Wav File (*.wav)") + nul + QStringLiteral("*.wav"),
-                                             QStringLiteral("*.wav")};
+                                             QStringLiteral("*.wav"), false};
     const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowSave(window, request, QString(), vbTrue);
     if (chosen.bCanceled || chosen.sFiles.size() < 2) return;
     const QString path = chosen.sFiles[1];

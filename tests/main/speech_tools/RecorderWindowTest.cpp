@@ -305,24 +305,31 @@ TEST_F(RecorderWindowLogic, AFailedStartIsLoggedOnly) {
     EXPECT_TRUE(boxes.requests().isEmpty());
 }
 
-// The picker asks before it takes an existing file; the file itself is left alone.
-TEST_F(RecorderWindowLogic, AnExistingFileIsTakenOnlyAfterYes) {
+// The picker asks once, in the window's own words, before it takes an existing file; the file
+// itself is left alone. A name typed into the box is taken without a question: the recording
+// replaces that file.
+TEST_F(RecorderWindow, AnExistingFileIsTakenOnlyAfterYes) {
+    frmMicRecorder* f = g_frmMicRecorder.Load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    auto* picker = qvtest::findControl<QPushButton>(f, QStringLiteral("cmdPath"));
+    auto* text = qvtest::findControl<QLineEdit>(f, QStringLiteral("txtAudioFile"));
+    ASSERT_TRUE(picker && text);
     const QString existing = wave(QStringLiteral("old take.wav"), 100);
     const QByteArray bytes = qvtest::readFile(existing);
-    const QString before = logic.txtAudioFile.Text();
+    const QString before = text->text();
     const QString question = QStringLiteral("The file ") + existing + QStringLiteral(" is already exists, overwrite it?");
     for (const int answer : {vbNo, vbYes}) {
         dialogs.choose(existing);
-        boxes.answer(vbYes);  // the save dialog's own question
         boxes.answer(answer);
-        logic.ChoosePath();
-        ASSERT_EQ(boxes.requests().size(), answer == vbNo ? 2 : 4);
+        QTest::mouseClick(picker, Qt::LeftButton);
+        ASSERT_EQ(boxes.requests().size(), answer == vbNo ? 1 : 2) << prompts().join(u'|').toStdString();
         const MsgBoxRequest& asked = boxes.requests().last();
         EXPECT_EQ(asked.prompt, question);
         EXPECT_EQ(asked.buttons, vbYesNo + vbInformation);
         EXPECT_EQ(asked.title, applicationTitle());
-        EXPECT_EQ(logic.txtAudioFile.Text(), answer == vbNo ? before : existing);
+        EXPECT_EQ(text->text(), answer == vbNo ? before : existing);
     }
+    EXPECT_EQ(dialogs.requests().size(), 2) << "the dialog is shown once each time";
     EXPECT_EQ(qvtest::readFile(existing), bytes);
     const ScriptedFileDialogs::Request& r = dialogs.requests().first();
     EXPECT_EQ(r.kind, ScriptedFileDialogs::Kind::Save);
@@ -333,12 +340,28 @@ TEST_F(RecorderWindowLogic, AnExistingFileIsTakenOnlyAfterYes) {
     // A new file is taken at once; a cancelled picker changes nothing.
     const QString fresh = scratch(QStringLiteral("new take.wav"));
     dialogs.choose(fresh);
-    logic.ChoosePath();
-    EXPECT_EQ(logic.txtAudioFile.Text(), fresh);
+    QTest::mouseClick(picker, Qt::LeftButton);
+    EXPECT_EQ(text->text(), fresh);
     dialogs.cancel();
-    logic.ChoosePath();
-    EXPECT_EQ(logic.txtAudioFile.Text(), fresh);
-    EXPECT_EQ(boxes.requests().size(), 4);
+    QTest::mouseClick(picker, Qt::LeftButton);
+    EXPECT_EQ(text->text(), fresh);
+    EXPECT_EQ(boxes.requests().size(), 2);
+
+    // A typed name of an existing file: no question, and the recording takes its place.
+    feedCapture(tone8(44100, 0.1));
+    ASSERT_TRUE(qvtest::typeInto(text, existing));
+    QSignalSpy levels(&f->logic().cWave1, &cWave::MeterLevel);
+    QSignalSpy done(&f->logic().cWave1, &cWave::DoneRecord);
+    QTest::mouseClick(qvtest::findControl<QPushButton>(f, QStringLiteral("cmdRecord")), Qt::LeftButton);
+    ASSERT_TRUE(levels.wait(3000));
+    QTest::mouseClick(qvtest::findControl<QPushButton>(f, QStringLiteral("cmdStopRec")), Qt::LeftButton);
+    ASSERT_TRUE(done.wait(3000));
+    EXPECT_EQ(boxes.requests().size(), 2);
+    const QByteArray recorded = qvtest::readFile(existing);
+    ASSERT_GT(recorded.size(), 44);
+    EXPECT_NE(recorded, bytes);
+    EXPECT_EQ(le32(recorded, 40), quint32(recorded.size() - 44));
+    EXPECT_EQ(le32(recorded, 24), 44100u);
 }
 
 // Through the window: a recording in 8-bit mono made from the fed input, its header and samples.
