@@ -47,6 +47,16 @@ MicRecorderWindow::MicRecorderWindow(controls::gui::RangeModel& meter, controls:
         recTimer(false);
     });
     QObject::connect(&cWave1, &cWave::MeterLevel, &cWave1, [this](int16_t level) { prgMeter.setValue(level); });
+    // A recording whose file could not be written to its end (a full disk): the user learns which
+    // file and why, and whether what was recorded until then was kept.
+    QObject::connect(&cWave1, &cWave::RecordWriteFailed, &cWave1,
+                     [](const QString& file, const QString& reason, bool kept) {
+                         MsgBox(QStringLiteral("The file ") + file + QStringLiteral(" could not be written: ") + reason +
+                                    (kept ? QStringLiteral(". The recording stopped there; what was recorded until "
+                                                           "then has been kept.")
+                                          : QStringLiteral(". The recording was not saved.")),
+                                vbExclamation);
+                     });
 }
 
 QString MicRecorderWindow::DefaultAudioFile() { return QDir::home().filePath(QStringLiteral("wave_file.wav")); }

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QtEndian>
 
@@ -462,6 +463,100 @@ INSTANTIATE_TEST_SUITE_P(Files, RecorderWindowAdd,
                                          AddCase{"SixtyFourBytes", 64, " is empty."},
                                          AddCase{"SixtyFiveBytes", 65, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct FullDiskCase {
+    const char* name;
+    const char* diskSize;
+    int freeBytes;  // left free on the disk before the recording
+    bool eightBitMono8000;  // else the format shown at load: 16 bits, 44100, stereo
+    bool stopByHand;  // else the recording ends by itself when the disk is full
+    bool kept;
+};
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class RecorderWindowFullDisk : public RecorderWindow, public testing::WithParamInterface<FullDiskCase> {};
+
+// A recording the disk cannot hold keeps what fitted as a whole wave file whose header tells its
+// true length, and the user is told which file and why; when nothing fits the old file stays.
+TEST_P(RecorderWindowFullDisk, KeepsWhatFitsAndSaysSo) {
+    const FullDiskCase& c = GetParam();
+    const QString folder = scratch(QStringLiteral("small disk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    qvtest::TmpfsMount disk(folder, c.diskSize);
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs mount here";
+    const QString dest = folder + QStringLiteral("/take 'one'.wav");
+    const QByteArray old("an older take");
+    ASSERT_TRUE(qvtest::writeFile(dest, old));
+    // The old take holds one page of the disk.
+    const qint64 filler = QStorageInfo(folder).bytesTotal() - c.freeBytes - 4096;
+    ASSERT_TRUE(qvtest::writeFile(folder + QStringLiteral("/filler"), QByteArray(int(filler), 'f')));
+    ASSERT_EQ(QStorageInfo(folder).bytesFree(), c.freeBytes);
+    // More than the disk holds.
+    const QByteArray input = tone8(c.eightBitMono8000 ? 8000 : 44100, c.eightBitMono8000 ? 1.0 : 4.0);
+    feedCapture(input);
+
+    frmMicRecorder* f = g_frmMicRecorder.Load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    ASSERT_TRUE(qvtest::typeInto(qvtest::findControl(f, QStringLiteral("txtAudioFile")), dest));
+    if (c.eightBitMono8000) {
+        for (const char* name : {"cboBitPerSample", "cboSamplesPerSec", "cboChannels"}) {
+            auto* box = qvtest::findControl<QComboBox>(f, QLatin1String(name));
+            ASSERT_TRUE(box);
+            box->setCurrentIndex(0);
+            emit box->activated(0);
+        }
+    }
+    QSignalSpy levels(&f->logic().cWave1, &cWave::MeterLevel);
+    QSignalSpy done(&f->logic().cWave1, &cWave::DoneRecord);
+    auto* record = qvtest::findControl<QPushButton>(f, QStringLiteral("cmdRecord"));
+    ASSERT_TRUE(record);
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(f->tmrRec()->isActive());
+    if (c.stopByHand) {
+        ASSERT_TRUE(recordertest::waitForSilenceAfterSound(levels));
+        QTest::mouseClick(qvtest::findControl<QPushButton>(f, QStringLiteral("cmdStopRec")), Qt::LeftButton);
+    }
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_FALSE(f->tmrRec()->isActive()) << "the clock stops with the recording";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.requests().isEmpty(); }, 2000)) << "the user is told";
+    const QString said = QStringLiteral("The file ") + dest + QStringLiteral(" could not be written: No space left on device.");
+    EXPECT_EQ(prompts(), QStringList{said + (c.kept ? QStringLiteral(" The recording stopped there; what was recorded until "
+                                                                     "then has been kept.")
+                                                    : QStringLiteral(" The recording was not saved."))});
+    EXPECT_EQ(boxes.requests().value(0).buttons, vbExclamation);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"filler", "take 'one'.wav"}))
+        << "nothing left over beside it";
+
+    const QByteArray file = qvtest::readFile(dest);
+    if (!c.kept) {
+        EXPECT_EQ(file, old);
+        return;
+    }
+    ASSERT_GT(file.size(), 44);
+    const int blockAlign = c.eightBitMono8000 ? 1 : 4;
+    EXPECT_EQ(le32(file, 4), quint32(file.size() - 8));
+    EXPECT_EQ(le32(file, 40), quint32(file.size() - 44)) << "the header tells what was kept";
+    EXPECT_EQ(le16(file, 32), blockAlign);
+    const QByteArray data = file.mid(44);
+    EXPECT_EQ(data.size() % 2, 0);
+    EXPECT_EQ(data, input.left(data.size())) << "the beginning of the recording";
+    // ffprobe and soxi read the same length from the file.
+    const auto probe = qvtest::run(QStringLiteral("ffprobe"),
+                                   {"-v", "error", "-show_entries", "stream=duration_ts", "-of", "csv=p=0", dest});
+    EXPECT_EQ(probe.exitCode, 0);
+    EXPECT_EQ(probe.err, QByteArray());
+    EXPECT_EQ(probe.out.trimmed().toLongLong(), data.size() / blockAlign);
+    EXPECT_EQ(qvtest::run(QStringLiteral("soxi"), {QStringLiteral("-s"), dest}).out.trimmed().toLongLong(),
+              data.size() / blockAlign);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecorderWindowFullDisk,
+    testing::Values(FullDiskCase{"FillsWhileRecording", "192k", 128 * 1024, false, false, true},
+                    FullDiskCase{"LastPartDoesNotFitAtStop", "64k", 4096, true, true, true},
+                    FullDiskCase{"NothingFits", "64k", 0, true, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Exit in mid-recording leaves the recording as a whole wave file; the notice link opens the
 // home page.
