@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <iterator>
 #include <cstdlib>
+#include <cstring>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -77,6 +78,7 @@ struct Worker {
 struct cWave::Recording : Worker {
     std::atomic<bool> writeFailed{false};
     platform::audio::WaveWriter file;
+    QString fileName;  // as the caller named it
     PcmFormat format;
 };
 
@@ -123,7 +125,9 @@ int32_t cWave::RecordStart(int32_t device, const QString& fileName, const WAVEFO
 
     auto rec = std::make_unique<Recording>();
     rec->format = PcmFormat::integer(int(format.nSamplesPerSec), format.nChannels, format.wBitsPerSample);
+    rec->file.setKeepOnFailure(true);  // a full disk keeps what it took
     if (!rec->file.open(fileName, rec->format)) return fail(kErrFileCreate, rec->file.errorString());
+    rec->fileName = fileName;
 
     std::promise<QString> opened;
     std::future<QString> openResult = opened.get_future();
@@ -184,30 +188,37 @@ int32_t cWave::RecordStart(int32_t device, const QString& fileName, const WAVEFO
     return 0;
 }
 
-int32_t cWave::finishRecording() {
+int32_t cWave::finishRecording(bool announce) {
     std::unique_ptr<Recording> rec = std::move(m_rec);
     ++m_recGeneration;  // levels still queued belong to a recording that has ended
     rec->stopAndJoin();
-    if (rec->writeFailed) {
+    int32_t result = 0;
+    if (rec->writeFailed || !rec->file.commit()) {
+        // The recording up to where the file stopped growing is still a whole wave file.
+        const QString reason = QString::fromLocal8Bit(std::strerror(rec->file.errorCode()));
         const QString why = rec->file.errorString();
-        rec->file.discard();
-        return fail(kErrFileWrite, why);
+        result = fail(rec->file.commitWritten() ? kErrCutShort : kErrFileWrite, why);
+        if (announce)
+            QMetaObject::invokeMethod(
+                this,
+                [this, file = rec->fileName, reason, kept = result == kErrCutShort] {
+                    emit RecordWriteFailed(file, reason, kept);
+                },
+                Qt::QueuedConnection);
     }
-    if (!rec->file.commit()) return fail(kErrFileWrite, rec->file.errorString());
-    return 0;
+    return result;
 }
 
 int32_t cWave::RecordStop() {
     if (!m_rec) return fail(kErrNotRecording);
-    const int32_t result = finishRecording();
     QMetaObject::invokeMethod(this, &cWave::DoneRecord, Qt::QueuedConnection);
-    return result;
+    return finishRecording(true);
 }
 
 void cWave::recordingBrokeOff(quint64 generation) {
     if (generation != m_recGeneration || !m_rec) return;
-    finishRecording();
-    emit DoneRecord();
+    QMetaObject::invokeMethod(this, &cWave::DoneRecord, Qt::QueuedConnection);
+    finishRecording(true);
 }
 
 void cWave::RecordPause() {
@@ -365,9 +376,10 @@ QString cWave::ErrorText(int32_t code) const {
         "The wave file could not be opened.",
         "The file is not a PCM wave file with 8 or 16 bits per sample.",
         "There are no devices of that kind.",
+        "The wave file could not be written to its end; the recording was cut short there and what was written is kept.",
     };
-    static_assert(std::size(texts) == kErrDeviceKind + 1, "one text for each code");
-    if (code < 0 || code > kErrDeviceKind) return QStringLiteral("Unknown error %1.").arg(code);
+    static_assert(std::size(texts) == kErrCutShort + 1, "one text for each code");
+    if (code < 0 || code > kErrCutShort) return QStringLiteral("Unknown error %1.").arg(code);
     QString text = QString::fromLatin1(texts[code]);
     if (code != 0 && code == m_lastError && !m_lastDetail.isEmpty()) text += QStringLiteral(" (%1)").arg(m_lastDetail);
     return text;
@@ -375,5 +387,5 @@ QString cWave::ErrorText(int32_t code) const {
 
 void cWave::DeInit() {
     stopPlaying();
-    if (m_rec) finishRecording();
+    if (m_rec) finishRecording(false);
 }

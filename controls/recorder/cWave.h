@@ -45,6 +45,7 @@ public:
         kErrFileOpen,
         kErrNotPcmWave,
         kErrDeviceKind,
+        kErrCutShort,
     };
 
     explicit cWave(QObject* parent = nullptr);
@@ -67,8 +68,9 @@ public:
     // to a temporary file beside it. `bufferHint` is accepted for callers' sake: the control
     // sizes its own buffers. Returns 0 when recording has started, else an error code.
     int32_t RecordStart(int32_t device, const QString& fileName, const WAVEFORMATEX& format, int16_t bufferHint);
-    // Ends the recording and completes the file; DoneRecord follows. 0, kErrNotRecording, or
-    // kErrFileWrite when the file could not be completed (the old file, if any, stays).
+    // Ends the recording and completes the file; DoneRecord follows. 0, kErrNotRecording,
+    // kErrCutShort when the file could take only part of it (what it took is kept, as a whole
+    // wave file), or kErrFileWrite when nothing could be kept (the old file, if any, stays).
     int32_t RecordStop();
     // A paused recording takes no audio until it resumes.
     void RecordPause();
@@ -105,6 +107,10 @@ public:
 signals:
     void DonePlay();
     void DoneRecord();
+    // Follows the DoneRecord of a recording whose file could not be written to its end, by a
+    // stop or by itself (a full disk ends it there): `reason` is the system's, `kept` says
+    // whether what reached the file was kept. Not after DeInit.
+    void RecordWriteFailed(const QString& fileName, const QString& reason, bool kept);
     void MeterLevel(int16_t level);  // 0 (silence) to 120 (full scale)
 
 private:
@@ -112,8 +118,9 @@ private:
     struct Playing;
 
     int32_t fail(int32_t code, const QString& detail = QString());
-    // Joins the recording's worker and completes or discards its file; the result code.
-    int32_t finishRecording();
+    // Joins the recording's worker and completes its file, or keeps what reached it, or
+    // discards it; the result code. With `announce`, DoneRecord and RecordWriteFailed follow.
+    int32_t finishRecording(bool announce);
     void recordingBrokeOff(quint64 generation);
     void stopPlaying();
 

@@ -56,7 +56,8 @@ SelectedFiles ShowSave(QWidget* owner, const FileRequest& request, const QString
     g_hDialogOwner = owner;
     const QString initial = UserSettingsStore::GetSetting(kApp, kSection, kKey, QString());
     const platform::ui::FileDialogResult chosen = platform::ui::SaveFileDialog(
-        owner, request.title, request.filter, initial, defaultName, request.defExt, centreOnOwner == -1);
+        platform::ui::SaveFileRequest{owner, request.title, request.filter, initial, defaultName, request.defExt,
+                                      centreOnOwner == -1, request.askBeforeReplacing});
     if (!chosen.accepted) return cancelled();
 
     SelectedFiles r;

@@ -14,11 +14,13 @@ namespace mdlCommDialog {
 
 // What one open or save dialog asks, made by its caller for that call: the title, the filter
 // (pairs of a description and a pattern list, each ended by NUL) and, for saving, the extension
-// that a name without one takes.
+// that a name without one takes and whether the dialog asks before it replaces a file (a caller
+// that asks its own question turns that off).
 struct FileRequest {
     QString title;
     QString filter;
     QString defExt;
+    bool askBeforeReplacing = true;
 };
 
 // Result of the open and save dialogs. sFiles holds the chosen files at indexes 1 to nCount
@@ -46,7 +48,8 @@ extern QWidget* g_hDialogOwner;
 // centreOnOwner: True (-1) centres the dialog on the owner, any other value on the screen.
 // The open dialog takes several files and starts where the last one ended: at the file chosen
 // alone, or in the folder of the files chosen together (the home folder before any); the save
-// dialog starts there too, takes one name and asks before it replaces a file.
+// dialog starts there too, takes one name and asks before it replaces a file (unless the request
+// says not to).
 SelectedFiles ShowOpen(QWidget* owner, const FileRequest& request, int16_t centreOnOwner);
 SelectedFiles ShowSave(QWidget* owner, const FileRequest& request, const QString& defaultName, int16_t centreOnOwner);
 // The chosen folder's path, "" when cancelled.

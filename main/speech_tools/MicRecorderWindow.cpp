@@ -47,6 +47,16 @@ MicRecorderWindow::MicRecorderWindow(controls::gui::RangeModel& meter, controls:
         recTimer(false);
     });
     QObject::connect(&cWave1, &cWave::MeterLevel, &cWave1, [this](int16_t level) { prgMeter.setValue(level); });
+    // A recording whose file could not be written to its end (a full disk): the user learns which
+    // file and why, and whether what was recorded until then was kept.
+    QObject::connect(&cWave1, &cWave::RecordWriteFailed, &cWave1,
+                     [](const QString& file, const QString& reason, bool kept) {
+                         MsgBox(QStringLiteral("The file ") + file + QStringLiteral(" could not be written: ") + reason +
+                                    (kept ? QStringLiteral(". The recording stopped there; what was recorded until "
+                                                           "then has been kept.")
+                                          : QStringLiteral(". The recording was not saved.")),
+                                vbExclamation);
+                     });
 }
 
 QString MicRecorderWindow::DefaultAudioFile() { return QDir::home().filePath(QStringLiteral("wave_file.wav")); }
@@ -129,9 +139,10 @@ void MicRecorderWindow::Load() {
 
 void MicRecorderWindow::ChoosePath() {
     const QChar nul(0);
+    // The window asks its own question about an existing file, so the dialog does not.
     const mdlCommDialog::FileRequest request{QStringLiteral("Save as WAV file"),
                                              QStringLiteral("Audio Wav File (*.wav)") + nul + QStringLiteral("*.wav"),
-                                             QStringLiteral("*.wav")};
+                                             QStringLiteral("*.wav"), false};
     const mdlCommDialog::SelectedFiles chosen = mdlCommDialog::ShowSave(window, request, QString(), vbTrue);
     if (chosen.bCanceled || chosen.sFiles.size() < 2) return;
     const QString path = chosen.sFiles[1];

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::audio {
@@ -41,12 +42,14 @@ WaveWriter::~WaveWriter() { discard(); }
 bool WaveWriter::fail(int err, const QString& what, const QString& reason) {
     m_errno = err ? err : EIO;
     m_error = QStringLiteral("%1: %2").arg(what, reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(m_errno)) : reason);
-    discard();
+    m_failed = true;
+    if (!m_keepOnFailure) discard();
     return false;
 }
 
 bool WaveWriter::open(const QString& fileName, const PcmFormat& format) {
     discard();
+    m_failed = false;
     m_errno = 0;
     m_error.clear();
     m_fileName = QFileInfo(fileName).absoluteFilePath();
@@ -67,7 +70,7 @@ bool WaveWriter::flushBuffer() {
 }
 
 bool WaveWriter::write(const void* data, size_t bytes) {
-    if (!m_save.isOpen()) return false;
+    if (!m_save.isOpen() || m_failed) return false;
     if (m_dataBytes + bytes > kMaxDataBytes) return fail(EFBIG, QStringLiteral("Cannot write \"%1\"").arg(m_fileName));
     m_dataBytes += bytes;
     // A block as large as the buffer goes to the file as it is, after what the buffer holds.
@@ -82,7 +85,7 @@ bool WaveWriter::write(const void* data, size_t bytes) {
 }
 
 bool WaveWriter::writeFromFile(int fd, int64_t offset, size_t bytes) {
-    if (!m_save.isOpen()) return false;
+    if (!m_save.isOpen() || m_failed) return false;
     const QString what = QStringLiteral("Cannot copy into \"%1\"").arg(m_fileName);
     if (m_dataBytes + bytes > kMaxDataBytes) return fail(EFBIG, what);
     if (!flushBuffer()) return false;
@@ -117,12 +120,44 @@ bool WaveWriter::writeFromFile(int fd, int64_t offset, size_t bytes) {
 }
 
 bool WaveWriter::commit() {
-    if (!m_save.isOpen()) return false;
+    if (!m_save.isOpen() || m_failed) return false;
     const QString what = QStringLiteral("Cannot write \"%1\"").arg(m_fileName);
     if (m_dataBytes & 1) m_buffer.append('\0');
     if (!flushBuffer()) return false;
     const QByteArray h = header(m_format, m_dataBytes);
     if (!writeAll(m_save.handle(), h.constData(), h.size(), 0)) return fail(errno, what);
+    if (!m_save.commit()) return fail(m_save.errorCode(), what, m_save.errorString());
+    return true;
+}
+
+bool WaveWriter::commitWritten() {
+    if (!m_save.isOpen()) return false;
+    const QString what = QStringLiteral("Cannot write \"%1\"").arg(m_fileName);
+    const int fd = m_save.handle();
+    m_buffer.clear();  // what never reached the file
+    const qsizetype headerBytes = header(m_format, 0).size();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        fail(errno, what);
+        discard();
+        return false;
+    }
+    // Whole frames, and an even count so that the data chunk needs no pad byte.
+    const uint64_t frame = uint64_t(m_format.frameBytes());
+    const uint64_t unit = frame % 2 ? frame * 2 : frame;
+    uint64_t data = std::min<uint64_t>(m_dataBytes, st.st_size > headerBytes ? uint64_t(st.st_size - headerBytes) : 0);
+    data -= data % unit;
+    if (data == 0) {
+        discard();
+        return false;
+    }
+    m_dataBytes = data;
+    const QByteArray h = header(m_format, data);
+    if (::ftruncate(fd, off_t(headerBytes + data)) != 0 || !writeAll(fd, h.constData(), h.size(), 0)) {
+        fail(errno, what);
+        discard();
+        return false;
+    }
     if (!m_save.commit()) return fail(m_save.errorCode(), what, m_save.errorString());
     return true;
 }

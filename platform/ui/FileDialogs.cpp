@@ -65,7 +65,7 @@ FileDialogResult SaveFileDialog(const SaveFileRequest& request) {
         QString name = r.names.first();
         if (!ext.isEmpty() && QFileInfo(name).suffix().isEmpty()) name += u'.' + ext;
         const QFileInfo chosen(QDir(r.folder).filePath(name));
-        if (chosen.exists()) {
+        if (ask.askBeforeReplacing && chosen.exists()) {
             const int32_t answer =
                 MsgBox(chosen.fileName() + QStringLiteral(" already exists.\r\nDo you want to replace it?"),
                        vbYesNo + vbExclamation + vbDefaultButton2, QStringLiteral("Confirm Save As"));

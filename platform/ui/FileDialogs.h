@@ -45,6 +45,7 @@ struct SaveFileRequest {
     QString defaultName;
     QString defaultExtension;  // "wav", "*.wav" or ".wav"
     bool centreOnOwner = true;
+    bool askBeforeReplacing = true;  // off for a caller that asks its own question
 };
 
 struct FolderRequest {
@@ -85,8 +86,8 @@ FileDialogResult OpenFileDialog(QWidget* owner, const QString& title, const QStr
                                 bool multiSelect, bool centreOnOwner);
 
 // Save dialog. A name without an extension takes the default extension; choosing a file that
-// exists always asks, through the message-box service, before it is replaced; No brings the
-// dialog back at that file.
+// exists asks, through the message-box service, before it is replaced (unless the request says
+// not to); No brings the dialog back at that file.
 FileDialogResult SaveFileDialog(const SaveFileRequest& request);
 FileDialogResult SaveFileDialog(QWidget* owner, const QString& title, const QString& filter,
                                 const QString& initialFolder, const QString& defaultName,

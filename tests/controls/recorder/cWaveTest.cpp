@@ -243,24 +243,52 @@ TEST(Recorder, FailedStartLeavesTheOldFile) {
     EXPECT_EQ(done.count(), 0);
 }
 
-// A recording that breaks off because the file cannot grow ends by itself, with DoneRecord,
-// and the old destination stays.
-TEST(Recorder, BrokenOffRecordingLeavesTheOldFile) {
-    const WAVEFORMATEX f = pcmFormat(16, 2, 44100);
-    feedCapture(tone(f, 1.5, 0.5));
-    const QString dest = scratch("old.wav");
-    const QByteArray old("the old recording");
-    ASSERT_TRUE(qvtest::writeFile(dest, old));
-    cWave wave;
-    QSignalSpy done(&wave, &cWave::DoneRecord);
-    {
-        qvtest::FileSizeLimit limit(20000);
-        ASSERT_EQ(wave.RecordStart(0, dest, f, 1600), 0);
-        ASSERT_TRUE(done.wait(4000));
+// A recording whose file cannot grow past a limit ends by itself when a write fails, or at the
+// stop when the last part does not fit: DoneRecord, then RecordWriteFailed with the system's
+// reason. What reached the file replaces the old one as a whole wave file.
+TEST(Recorder, CutShortRecordingKeepsWhatWasWritten) {
+    struct Case {
+        const char* what;
+        WAVEFORMATEX format;
+        bool stop;
+    };
+    const Case cases[] = {
+        {"a write fails while recording", pcmFormat(16, 2, 44100), false},
+        {"the last part does not fit at the stop", pcmFormat(8, 1, 8000), true},
+    };
+    constexpr int kLimit = 4001;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray input = tone(c.format, 3.0, 0.5);
+        feedCapture(input);
+        const QString dest = scratch("old.wav");
+        ASSERT_TRUE(qvtest::writeFile(dest, "the old recording"));
+        cWave wave;
+        QSignalSpy done(&wave, &cWave::DoneRecord);
+        QSignalSpy failed(&wave, &cWave::RecordWriteFailed);
+        int doneBefore = -1;
+        QObject::connect(&wave, &cWave::RecordWriteFailed, [&] { doneBefore = done.count(); });
+        {
+            qvtest::FileSizeLimit limit(kLimit);
+            ASSERT_EQ(wave.RecordStart(0, dest, c.format, 1600), 0);
+            if (c.stop) {
+                // Twice the limit is captured, and all of it still waits to be written.
+                QTest::qWait(1000);
+                EXPECT_EQ(wave.RecordStop(), cWave::kErrCutShort);
+            }
+            ASSERT_TRUE(failed.wait(4000));
+        }
+        EXPECT_EQ(doneBefore, 1);
+        EXPECT_EQ(failed.first(), (QVariantList{dest, QStringLiteral("File too large"), true}));
+        EXPECT_EQ(wave.RecordStop(), cWave::kErrNotRecording);
+        const QByteArray file = qvtest::readFile(dest);
+        const int kept = (kLimit - 44) / 4 * 4;  // whole frames, an even count
+        ASSERT_EQ(file.size(), 44 + kept);
+        EXPECT_EQ(le32(file, 4), quint32(file.size() - 8));
+        EXPECT_EQ(le32(file, 40), quint32(kept));
+        EXPECT_EQ(file.mid(44), input.left(kept));
+        EXPECT_EQ(filesIn(qvtest::scratchDir()), (QStringList{QStringLiteral("capture-in.raw"), QStringLiteral("old.wav")}));
     }
-    EXPECT_EQ(wave.RecordStop(), cWave::kErrNotRecording);
-    EXPECT_EQ(qvtest::readFile(dest), old);
-    EXPECT_EQ(filesIn(qvtest::scratchDir()), (QStringList{QStringLiteral("capture-in.raw"), QStringLiteral("old.wav")}));
 }
 
 // The meter is off by default; one recording runs at a time.
@@ -420,7 +448,7 @@ TEST(Wave, SecondsToText) {
 TEST(Wave, ErrorTexts) {
     cWave wave;
     QStringList texts;
-    for (int32_t code = cWave::kErrNoDevice; code <= cWave::kErrDeviceKind; ++code) {
+    for (int32_t code = cWave::kErrNoDevice; code <= cWave::kErrCutShort; ++code) {
         const QString t = wave.ErrorText(code);
         EXPECT_FALSE(t.isEmpty()) << code;
         EXPECT_FALSE(texts.contains(t)) << code;

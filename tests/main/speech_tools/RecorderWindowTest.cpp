@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QtEndian>
 
@@ -305,24 +306,31 @@ TEST_F(RecorderWindowLogic, AFailedStartIsLoggedOnly) {
     EXPECT_TRUE(boxes.requests().isEmpty());
 }
 
-// The picker asks before it takes an existing file; the file itself is left alone.
-TEST_F(RecorderWindowLogic, AnExistingFileIsTakenOnlyAfterYes) {
+// The picker asks once, in the window's own words, before it takes an existing file; the file
+// itself is left alone. A name typed into the box is taken without a question: the recording
+// replaces that file.
+TEST_F(RecorderWindow, AnExistingFileIsTakenOnlyAfterYes) {
+    frmMicRecorder* f = g_frmMicRecorder.Load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    auto* picker = qvtest::findControl<QPushButton>(f, QStringLiteral("cmdPath"));
+    auto* text = qvtest::findControl<QLineEdit>(f, QStringLiteral("txtAudioFile"));
+    ASSERT_TRUE(picker && text);
     const QString existing = wave(QStringLiteral("old take.wav"), 100);
     const QByteArray bytes = qvtest::readFile(existing);
-    const QString before = logic.txtAudioFile.Text();
+    const QString before = text->text();
     const QString question = QStringLiteral("The file ") + existing + QStringLiteral(" is already exists, overwrite it?");
     for (const int answer : {vbNo, vbYes}) {
         dialogs.choose(existing);
-        boxes.answer(vbYes);  // the save dialog's own question
         boxes.answer(answer);
-        logic.ChoosePath();
-        ASSERT_EQ(boxes.requests().size(), answer == vbNo ? 2 : 4);
+        QTest::mouseClick(picker, Qt::LeftButton);
+        ASSERT_EQ(boxes.requests().size(), answer == vbNo ? 1 : 2) << prompts().join(u'|').toStdString();
         const MsgBoxRequest& asked = boxes.requests().last();
         EXPECT_EQ(asked.prompt, question);
         EXPECT_EQ(asked.buttons, vbYesNo + vbInformation);
         EXPECT_EQ(asked.title, applicationTitle());
-        EXPECT_EQ(logic.txtAudioFile.Text(), answer == vbNo ? before : existing);
+        EXPECT_EQ(text->text(), answer == vbNo ? before : existing);
     }
+    EXPECT_EQ(dialogs.requests().size(), 2) << "the dialog is shown once each time";
     EXPECT_EQ(qvtest::readFile(existing), bytes);
     const ScriptedFileDialogs::Request& r = dialogs.requests().first();
     EXPECT_EQ(r.kind, ScriptedFileDialogs::Kind::Save);
@@ -333,12 +341,28 @@ TEST_F(RecorderWindowLogic, AnExistingFileIsTakenOnlyAfterYes) {
     // A new file is taken at once; a cancelled picker changes nothing.
     const QString fresh = scratch(QStringLiteral("new take.wav"));
     dialogs.choose(fresh);
-    logic.ChoosePath();
-    EXPECT_EQ(logic.txtAudioFile.Text(), fresh);
+    QTest::mouseClick(picker, Qt::LeftButton);
+    EXPECT_EQ(text->text(), fresh);
     dialogs.cancel();
-    logic.ChoosePath();
-    EXPECT_EQ(logic.txtAudioFile.Text(), fresh);
-    EXPECT_EQ(boxes.requests().size(), 4);
+    QTest::mouseClick(picker, Qt::LeftButton);
+    EXPECT_EQ(text->text(), fresh);
+    EXPECT_EQ(boxes.requests().size(), 2);
+
+    // A typed name of an existing file: no question, and the recording takes its place.
+    feedCapture(tone8(44100, 0.1));
+    ASSERT_TRUE(qvtest::typeInto(text, existing));
+    QSignalSpy levels(&f->logic().cWave1, &cWave::MeterLevel);
+    QSignalSpy done(&f->logic().cWave1, &cWave::DoneRecord);
+    QTest::mouseClick(qvtest::findControl<QPushButton>(f, QStringLiteral("cmdRecord")), Qt::LeftButton);
+    ASSERT_TRUE(levels.wait(3000));
+    QTest::mouseClick(qvtest::findControl<QPushButton>(f, QStringLiteral("cmdStopRec")), Qt::LeftButton);
+    ASSERT_TRUE(done.wait(3000));
+    EXPECT_EQ(boxes.requests().size(), 2);
+    const QByteArray recorded = qvtest::readFile(existing);
+    ASSERT_GT(recorded.size(), 44);
+    EXPECT_NE(recorded, bytes);
+    EXPECT_EQ(le32(recorded, 40), quint32(recorded.size() - 44));
+    EXPECT_EQ(le32(recorded, 24), 44100u);
 }
 
 // Through the window: a recording in 8-bit mono made from the fed input, its header and samples.
@@ -439,6 +463,100 @@ INSTANTIATE_TEST_SUITE_P(Files, RecorderWindowAdd,
                                          AddCase{"SixtyFourBytes", 64, " is empty."},
                                          AddCase{"SixtyFiveBytes", 65, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct FullDiskCase {
+    const char* name;
+    const char* diskSize;
+    int freeBytes;  // left free on the disk before the recording
+    bool eightBitMono8000;  // else the format shown at load: 16 bits, 44100, stereo
+    bool stopByHand;  // else the recording ends by itself when the disk is full
+    bool kept;
+};
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class RecorderWindowFullDisk : public RecorderWindow, public testing::WithParamInterface<FullDiskCase> {};
+
+// A recording the disk cannot hold keeps what fitted as a whole wave file whose header tells its
+// true length, and the user is told which file and why; when nothing fits the old file stays.
+TEST_P(RecorderWindowFullDisk, KeepsWhatFitsAndSaysSo) {
+    const FullDiskCase& c = GetParam();
+    const QString folder = scratch(QStringLiteral("small disk"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    qvtest::TmpfsMount disk(folder, c.diskSize);
+    if (!disk.mounted()) GTEST_SKIP() << "no tmpfs mount here";
+    const QString dest = folder + QStringLiteral("/take 'one'.wav");
+    const QByteArray old("an older take");
+    ASSERT_TRUE(qvtest::writeFile(dest, old));
+    // The old take holds one page of the disk.
+    const qint64 filler = QStorageInfo(folder).bytesTotal() - c.freeBytes - 4096;
+    ASSERT_TRUE(qvtest::writeFile(folder + QStringLiteral("/filler"), QByteArray(int(filler), 'f')));
+    ASSERT_EQ(QStorageInfo(folder).bytesFree(), c.freeBytes);
+    // More than the disk holds.
+    const QByteArray input = tone8(c.eightBitMono8000 ? 8000 : 44100, c.eightBitMono8000 ? 1.0 : 4.0);
+    feedCapture(input);
+
+    frmMicRecorder* f = g_frmMicRecorder.Load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    ASSERT_TRUE(qvtest::typeInto(qvtest::findControl(f, QStringLiteral("txtAudioFile")), dest));
+    if (c.eightBitMono8000) {
+        for (const char* name : {"cboBitPerSample", "cboSamplesPerSec", "cboChannels"}) {
+            auto* box = qvtest::findControl<QComboBox>(f, QLatin1String(name));
+            ASSERT_TRUE(box);
+            box->setCurrentIndex(0);
+            emit box->activated(0);
+        }
+    }
+    QSignalSpy levels(&f->logic().cWave1, &cWave::MeterLevel);
+    QSignalSpy done(&f->logic().cWave1, &cWave::DoneRecord);
+    auto* record = qvtest::findControl<QPushButton>(f, QStringLiteral("cmdRecord"));
+    ASSERT_TRUE(record);
+    QTest::mouseClick(record, Qt::LeftButton);
+    ASSERT_TRUE(f->tmrRec()->isActive());
+    if (c.stopByHand) {
+        ASSERT_TRUE(recordertest::waitForSilenceAfterSound(levels));
+        QTest::mouseClick(qvtest::findControl<QPushButton>(f, QStringLiteral("cmdStopRec")), Qt::LeftButton);
+    }
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_FALSE(f->tmrRec()->isActive()) << "the clock stops with the recording";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.requests().isEmpty(); }, 2000)) << "the user is told";
+    const QString said = QStringLiteral("The file ") + dest + QStringLiteral(" could not be written: No space left on device.");
+    EXPECT_EQ(prompts(), QStringList{said + (c.kept ? QStringLiteral(" The recording stopped there; what was recorded until "
+                                                                     "then has been kept.")
+                                                    : QStringLiteral(" The recording was not saved."))});
+    EXPECT_EQ(boxes.requests().value(0).buttons, vbExclamation);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"filler", "take 'one'.wav"}))
+        << "nothing left over beside it";
+
+    const QByteArray file = qvtest::readFile(dest);
+    if (!c.kept) {
+        EXPECT_EQ(file, old);
+        return;
+    }
+    ASSERT_GT(file.size(), 44);
+    const int blockAlign = c.eightBitMono8000 ? 1 : 4;
+    EXPECT_EQ(le32(file, 4), quint32(file.size() - 8));
+    EXPECT_EQ(le32(file, 40), quint32(file.size() - 44)) << "the header tells what was kept";
+    EXPECT_EQ(le16(file, 32), blockAlign);
+    const QByteArray data = file.mid(44);
+    EXPECT_EQ(data.size() % 2, 0);
+    EXPECT_EQ(data, input.left(data.size())) << "the beginning of the recording";
+    // ffprobe and soxi read the same length from the file.
+    const auto probe = qvtest::run(QStringLiteral("ffprobe"),
+                                   {"-v", "error", "-show_entries", "stream=duration_ts", "-of", "csv=p=0", dest});
+    EXPECT_EQ(probe.exitCode, 0);
+    EXPECT_EQ(probe.err, QByteArray());
+    EXPECT_EQ(probe.out.trimmed().toLongLong(), data.size() / blockAlign);
+    EXPECT_EQ(qvtest::run(QStringLiteral("soxi"), {QStringLiteral("-s"), dest}).out.trimmed().toLongLong(),
+              data.size() / blockAlign);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecorderWindowFullDisk,
+    testing::Values(FullDiskCase{"FillsWhileRecording", "192k", 128 * 1024, false, false, true},
+                    FullDiskCase{"LastPartDoesNotFitAtStop", "64k", 4096, true, true, true},
+                    FullDiskCase{"NothingFits", "64k", 0, true, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Exit in mid-recording leaves the recording as a whole wave file; the notice link opens the
 // home page.
