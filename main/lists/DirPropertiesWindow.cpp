@@ -122,7 +122,9 @@ void DirPropertiesWindow::cmdOk_Click() {
         if (FocusName) FocusName();
         return;
     }
-    if (!mdlFunctions::IsLegalName(name)) {
+    const bool list = !ListsTree::IsMainNode(m_key) && !ListsTree::IsCDNode(m_key);
+    // A drive's name is only a caption; a list's is its file's name too.
+    if (!(list ? ListsTree::IsListName(name) : mdlFunctions::IsLegalName(name))) {
         MsgBox(QStringLiteral("Illegal Item Name.") + blanks(42), platform::ui::vbInformation);
         if (FocusName) FocusName();
         if (NameBalloon) NameBalloon();
@@ -130,7 +132,7 @@ void DirPropertiesWindow::cmdOk_Click() {
     }
     if (name == node->Text()) return close();
 
-    if (!ListsTree::IsMainNode(m_key) && !ListsTree::IsCDNode(m_key)) {
+    if (list) {
         const QString folder = mdlFunctions::GetFolderPath(m_key.left(m_key.size() - 1));
         const QString fileName = name + ListsTree::kListExtension;
         if (ListsTree::NameTaken(folder, fileName, true)) {

@@ -49,6 +49,24 @@ qsizetype blanksBeforeTail(const QString& value, qsizetype at) {
     return -1;
 }
 
+// The value with the run of blanks (perhaps none) between each "<" and an element text's tail
+// after it made `blanksFor(run)` long.
+template <typename BlanksFor>
+QString rewriteBlanks(const QString& value, BlanksFor blanksFor) {
+    if (!value.contains(u'<')) return value;
+    QString out;
+    out.reserve(value.size() + 4);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        out += value[i];
+        if (value[i] != u'<') continue;
+        const qsizetype run = blanksBeforeTail(value, i + 1);
+        if (run < 0) continue;
+        out += QString(blanksFor(run), u' ');
+        i += run;
+    }
+    return out;
+}
+
 QString element(const QString& key, const QString& written) {
     return u'<' + key + u'>' + written + QStringLiteral("</") + key + u'>';
 }
@@ -94,25 +112,21 @@ QString NeutraliseValue(const QString& value) {
 }
 
 QString ProtectPath(const QString& path) {
-    if (!path.contains(u'<')) return path;
-    QString written;
-    written.reserve(path.size() + 4);
-    for (qsizetype i = 0; i < path.size(); ++i) {
-        written += path[i];
-        if (path[i] == u'<' && blanksBeforeTail(path, i + 1) >= 0) written += u' ';
-    }
-    return written;
+    return rewriteBlanks(path, [](qsizetype n) { return n + 1; });
 }
 
 QString PathFromValue(const QString& value) {
-    if (!value.contains(u'<')) return value;
-    QString path;
-    path.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        path += value[i];
-        if (value[i] == u'<' && blanksBeforeTail(value, i + 1) >= 1) ++i;
-    }
-    return path;
+    return rewriteBlanks(value, [](qsizetype n) { return n > 0 ? n - 1 : 0; });
+}
+
+// One blank is what the writer has always put after the "<" of an element text in a tag, so it
+// stays and reads as it always has; the element text itself gets two, and every longer run one more.
+QString ProtectTag(const QString& tag) {
+    return rewriteBlanks(tag, [](qsizetype n) { return n == 0 ? qsizetype(2) : n == 1 ? n : n + 1; });
+}
+
+QString TagFromValue(const QString& value) {
+    return rewriteBlanks(value, [](qsizetype n) { return n == 2 ? qsizetype(0) : n <= 1 ? n : n - 1; });
 }
 
 QString BuildRecord(const ListRecord& r) {
@@ -125,7 +139,7 @@ QString BuildRecord(const ListRecord& r) {
     s += element(keys[4], NeutraliseValue(r.rangeAll));
     s += element(keys[5], NeutraliseValue(r.rangeStart));
     s += element(keys[6], NeutraliseValue(r.rangeLength));
-    for (int i = 0; i < 7; ++i) s += element(keys[7 + i], NeutraliseValue(r.tags[size_t(i)]));
+    for (int i = 0; i < 7; ++i) s += element(keys[7 + i], ProtectTag(r.tags[size_t(i)]));
     s += kItemClose;
     return s;
 }
@@ -174,7 +188,7 @@ ListRecord ParseRecord(const QString& piece) {
     r.rangeAll = GetTagValue(keys[4], piece);
     r.rangeStart = GetTagValue(keys[5], piece);
     r.rangeLength = GetTagValue(keys[6], piece);
-    for (int i = 0; i < 7; ++i) r.tags[size_t(i)] = GetTagValue(keys[7 + i], piece);
+    for (int i = 0; i < 7; ++i) r.tags[size_t(i)] = TagFromValue(GetTagValue(keys[7 + i], piece));
     return r;
 }
 

@@ -8,6 +8,8 @@
 // records; every reader of the format reads such a file as before. In a "COL_FILE" path a "<"
 // followed by blanks and an element's text (without its "<") gets one blank more, and the reader
 // takes one away again, so that every path reads back as it was written, line breaks included.
+// The tags are kept the same way, save that a single blank there is left as it is (it is what
+// files written before hold): an element text gets two, and two or more blanks one more.
 #pragma once
 
 #include <QByteArray>
@@ -52,6 +54,9 @@ QString NeutraliseValue(const QString& value);
 // A path as the "COL_FILE" element holds it, and the path that such a value holds.
 QString ProtectPath(const QString& path);
 QString PathFromValue(const QString& value);
+// A tag as its element holds it, and the tag that such a value holds.
+QString ProtectTag(const QString& tag);
+QString TagFromValue(const QString& value);
 
 // The value of element `tag` in `record`: the text between the first "<tag>" and the first
 // "</tag>", empty when either is missing or the closing text comes first.

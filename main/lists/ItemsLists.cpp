@@ -381,8 +381,7 @@ void ItemsLists::AfterLabelEdit(cTreeViewNode* node, const QString& newText, boo
         cancel = true;
         return;
     }
-    const bool legal = mdlFunctions::IsLegalName(newText) && !newText.startsWith(u'.');
-    if (legal) {
+    if (ListsTree::IsListName(newText)) {
         const QString key = node->Key();
         const QString folder = mdlFunctions::GetFolderPath(key.left(key.size() - 1));
         const QString name = newText + ListsTree::kListExtension;

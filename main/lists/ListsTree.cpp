@@ -49,6 +49,8 @@ bool NameTaken(const QString& folder, const QString& name, bool foldersToo) {
     return false;
 }
 
+bool IsListName(const QString& name) { return mdlFunctions::IsLegalName(name) && !name.startsWith(u'.'); }
+
 QString GetNewItemsListFileName(const QString& folder) {
     const QStringList names = ListFolderFiles(folder);
     for (int32_t n = 1;; ++n) {

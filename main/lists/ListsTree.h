@@ -57,6 +57,10 @@ QString GetNewItemsListFileName(const QString& folder);
 QStringList ListFolderFiles(const QString& folder);
 // True when a file or folder of the folder has this name, letter case aside.
 bool NameTaken(const QString& folder, const QString& name, bool foldersToo);
+// Whether a list may take this name (without ".flst"): a legal name that does not begin with
+// ".", since such a file would be hidden and no list when the tree is built again. The tree's
+// caption editor, which names new lists too, and the list's properties both ask this.
+bool IsListName(const QString& name);
 
 // Builds the tree anew from the lists folder (ending in "/"): when the folder holds no file, it
 // is created with an empty first list; then the "Items Lists" root with one child per file whose

@@ -2,10 +2,25 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 
 namespace controls::gui {
 
+// The caption editor starts from the node's caption, or once from the text given to it.
+class cTreeView::CaptionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    std::optional<QString> typed;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && typed) line->setText(*typed);
+    }
+};
+
 cTreeView::cTreeView(QWidget* parent) : Placed<QTreeWidget>(parent) {
+    m_delegate = new CaptionDelegate(this);
+    setItemDelegate(m_delegate);
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -21,9 +36,20 @@ cTreeView::cTreeView(QWidget* parent) : Placed<QTreeWidget>(parent) {
         const QString newText = item->text(0);
         if (newText == n->Text()) return;
         bool cancel = false;
+        m_reporting = n;
+        m_editAgain = false;
         emit AfterLabelEdit(n, newText, &cancel);
+        m_reporting = nullptr;
         if (cancel) paint(n);  // back to the old caption
         else if (m_items.contains(n)) n->setText(newText);
+        // The editor that was committed closes once this returns; the new one opens after it,
+        // holding what was typed so that it can be mended rather than typed again.
+        if (m_editAgain && m_items.contains(n))
+            QMetaObject::invokeMethod(
+                this, [this, n, newText] {
+                    if (m_items.contains(n)) openEditor(n, newText);
+                },
+                Qt::QueuedConnection);
     });
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
         if (cTreeViewNode* n = nodeOf(item); n && !m_syncing && !n->Expanded()) n->setExpanded(true);
@@ -102,13 +128,23 @@ void cTreeView::userPicked(cTreeViewNode* n) {
 }
 
 void cTreeView::EditRequested(cTreeViewNode* n) {
+    if (n && n == m_reporting) {
+        m_editAgain = true;
+        return;
+    }
+    openEditor(n);
+}
+
+void cTreeView::openEditor(cTreeViewNode* n, const std::optional<QString>& typed) {
     QTreeWidgetItem* item = m_items.value(n);
     if (!item) return;
     m_syncing = true;
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     m_syncing = false;
     m_editing = n;
+    m_delegate->typed = typed;
     editItem(item, 0);
+    m_delegate->typed.reset();
 }
 
 void cTreeView::keyPressEvent(QKeyEvent* e) {

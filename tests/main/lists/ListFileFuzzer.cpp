@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as an items list file: nothing may crash, the records found in the bytes
 // must be those of the file's text (their paths' line ends as they are), every record read must
 // write back as exactly one record, and that record must read back to the same values (element
-// texts inside them neutralised, the path exactly) and write to the same text again.
+// texts inside them neutralised, the path and the tags exactly) and write to the same text again.
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsListFile.h"
 
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const ListRecord back = ItemsListFile::ParseRecord(again[1]);
         const auto before = fields(r), after = fields(back);
         for (size_t f = 0; f < before.size(); ++f)
-            if (after[f] != (f == 3 ? before[f] : ItemsListFile::NeutraliseValue(before[f]))) abort();
+            if (after[f] != (f == 3 || f >= 7 ? before[f] : ItemsListFile::NeutraliseValue(before[f]))) abort();
         if (ItemsListFile::BuildRecord(back) != written) abort();
     }
     return 0;

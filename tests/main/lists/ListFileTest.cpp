@@ -76,7 +76,7 @@ TEST(ListFile, WriterTableByteForByteAndParsedBack) {
          record("1", "n.wav", "/x/n.wav", "1", "", "", {"", "", "line one\nline two", "", "", "", ""}) + "\r\n", {}},
         {"element texts inside values", {elements},
          record("1", "x< ITEM>y< /COL_FILE>z< Inc>", "/x/< COL_FILE>.wav", "1", "", "",
-                {"< /ITEM>", "", "", "", "", "", "<inc>"}) +
+                {"<  /ITEM>", "", "", "", "", "", "<inc>"}) +
              "\r\n",
          "x< ITEM>y< /COL_FILE>z< Inc>"},
     };
@@ -109,7 +109,8 @@ TEST(ListFile, WriterTableByteForByteAndParsedBack) {
             EXPECT_EQ(r.rangeStart, w.start);
             EXPECT_EQ(r.rangeLength, w.length);
             for (size_t t = 0; t < 7; ++t) {
-                QString expected = ItemsListFile::NeutraliseValue(w.tags[t]);
+                // A tag comes back as it was, whatever it holds.
+                QString expected = w.tags[t];
                 // The reader joins the file's lines with CR LF.
                 expected.replace("\n", "\r\n");
                 EXPECT_EQ(r.tags[t], expected) << t;
@@ -203,6 +204,47 @@ TEST(ListFile, PathsReadBackAsTheyWereAndOldFilesAsTheyMeant) {
     // read as it was before it was written.
     EXPECT_EQ(ItemsListFile::PathFromValue(ItemsListFile::NeutraliseValue("/a/<ITEM></COL_FILE>.wav")),
               "/a/<ITEM></COL_FILE>.wav");
+}
+
+TEST(ListFile, TagsReadBackAsTheyWereAndOldFilesAsBefore) {
+    struct Case {
+        const char* what;
+        QString tag;
+        QString written;  // the tag element's value
+    } cases[] = {
+        {"a plain tag", "Rock & Roll", "Rock & Roll"},
+        {"< and > that make no element text", "<b> <ITEMS>", "<b> <ITEMS>"},
+        {"a record's opening text", "a<ITEM>b", "a<  ITEM>b"},
+        {"the element's own closing text", "m</COL_TAG_GEN>n", "m<  /COL_TAG_GEN>n"},
+        {"one blank, as the writer used to put it", "x< ITEM>y", "x< ITEM>y"},
+        {"two blanks", "p<  /ITEM>q", "p<   /ITEM>q"},
+        {"an element of another key", "<Inc>", "<  Inc>"},
+        {"a tag ending in <", "b<", "b<"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ItemsListFile::ProtectTag(c.tag), c.written);
+        EXPECT_EQ(ItemsListFile::TagFromValue(c.written), c.tag);
+        ItemsListFile::ListRecord r;
+        r.tags.fill(c.tag);
+        const QString record = ItemsListFile::BuildRecord(r);
+        const QStringList pieces = ItemsListFile::SplitRecords(record);
+        ASSERT_EQ(pieces.size(), 2);
+        for (const QString& tag : ItemsListFile::ParseRecord(pieces[1]).tags) EXPECT_EQ(tag, c.tag);
+    }
+    // A file the writer made before holds an element text in a tag with one blank after its "<":
+    // it reads as it always has, and is written back byte for byte.
+    const QByteArray old = "<ITEM><Inc>1</Inc><COL_FILE>/a.wav</COL_FILE><COL_TAG_TITLE>a< ITEM>b</COL_TAG_TITLE>"
+                           "<COL_TAG_GEN>m< /COL_TAG_GEN>n</COL_TAG_GEN></ITEM>";
+    const QString path = scratch("old.flst");
+    ASSERT_TRUE(qvtest::writeFile(path, old + "\r\n"));
+    const QStringList pieces = ItemsListFile::SplitRecords(ItemsListFile::ReadListText(path));
+    ASSERT_EQ(pieces.size(), 2);
+    const ItemsListFile::ListRecord r = ItemsListFile::ParseRecord(pieces[1]);
+    EXPECT_EQ(r.tags[5], "a< ITEM>b");
+    EXPECT_EQ(r.tags[3], "m< /COL_TAG_GEN>n");
+    EXPECT_TRUE(ItemsListFile::BuildRecord(r).contains("<COL_TAG_TITLE>a< ITEM>b</COL_TAG_TITLE>"));
+    EXPECT_TRUE(ItemsListFile::BuildRecord(r).contains("<COL_TAG_GEN>m< /COL_TAG_GEN>n</COL_TAG_GEN>"));
 }
 
 TEST(ListFile, LineEndsOfThePathAreKeptAndTheOthersMadeCrLf) {

@@ -5,11 +5,13 @@
 
 #include "main/lists/ItemsListFile.h"
 #include "main/lists/ListsTree.h"
+#include "platform/ui/ScriptedMsgBox.h"
 
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QUrl>
 
@@ -76,4 +78,76 @@ TEST_F(MainWindowTest, ListEventsReachTheLists) {
     });
     QTest::mouseClick(f->lblListName, Qt::LeftButton);
     EXPECT_EQ(properties, 1);
+}
+
+namespace {
+
+// The tree's caption editor that is open, if any.
+QLineEdit* captionEditor(QTreeWidget* tree) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QLineEdit* e : tree->viewport()->findChildren<QLineEdit*>())
+        if (e->isVisible()) return e;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, ARefusedNameInTheTreeKeepsItsEditorWithWhatWasTyped) {
+    using controls::gui::cTreeViewNode;
+    platform::ui::ScriptedMsgBox box;
+    mdlModes::LoadEditionProfile(mdlModes::FullEdition());
+    const QString folder = ListsTree::ListsFolder();
+    QDir().mkpath(folder);
+    ASSERT_TRUE(qvtest::writeFile(folder + "Other.flst", "\r\n"));
+    frmMain* f = load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    ASSERT_TRUE(f->cTreeView1->isVisible());
+    // A new list is named in place.
+    ASSERT_TRUE(commands::Find("New Items List")());
+    waitLoaded();
+    cTreeViewNode* made = f->cTreeView1->SelectedItem();
+    ASSERT_EQ(made->Text(), "New Items List 1");
+
+    struct Case {
+        QString typed;
+        QString message;
+    } refused[] = {
+        {"Bad/Name", ""},
+        {".hidden", ""},
+        {"Other", "The Items List 'Other' already exists. Please select a different name."},
+    };
+    qsizetype shown = 0;
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QLineEdit* editor = captionEditor(f->cTreeView1);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, c.typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // Editing resumes, holding the typed name; the list keeps its caption and its file.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QLineEdit* again = captionEditor(f->cTreeView1);
+            return again && again != editor && again->text() == c.typed;
+        }));
+        EXPECT_EQ(made->Text(), "New Items List 1");
+        EXPECT_EQ(made->Key(), folder + "New Items List 1.flst");
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"New Items List 1.flst", "Other.flst"}));
+        ASSERT_EQ(box.requests().size(), shown + (c.message.isEmpty() ? 0 : 1));
+        if (!c.message.isEmpty()) EXPECT_EQ(box.requests().last().prompt, c.message);
+        shown = box.requests().size();
+    }
+
+    // The typed name mended and entered: the list takes it.
+    QLineEdit* editor = captionEditor(f->cTreeView1);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, " songs");
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return made->Text() == "Other songs"; }));
+    waitLoaded();
+    EXPECT_EQ(made->Key(), folder + "Other songs.flst");
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"Other songs.flst", "Other.flst"}));
+    EXPECT_EQ(f->lblListName->text(), "Other songs");
+    QTest::qWait(50);
+    EXPECT_EQ(captionEditor(f->cTreeView1), nullptr);
 }

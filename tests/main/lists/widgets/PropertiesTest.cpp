@@ -7,6 +7,7 @@
 #include "controls/gui/widgets/cTabControl.h"
 #include "controls/gui/widgets/cValueControls.h"
 #include "main/lists/ItemWindow.h"
+#include "main/lists/ItemsListFile.h"
 #include "main/lists/ListsTree.h"
 #include "main/lists/widgets/PropertiesWindows.h"
 #include "main/lists/widgets/frmDirProperties.h"
@@ -323,6 +324,38 @@ TEST(ItemProperties, ApplyWritesTheRowAndItsRecordAndWholeFileEmptiesTheTimes) {
     EXPECT_EQ(list.file(), (firstRecord + listRecord(nine, "0", "Nine, cut", "1", "", "", tags)).toUtf8() + "\r\n");
 }
 
+TEST(ItemProperties, TagsHoldingTheListFilesTextsComeBackAsTypedAfterEverySave) {
+    const QString a = wav("a.wav", 300);
+    ListFixture list({listRecord(a, "1", "First")});
+    struct Tag {
+        const char* box;
+        const char* column;
+        QString text;
+    } tags[] = {
+        {"txtTagSong", "COL_TAG_TITLE", "a<ITEM>b"},
+        {"txtTagGenre", "COL_TAG_GEN", "m</COL_TAG_GEN>n"},
+        {"txtTagAlbum", "COL_TAG_ALBUM", "x< ITEM>y"},
+        {"txtTagArtist", "COL_TAG_ARTIST", "p<  /ITEM>q"},
+    };
+    frmItem* f = openItem(list.main, 1);
+    for (const Tag& t : tags) qvtest::typeInto(qvtest::findControl<QLineEdit>(f, t.box), t.text);
+    ASSERT_TRUE(qvtest::clickButton(f, "OK"));
+    EXPECT_EQ(ItemsListFile::SplitRecords(QString::fromUtf8(list.file())).size(), 2);
+    // Saved, read again and saved again, twice over: the boxes show what was typed each time.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(list.main.openList(list.listPath));
+        ASSERT_EQ(list.main.grid.Rows(), 1);
+        f = openItem(list.main, 1);
+        for (const Tag& t : tags) {
+            EXPECT_EQ(cell(list.main.grid, 1, t.column), t.text);
+            EXPECT_EQ(qvtest::findControl<QLineEdit>(f, t.box)->text(), t.text);
+        }
+        ASSERT_TRUE(qvtest::clickButton(f, "OK"));
+        list.main.lists.RunCommand("MarkUnmark All");
+    }
+}
+
 TEST(ItemProperties, AMoveDropsEditsNotAppliedAndExitWritesNothing) {
     ListFixture list({listRecord(wav("a.wav", 300), "1", "First"), listRecord(wav("b.wav", 300), "1", "Second")});
     const QByteArray before = list.file();
@@ -435,6 +468,9 @@ TEST(ItemsListProperties, RefusedNamesKeepTheDialogAndTheFiles) {
         {"", "Empty Item Name." + blanks(42)},
         {"   ", "Empty Item Name." + blanks(42)},
         {"a:b", "Illegal Item Name." + blanks(42)},
+        // Its file would be hidden: the list would be gone when the tree is built again.
+        {".hidden", "Illegal Item Name." + blanks(42)},
+        {" .x ", "Illegal Item Name." + blanks(42)},
         {"Other", "Folder name already exists, please select a different name."},
         {" OTHER ", "Folder name already exists, please select a different name."},
         {"sub", "Folder name already exists, please select a different name."},
@@ -454,6 +490,11 @@ TEST(ItemsListProperties, RefusedNamesKeepTheDialogAndTheFiles) {
         EXPECT_EQ(list.box.requests()[0].buttons, platform::ui::vbInformation);
         EXPECT_TRUE(g_frmDirProperties.IsLoaded() && f->isVisible());
         EXPECT_EQ(listFiles(list.folder), files);
+        EXPECT_EQ(list.main.listsTree.Nodes().Item(list.listPath)->Text(), "Songs");
+        // Started again, the tree still lists the list under its name.
+        ASSERT_TRUE(qvtest::clickButton(f, "Cancel"));
+        ListsTree::setTree(list.main.listsTree, list.folder);
+        ASSERT_TRUE(list.main.listsTree.Nodes().Exists(list.listPath));
         EXPECT_EQ(list.main.listsTree.Nodes().Item(list.listPath)->Text(), "Songs");
     }
 }
