@@ -105,7 +105,7 @@ MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view, Settin
         PlayerBarControls{cPlayer1, c.cGrid1, c.cTreeView1, c.cStatusBar1, c.tlbrRecorder, c.cSlider1, c.cAudioGraphAmp,
                           c.cAudioGraphFreq},
         [this](const QString& key) { tlbrRecorder_ButtonClick(tlbrRecorder.ButtonIndex(key)); },
-        [this] { m_lists->NodeClick(cTreeView1.SelectedItem()); });
+        [this] { m_lists->NodeClick(cTreeView1.SelectedItem()); }, [this] { m_lists->GetFileInfoToGridInfo(); });
     CommandLine = QCoreApplication::arguments().mid(1).join(u' ');
     m_observer = commands::AddObserver([this] { RefreshCommandStates(); });
 }
