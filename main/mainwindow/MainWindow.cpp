@@ -210,9 +210,10 @@ void MainWindow::RestoreWindowSize() {
         if (v.typeId() == QMetaType::Int) return v.toInt();
         return vbconvert::toLong(v.toString()).value_or(0);
     };
-    const int32_t width = read(QStringLiteral("lWidth"), 13140);
+    const int32_t room = MainLayout::TreeRoom(lAppShowTree);
+    const int32_t width = read(QStringLiteral("lWidth"), MainLayout::kDefaultWidth + room);
     const int32_t height = read(QStringLiteral("lHeight"), 7440);
-    m_view.setOuterSize(width < 3000 ? 13740 : width, height < 1000 ? 7440 : height);
+    m_view.setOuterSize(width < 3000 ? MainLayout::kTooSmallWidth + room : width, height < 1000 ? 7440 : height);
 }
 
 void MainWindow::Unload(int16_t& cancel) {
