@@ -77,4 +77,14 @@ inline constexpr int32_t kPlayerHeight = 1815;
 inline constexpr int32_t kMainToolbarHostHeight = 740;
 inline constexpr int32_t kPlayerToolbarHostHeight = 820;
 
+// The window's outer width when the settings hold none, and when they hold one too small.
+inline constexpr int32_t kDefaultWidth = 13140;
+inline constexpr int32_t kTooSmallWidth = 13740;
+// What an edition that shows the lists tree adds to those widths: the tree and the splitter bar,
+// so that the grids and the player frame (both graphs beside the player toolbar) get the room
+// they have where the tree is hidden.
+inline constexpr int32_t TreeRoom(int32_t lAppShowTree) {
+    return lAppShowTree == 1 ? kTreeShownWidth + kResizerWidth : 0;
+}
+
 }  // namespace MainLayout

@@ -105,7 +105,7 @@ MainWindow::MainWindow(const MainWindowControls& c, MainWindowView& view, Settin
         PlayerBarControls{cPlayer1, c.cGrid1, c.cTreeView1, c.cStatusBar1, c.tlbrRecorder, c.cSlider1, c.cAudioGraphAmp,
                           c.cAudioGraphFreq},
         [this](const QString& key) { tlbrRecorder_ButtonClick(tlbrRecorder.ButtonIndex(key)); },
-        [this] { m_lists->NodeClick(cTreeView1.SelectedItem()); });
+        [this] { m_lists->NodeClick(cTreeView1.SelectedItem()); }, [this] { m_lists->GetFileInfoToGridInfo(); });
     CommandLine = QCoreApplication::arguments().mid(1).join(u' ');
     m_observer = commands::AddObserver([this] { RefreshCommandStates(); });
 }
@@ -210,9 +210,10 @@ void MainWindow::RestoreWindowSize() {
         if (v.typeId() == QMetaType::Int) return v.toInt();
         return vbconvert::toLong(v.toString()).value_or(0);
     };
-    const int32_t width = read(QStringLiteral("lWidth"), 13140);
+    const int32_t room = MainLayout::TreeRoom(lAppShowTree);
+    const int32_t width = read(QStringLiteral("lWidth"), MainLayout::kDefaultWidth + room);
     const int32_t height = read(QStringLiteral("lHeight"), 7440);
-    m_view.setOuterSize(width < 3000 ? 13740 : width, height < 1000 ? 7440 : height);
+    m_view.setOuterSize(width < 3000 ? MainLayout::kTooSmallWidth + room : width, height < 1000 ? 7440 : height);
 }
 
 void MainWindow::Unload(int16_t& cancel) {

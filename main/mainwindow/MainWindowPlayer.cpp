@@ -42,10 +42,11 @@ bool holds(const QVector<cTreeViewNode*>& nodes, const cTreeViewNode* node) {
 }  // namespace
 
 MainWindowPlayer::MainWindowPlayer(const PlayerBarControls& controls, std::function<void(const QString&)> pressButton,
-                                   std::function<void()> reopenList)
+                                   std::function<void()> reopenList, std::function<void()> rowSelected)
     : c(controls),
       m_pressButton(std::move(pressButton)),
-      m_reopenList(std::move(reopenList)) {
+      m_reopenList(std::move(reopenList)),
+      m_rowSelected(std::move(rowSelected)) {
     lblCurrentPositionSec.setCaption(kZeroTime);
     lbTotalLengthSec.setCaption(kZeroTime);
     tmrPlayer.setInterval(200);
@@ -247,6 +248,9 @@ void MainWindowPlayer::cPlayer1_PlayDone(int32_t reason) {
         step.assign(icon, [&] { return c.cGrid1.Cell(row, inc).IconIndex(); });
         if (icon != ItemsGrid::kMarked) continue;
         c.cGrid1.setSelectedRow(row);
+        // Selecting by code raises no selection change: the information grid is told here, while
+        // the player is at rest, so that it reads the row's file before that file plays.
+        if (m_rowSelected) step([&] { m_rowSelected(); });
         pressButton(kPlay);
         return;
     }

@@ -54,9 +54,10 @@ class MainWindowPlayer : public QObject {
     Q_OBJECT
 public:
     // `pressButton` runs the player toolbar's click for the button of a key ("Play", "Stop");
-    // `reopenList` opens the lists tree's selected node again (its node click).
+    // `reopenList` opens the lists tree's selected node again (its node click); `rowSelected`
+    // shows the items grid's selected row in the information grid, as a selection by the user does.
     MainWindowPlayer(const PlayerBarControls& controls, std::function<void(const QString& key)> pressButton,
-                     std::function<void()> reopenList);
+                     std::function<void()> reopenList, std::function<void()> rowSelected);
     ~MainWindowPlayer() override;
     MainWindowPlayer(const MainWindowPlayer&) = delete;
     MainWindowPlayer& operator=(const MainWindowPlayer&) = delete;
@@ -111,6 +112,7 @@ private:
     PlayerBarControls c;
     std::function<void(const QString&)> m_pressButton;
     std::function<void()> m_reopenList;
+    std::function<void()> m_rowSelected;
     // m_nodPlaying: held by address and used only while the node is still in the tree, since a
     // list removed or the tree rebuilt frees its nodes.
     controls::gui::cTreeViewNode* m_nodPlaying = nullptr;

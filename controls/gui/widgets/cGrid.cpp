@@ -107,6 +107,37 @@ void cGrid::applyColumns() {
         if (col.width > 0) setColumnWidth(c - 1, col.width);
     }
     m_syncing = false;
+    fitLastColumn();
+}
+
+void cGrid::setFitLastColumn(bool on) {
+    m_fitLast = on;
+    if (on) fitLastColumn();
+    else applyColumns();
+}
+
+void cGrid::fitLastColumn() {
+    if (!m_fitLast) return;
+    int last = -1;
+    int others = 0;
+    for (int c = 0; c < m_adapter->columnCount(); ++c) {
+        if (isColumnHidden(c)) continue;
+        if (last >= 0) others += columnWidth(last);
+        last = c;
+    }
+    if (last < 0) return;
+    const int width = qMax(horizontalHeader()->minimumSectionSize(), viewport()->width() - others);
+    if (columnWidth(last) == width) return;
+    // The view's width only: the column keeps the width it was given.
+    const bool syncing = m_syncing;
+    m_syncing = true;
+    setColumnWidth(last, width);
+    m_syncing = syncing;
+}
+
+void cGrid::updateGeometries() {
+    Placed<QTableView>::updateGeometries();
+    fitLastColumn();
 }
 
 void cGrid::ColumnsChanged() {

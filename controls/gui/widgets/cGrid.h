@@ -40,6 +40,9 @@ public:
     void setImageList(cImageList* list);
     QString BackgroundPicture() const { return m_backgroundPicture; }
     void setBackgroundPicture(const QString& path);
+    // The last shown column takes the width that the others leave in the view, so that no column
+    // runs past its edge when a scroll bar of rows narrows it; the columns' set widths stay as they are.
+    void setFitLastColumn(bool on);
 
 signals:
     void SelectionChange();
@@ -63,9 +66,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    void updateGeometries() override;
 
 private:
     void applyColumns();
+    void fitLastColumn();
     void showSelection();
     void userSelectionChanged();
     void flushSelection();
@@ -76,6 +81,7 @@ private:
     bool m_syncing = false;
     bool m_inMouse = false;
     bool m_pending = false;
+    bool m_fitLast = false;
 };
 
 }  // namespace controls::gui

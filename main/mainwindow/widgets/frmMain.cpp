@@ -149,6 +149,9 @@ void frmMain::build() {
     cGrid1->setImageList(imgGrid);
     cGridInfo = new controls::gui::cGrid(this);
     cGridInfo->setObjectName(QStringLiteral("cGridInfo"));
+    // The values take the room the names leave: beside the scroll bar of rows that do not all fit,
+    // the grid's fixed width would cut them.
+    cGridInfo->setFitLastColumn(true);
 
     picList = strip(this, "picList");
     rbrList = new controls::gui::cReBar(picList);

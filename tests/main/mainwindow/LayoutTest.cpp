@@ -119,3 +119,27 @@ TEST(Layout, SplitterDrops) {
     p.cTreeView1.width = 1500;
     EXPECT_EQ(Layout(inputs(13140, 1), p).cTreeView1.width, 1500);
 }
+
+// The default width makes room for the lists tree where the edition shows it: there and wider,
+// both graphs lie right of the player toolbar and every pane inside the window, as they do at
+// this edition's default width with the tree hidden.
+TEST(Layout, AtTheDefaultWidthAndWiderEveryPaneHasItsRoomWithTheTreeShownOrHidden) {
+    EXPECT_EQ(kDefaultWidth + TreeRoom(0), 13140);
+    EXPECT_EQ(kDefaultWidth + TreeRoom(1), 13140 + 2535 + 100);
+    for (const int32_t showTree : {0, 1}) {
+        for (const int32_t extra : {0, 15, 2000, 12000}) {
+            const int32_t width = kDefaultWidth + TreeRoom(showTree) + extra;
+            SCOPED_TRACE(testing::Message() << "tree " << showTree << ", width " << width);
+            const Panes p = Layout(inputs(width, showTree), Layout(inputs(width, showTree), Designed()));
+            EXPECT_TRUE(p.cAudioGraphAmp.visible);
+            EXPECT_TRUE(p.cAudioGraphFreq.visible);
+            EXPECT_GE(p.cAudioGraphAmp.left, p.cToolbarHostRecorder.left + p.cToolbarHostRecorder.width);
+            EXPECT_LE(p.cAudioGraphFreq.left + p.cAudioGraphFreq.width, p.cSlider1.left + p.cSlider1.width);
+            EXPECT_GE(p.picPlayTime.left, 0);
+            EXPECT_LE(p.picPlayTime.left + p.picPlayTime.width, p.froControl.width);
+            // Inside the window's client area, which the outer width holds with its borders.
+            EXPECT_LE(p.cGridInfo.left + p.cGridInfo.width, width - 240);
+            EXPECT_LE(p.froControl.left + p.froControl.width, width - 240);
+        }
+    }
+}

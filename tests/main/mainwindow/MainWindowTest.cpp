@@ -444,6 +444,18 @@ TEST_F(MainWindowTest, TheStoredSizeWithItsThresholds) {
         g_frmMain.Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // Where the lists tree shows, the widths put in for a missing or unusable value make room
+    // for the tree and its splitter bar.
+    lAppShowTree = 1;
+    for (const auto& c : cases) {
+        if (c.w != 13140 && c.w != 13740) continue;
+        SCOPED_TRACE(c.width.toString().toStdString());
+        storeSize(c.width, c.height);
+        load();
+        EXPECT_NEAR(g_frmMain->outerWidth(), c.w + 2535 + 100, 15);
+        g_frmMain.Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(MainWindowTest, DecliningTheExitKeepsEverything) {

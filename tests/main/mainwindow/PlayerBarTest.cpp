@@ -26,6 +26,7 @@
 #include "tests/common/Offscreen.h"
 #include "tests/main/mainwindow/MainWindowSupport.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -76,8 +77,8 @@ public:
         return writeWave(name + QStringLiteral(".wav"), sine16(seconds, kRate, 1, hz, 0.5), 1, kRate, 16);
     }
     // A row of the items grid for a file; the first row added is selected.
-    void addItem(const QString& file, bool marked = false) {
-        addRow(QFileInfo(file).completeBaseName(), 0, 0, marked, file);
+    void addItem(const QString& file, bool marked = false, int32_t seconds = 0) {
+        addRow(QFileInfo(file).completeBaseName(), seconds, 0, marked, file);
         grid().CellDetails(grid().Rows(), grid().ColumnIndex(ItemsGrid::kRangeAll), QStringLiteral("1"));
     }
     // Rows 1 to n, each a tone of `seconds`, those in `marked` marked.
@@ -94,6 +95,19 @@ public:
     QString position() { return f->lblCurrentPositionSec->text(); }
     QString total() { return f->lbTotalLengthSec->text(); }
     controls::gui::cTreeViewNode* node() { return f->cTreeView1->SelectedItem(); }
+    // The information grid's value of a name ("File Name", "Channels", ...); "" when it has none.
+    QString info(const QString& name) {
+        for (int32_t r = 1; r <= f->cGridInfo->Rows(); ++r)
+            if (f->cGridInfo->Cell(r, 1).Text() == name) return f->cGridInfo->Cell(r, 2).Text();
+        return QString();
+    }
+    // The user clicks row `row` of the items grid on the item's name.
+    void clickRow(int32_t row) {
+        controls::gui::cGrid* g = f->cGrid1;
+        const QRect cell = g->visualRect(g->model()->index(row - 1, grid().ColumnIndex(ItemsGrid::kItemName) - 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+    }
     // Whether every cell of a row is in Tahoma 8, bold or regular.
     bool rowFont(int32_t row, bool bold) {
         for (int32_t c = 1; c <= grid().Columns(); ++c)
@@ -369,6 +383,34 @@ const Flow kFlows[] = {
          const QByteArray out = withoutSilence(qvtest::readFile(t.played), 2);
          const QByteArray expected = withoutSilence(sine16(0.3, kRate, 1, 800, 0.5), 2);
          EXPECT_EQ(firstDifference(out, expected), -1);
+     }},
+    {"TheInformationGridFollowsTheNextMarkedRowAndStaysOnItAfterStop",
+     [](PlayerBar& t) {
+         t.addTones(1, 0.3);
+         t.addItem(PlayerBar::tone(QStringLiteral("mono take"), 0.3), true, 1);
+         t.addTones(2, 0.3);
+         t.addItem(writeWave(QStringLiteral("stereo take.wav"), sine16(1.4, kRate, 2, 700, 0.5), 2, kRate, 16), true, 2);
+         // The rows show, as adding files leaves the grid, and the user picks row 2.
+         t.grid().setRedraw(true);
+         t.clickRow(2);
+         ASSERT_EQ(t.grid().SelectedRow(), 2);
+         EXPECT_EQ(t.info("File Name"), "mono take");
+         EXPECT_EQ(t.info("Channels"), "MONO");
+         t.press(QStringLiteral("Play"));
+         ASSERT_TRUE(t.player().IsPlaying());
+         ASSERT_TRUE(QTest::qWaitFor([&] { return t.grid().SelectedRow() == 5 && t.player().IsPlaying(); }, 3000));
+         const auto showsRowFive = [&] {
+             EXPECT_EQ(t.info("File Name"), "stereo take");
+             EXPECT_EQ(t.info("Total Time"), ItemsGrid::DurationText(2));
+             EXPECT_EQ(t.info("Channels"), "STEREO");
+             EXPECT_EQ(t.info("Samples"), QString::number(kRate));
+             EXPECT_EQ(t.info("Item"), "5");
+         };
+         showsRowFive();
+         EXPECT_EQ(t.boldRows(), QList<int32_t>{5}) << "reading the row's file did not keep it from playing";
+         t.press(QStringLiteral("Stop"));
+         ASSERT_TRUE(t.waitAtRest());
+         showsRowFive();
      }},
     {"TheNextMarkedRowIsSoughtBelowTheRowSelectedAtTheEnd",
      [](PlayerBar& t) {

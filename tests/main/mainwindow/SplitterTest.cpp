@@ -61,6 +61,9 @@ QPoint onTheBar(frmMain* f) {
 
 TEST_F(MainWindowTest, TheSplitterDraggedWithTheMouseGivesTheTreeTheWidthOfItsDrop) {
     lAppShowTree = 1;
+    // At 13140 twips, the width the drops below are worked out for (with the tree shown the
+    // window's default width is wider by the tree's room).
+    SettingsKey::Open(QStringLiteral("General")).SetRegistryValue(QStringLiteral("lWidth"), QStringLiteral("13140"), REG_SZ);
     frmMain* f = load();
     ASSERT_TRUE(qvtest::showExposed(f));
     QWindow* window = f->windowHandle();
