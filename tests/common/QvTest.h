@@ -94,8 +94,10 @@ private:
 inline bool fillDisk(const QString& folder, const QString& name) {
     const int fd = ::open(QFile::encodeName(folder + u'/' + name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    for (off_t at = 0; ::posix_fallocate(fd, at, 1 << 20) == 0; at += 1 << 20) {
-    }
+    // Smaller and smaller pieces, down to a page: what is left is less than one.
+    off_t at = 0;
+    for (off_t piece = 1 << 20; piece >= 4096; piece /= 2)
+        while (::posix_fallocate(fd, at, piece) == 0) at += piece;
     ::close(fd);
     return true;
 }
