@@ -70,8 +70,8 @@ private:
     rlimit m_old{};
 };
 
-// A small tmpfs mounted on an existing folder while this lives, for a disk that fills up. Only
-// root may mount: a test skips when mounted() is false.
+// A small tmpfs mounted on an existing folder while this lives, for a disk that fills up or one
+// that refuses every write, root's too. Only root may mount: a test skips when mounted() is false.
 class TmpfsMount {
 public:
     TmpfsMount(const QString& folder, const QByteArray& size)
@@ -83,6 +83,10 @@ public:
     TmpfsMount(const TmpfsMount&) = delete;
     TmpfsMount& operator=(const TmpfsMount&) = delete;
     bool mounted() const { return m_mounted; }
+    // From now on nothing can be written there; false when the remount failed.
+    bool makeReadOnly() {
+        return m_mounted && ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
 
 private:
     QByteArray m_folder;
