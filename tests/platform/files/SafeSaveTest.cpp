@@ -126,19 +126,21 @@ TEST(SafeSave, RefusesWhatItMustNotReplace) {
     EXPECT_EQ(entries(), (QStringList{"folder", "pipe"}));
 }
 
-// A disk that fills up gives the system's reason, whether the write or the commit meets it.
+// A disk that fills up part way through a write gives the system's reason, whether the write
+// or the commit meets it.
 TEST(SafeSave, AFullDiskSaysSo) {
     const QString disk = qvtest::scratchDir() + QStringLiteral("/disk");
     ASSERT_TRUE(QDir().mkpath(disk));
-    qvtest::TmpfsMount mount(disk, "256k");
+    qvtest::TmpfsMount mount(disk, "64k");
     if (!mount.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
     const QString path = disk + QStringLiteral("/kept.flst");
     ASSERT_TRUE(qvtest::writeFile(path, "old"));
-    ASSERT_TRUE(qvtest::fillDisk(disk, QStringLiteral("hog")));
+    // Two pages of room are left.
+    ASSERT_TRUE(qvtest::writeFile(disk + QStringLiteral("/hog"), QByteArray(13 * 4096, 'h')));
     const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
 
     QString why;
-    EXPECT_FALSE(platform::replaceFile(path, QByteArray(20000, 'a'), &why));
+    EXPECT_FALSE(platform::replaceFile(path, QByteArray(200000, 'a'), &why));
     EXPECT_EQ(why, noSpace);
     {
         platform::SafeSave save;
@@ -147,6 +149,7 @@ TEST(SafeSave, AFullDiskSaysSo) {
         EXPECT_EQ(save.file().errorString(), noSpace);
     }
     {
+        // Kept in the file's buffer until the commit.
         platform::SafeSave save;
         ASSERT_TRUE(save.open(path));
         save.file().write("small");
@@ -156,6 +159,7 @@ TEST(SafeSave, AFullDiskSaysSo) {
         EXPECT_EQ(save.errorString(), noSpace);
     }
     EXPECT_EQ(qvtest::readFile(path), "old");
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), (QStringList{"hog", "kept.flst"}));
 }
 
 // A save that was killed leaves its temporary file: the next save of that file removes it, and

@@ -110,13 +110,13 @@ TEST(frmFileCopy, AFailedCopyStaysOnShowWithItsReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString source = scratch("there.bin");
-        if (c.sourceExists) ASSERT_TRUE(qvtest::writeFile(source, bytes(20000)));
+        // On the full disk the copy runs out of room part way through.
+        if (c.sourceExists) ASSERT_TRUE(qvtest::writeFile(source, bytes(c.fullDisk ? 400000 : 20000)));
         else QFile::remove(source);
         std::optional<qvtest::TmpfsMount> mount;
         if (c.fullDisk) {
             mount.emplace(disk, "256k");
             if (!mount->mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
-            ASSERT_TRUE(qvtest::fillDisk(disk, QStringLiteral("hog")));
         }
         const QString never = c.fullDisk ? disk + QStringLiteral("/never.bin") : scratch("never.bin");
         const QString dest = c.sourceExists && !c.fullDisk ? source : never;
