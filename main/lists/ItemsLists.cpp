@@ -17,7 +17,6 @@
 #include "main/lists/ListsTree.h"
 #include "main/lists/StatWindow.h"
 #include "platform/Steps.h"
-#include "platform/files/SafeSave.h"
 #include "platform/system/System.h"
 #include "platform/ui/MsgBox.h"
 
@@ -110,10 +109,20 @@ void ItemsLists::SetupGrids() {
     ItemsGrid::SetupInfoGrid(m_info);
 }
 
-void ItemsLists::setTree() {
+bool ItemsLists::setTree() {
     // The tree's nodes go; a list still being read belongs to none of the new ones.
     Stop();
-    ListsTree::setTree(m_tree, ListsTree::ListsFolder(), CDDrives);
+    const QString folder = ListsTree::ListsFolder();
+    QString error;
+    ListsTree::setTree(m_tree, folder, CDDrives, &error);
+    if (error.isEmpty()) return true;
+    cannotCreateList(folder, error);
+    return false;
+}
+
+void ItemsLists::cannotCreateList(const QString& folder, const QString& error) {
+    MsgBox(QStringLiteral("An Items List cannot be created in ") + folder + QStringLiteral(": ") + error + u'.',
+           platform::ui::vbExclamation);
 }
 
 void ItemsLists::NodeClick(cTreeViewNode* node) {
@@ -219,7 +228,7 @@ void ItemsLists::SaveGridToFile() {
     QString error;
     if (!ItemsListFile::WriteListFile(node->Key(), ItemsListFile::BuildListText(m_items), &error))
         MsgBox(QStringLiteral("The Items List cannot be saved to ") + node->Key() + QStringLiteral(": ") + error +
-                   QStringLiteral(" The file keeps what it held before."),
+                   QStringLiteral(". The file keeps what it held before."),
                platform::ui::vbExclamation);
 }
 
@@ -437,9 +446,11 @@ void ItemsLists::NewItemsList() {
     if (!g_nodItemsLists) return;
     const QString folder = ListsTree::ListsFolder();
     const QString name = ListsTree::GetNewItemsListFileName(folder);
-    mdlFunctions::CreatePath(folder);
     QString error;
-    if (!platform::replaceFile(folder + name, QByteArray(), &error)) return;
+    if (!ListsTree::CreateList(folder, name, &error)) {
+        cannotCreateList(folder, error);
+        return;
+    }
     cTreeViewNode* node = nullptr;
     platform::Steps step;
     step([&] {

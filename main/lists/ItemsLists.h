@@ -51,8 +51,9 @@ public:
 
     // Grid setup (SetupItemsGrid, SetupInfoGrid) on the window's two grids.
     void SetupGrids();
-    // Builds the tree from the lists folder (setTree).
-    void setTree();
+    // Builds the tree from the lists folder (setTree). False when the folder had no list and none
+    // could be made in it, which the user is told.
+    bool setTree();
     // Opens a node (cTreeView1_NodeClick): a root empties the grid, a list is read into it.
     void NodeClick(controls::gui::cTreeViewNode* node);
     // Re-reads the selected node.
@@ -175,6 +176,8 @@ private:
     void rowsLoaded(int32_t rows);
     void loadFinished(const QStringList& unreadable);
     bool isListNode(const controls::gui::cTreeViewNode* node) const;
+    // Says that no list could be made in the lists folder, and why.
+    void cannotCreateList(const QString& folder, const QString& error);
     void stopPreviewFirst();
     bool runMove(const QString& key);
 

@@ -5,10 +5,13 @@
 #include "main/core/ProgramSettings.h"
 #include "main/core/mdlFunctions.h"
 #include "platform/Steps.h"
+#include "platform/files/SafeSave.h"
 #include "platform/system/System.h"
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 
 using controls::gui::cTreeViewNode;
 using controls::gui::TreeModel;
@@ -62,16 +65,23 @@ QString GetNewItemsListFileName(const QString& folder) {
     }
 }
 
-void setTree(TreeModel& tree, const QString& listsFolder, const std::function<QStringList()>& cdDrives) {
+bool CreateList(const QString& folder, const QString& name, QString* error) {
+    if (const int err = mdlFunctions::CreatePath(folder)) {
+        if (error) *error = QString::fromLocal8Bit(std::strerror(err > 0 ? err : EIO));
+        return false;
+    }
+    return platform::replaceFile(folder + name, QByteArray(), error);
+}
+
+void setTree(TreeModel& tree, const QString& listsFolder, const std::function<QStringList()>& cdDrives,
+             QString* createError) {
     platform::Steps step;
     step([&] { tree.Nodes().Clear(); });
     g_nodItemsLists = nullptr;
     g_nodAudioCDs = nullptr;
     step([&] {
         if (!ListFolderFiles(listsFolder).isEmpty()) return;
-        mdlFunctions::CreatePath(listsFolder);
-        QFile f(listsFolder + GetNewItemsListFileName(listsFolder));
-        f.open(QIODevice::WriteOnly | QIODevice::Append);
+        CreateList(listsFolder, GetNewItemsListFileName(listsFolder), createError);
     });
     if (lAppIncItemsList == 1) {
         step([&] {

@@ -62,11 +62,16 @@ bool NameTaken(const QString& folder, const QString& name, bool foldersToo);
 // caption editor, which names new lists too, and the list's properties both ask this.
 bool IsListName(const QString& name);
 
+// Creates the folder (ending in "/") when it is not there and an empty list `name` in it; on
+// failure `error` (when given) says why.
+bool CreateList(const QString& folder, const QString& name, QString* error = nullptr);
+
 // Builds the tree anew from the lists folder (ending in "/"): when the folder holds no file, it
 // is created with an empty first list; then the "Items Lists" root with one child per file whose
 // name holds ".flst", and, in editions with the CD ripper, the "Audio CDs" root with one child
-// per drive description that `cdDrives` gives.
+// per drive description that `cdDrives` gives. When the first list cannot be created,
+// `createError` (when given) says why.
 void setTree(controls::gui::TreeModel& tree, const QString& listsFolder,
-             const std::function<QStringList()>& cdDrives = {});
+             const std::function<QStringList()>& cdDrives = {}, QString* createError = nullptr);
 
 }  // namespace ListsTree

@@ -178,8 +178,9 @@ void MainWindow::Load() {
         lblTitle.setCaption(caption);
     });
     // 17. The lists tree.
-    step([&] { m_lists->setTree(); });
-    // 18. The first list.
+    bool listsMade = true;
+    step([&] { listsMade = m_lists->setTree(); });
+    // 18. The first list (a folder that took none was already reported).
     step([&] {
         const auto root = [&](const char* prefix) -> cTreeViewNode* {
             for (cTreeViewNode* r : cTreeView1.roots())
@@ -189,7 +190,7 @@ void MainWindow::Load() {
         if (lAppIncItemsList == 1) {
             cTreeViewNode* items = root("##MAINITEMS");
             if (items && !items->childList().isEmpty()) m_lists->NodeClick(items->childList().first());
-            else m_cMenu_Click(m_cMenu.IndexForKey(QStringLiteral("New Items List")));
+            else if (listsMade) m_cMenu_Click(m_cMenu.IndexForKey(QStringLiteral("New Items List")));
         } else {
             cTreeViewNode* cds = root("##MAINCDS");
             if (cds && !cds->childList().isEmpty()) m_lists->NodeClick(cds->childList().first());
@@ -628,7 +629,11 @@ void MainWindow::ListsFolderChanged() {
     step([&] {
         for (cTreeViewNode* root : cTreeView1.roots()) {
             if (!root->Key().startsWith(QLatin1String("##MAINITEMS"))) continue;
-            if (root->childList().isEmpty()) return;
+            // With no list in the new folder the grid is emptied all the same.
+            if (root->childList().isEmpty()) {
+                m_lists->NodeClick(root);
+                return;
+            }
             cTreeViewNode* first = root->childList().first();
             first->setSelected(true);
             m_lists->NodeClick(first);

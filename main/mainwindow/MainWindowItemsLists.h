@@ -25,7 +25,7 @@ public:
 
     void SetupItemsGrid() override;
     void SetupInfoGrid() override;
-    void setTree() override { m_lists.setTree(); }
+    bool setTree() override { return m_lists.setTree(); }
     void NodeClick(controls::gui::cTreeViewNode* node) override { m_lists.NodeClick(node); }
     void ReopenCurrentList() override { m_lists.ReopenCurrentList(); }
     void DoClearTheList() override { m_lists.DoClearTheList(); }

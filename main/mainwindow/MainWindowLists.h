@@ -18,7 +18,8 @@ public:
     // Load's steps 7, 8 and 17: the grids' columns and look, the tree from the lists folder.
     virtual void SetupItemsGrid() = 0;
     virtual void SetupInfoGrid() = 0;
-    virtual void setTree() = 0;
+    // False when the folder had no list and none could be made in it (the user was told).
+    virtual bool setTree() = 0;
     // Opens a node in the items grid (cTreeView1_NodeClick).
     virtual void NodeClick(controls::gui::cTreeViewNode* node) = 0;
     // Re-reads the selected node.

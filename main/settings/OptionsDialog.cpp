@@ -18,6 +18,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace storedvalues;
 
 namespace {
@@ -25,6 +30,20 @@ namespace {
 QString programFolder() { return platform::system::programFolder(); }
 QString defaultListsFolder() { return programFolder() + QStringLiteral("/Main/"); }
 QString defaultEndSound() { return programFolder() + QStringLiteral("/sound/notify.wav"); }
+
+// Why no list can be written in `folder`, or nothing when one can. A folder that is not there yet
+// is made by the lists tree: the nearest one that is there must take it.
+QString whyNoListFits(const QString& folder) {
+    QString path = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    while (!QFileInfo::exists(path) && path != QLatin1String("/")) path = QFileInfo(path).absolutePath();
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    int err = 0;
+    if (::stat(native.constData(), &st) != 0) err = errno;
+    else if (!S_ISDIR(st.st_mode)) err = ENOTDIR;
+    else if (::access(native.constData(), W_OK | X_OK) != 0) err = errno;
+    return err ? QString::fromLocal8Bit(std::strerror(err)) : QString();
+}
 
 }  // namespace
 
@@ -257,6 +276,17 @@ void OptionsDialog::GetOptions() {
 
 bool OptionsDialog::OK() {
     tProgramOptions& o = ProgramOptions;
+    // A new lists folder that takes no list is refused before anything is stored: the main
+    // window would have no list to show, fill or save.
+    if (txtToPath.Text() != o.g_sItemsListMainDir && !txtToPath.Text().isEmpty()) {
+        const QString why = whyNoListFits(txtToPath.Text());
+        if (!why.isEmpty()) {
+            platform::ui::MsgBox(QStringLiteral("The Items Lists cannot be kept in the folder ") + txtToPath.Text() +
+                                     QStringLiteral(": ") + why + QStringLiteral(". Please select a different folder."),
+                                 platform::ui::vbExclamation);
+            return false;
+        }
+    }
     Writer w;
     m_reg.Subkey = QStringLiteral("General");
     const auto checks = [&](std::initializer_list<std::pair<CheckBox*, const char*>> boxes) {

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,50 @@ namespace {
 
 // "." before the target's name, ".12345678.part" after it.
 constexpr int kTempNameOverhead = 15;
+constexpr int kTempTagLength = 8;
+
+QString tempName(const QString& base, quint32 tag) {
+    return QStringLiteral(".") + base + QLatin1Char('.') + QStringLiteral("%1").arg(tag, kTempTagLength, 16, QLatin1Char('0')) +
+           QStringLiteral(".part");
+}
+
+// Whether `name` is a temporary file name of a save of a target whose name starts "base".
+bool isTempName(const QByteArray& name, const QByteArray& base) {
+    const QByteArray prefix = '.' + base + '.';
+    const QByteArray suffix = ".part";
+    if (name.size() != prefix.size() + kTempTagLength + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix))
+        return false;
+    for (const char c : name.mid(prefix.size(), kTempTagLength))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+// Removes the temporary files that saves of a target named "base" in `folder` left when they
+// never ended. A save holds a lock on its file while it runs: a file nobody holds is stale.
+void removeStaleTemps(const QString& folder, const QString& base) {
+    const QByteArray encodedBase = QFile::encodeName(base);
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTempName(QByteArray(entry->d_name), encodedBase)) continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+// Whether `fd` is still the file at `path` (a stale-file sweep of another save may have taken
+// it between its creation and its lock).
+bool stillAt(int fd, const QString& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
 
 // The file a path names, links followed; the path itself where it names nothing yet.
 QString withoutLinks(const QString& path) {
@@ -36,6 +82,14 @@ QString fitFileName(const QString& folder, const QString& name, int reserved) {
 }
 
 SafeSave::~SafeSave() { abort(); }
+
+qint64 SafeSave::File::writeData(const char* data, qint64 len) {
+    errno = 0;
+    const qint64 written = QFile::writeData(data, len);
+    const int err = errno;
+    if (written != len && err != 0) setErrorString(QString::fromLocal8Bit(std::strerror(err)));
+    return written;
+}
 
 bool SafeSave::fail(int err, const QString& text) {
     m_errno = err ? err : EIO;
@@ -71,12 +125,18 @@ bool SafeSave::open(const QString& target) {
     // setting it would race with other threads). One that replaces a file is the owner's alone
     // until commit() gives it the old file's mode.
     const mode_t mode = m_replacing ? 0600 : 0666;
+    removeStaleTemps(folder, base);
     for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
-        m_temp = folder + QStringLiteral("/.") + base + QLatin1Char('.') +
-                 QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')) +
-                 QStringLiteral(".part");
+        m_temp = folder + u'/' + tempName(base, QRandomGenerator::global()->generate());
         m_fd = ::open(QFile::encodeName(m_temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (m_fd < 0 && errno != EEXIST) break;
+        // Held until the save ends, so that no other save takes the file for a stale one. A file
+        // system without locks leaves it unheld.
+        if (m_fd >= 0 && ((::flock(m_fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !stillAt(m_fd, m_temp))) {
+            ::close(m_fd);
+            m_fd = -1;
+            errno = EEXIST;
+        }
     }
     if (m_fd < 0) {
         const int err = errno;
@@ -95,10 +155,12 @@ bool SafeSave::commit() {
     if (m_fd < 0) return fail(EBADF);
     if (m_file.isOpen()) {
         // QFile keeps the last writes in its buffer: a full disk shows only now.
+        errno = 0;
         const bool flushed = m_file.flush();
+        const int err = errno;
         const QString why = m_file.errorString();
         m_file.close();
-        if (!flushed) return fail(EIO, why);
+        if (!flushed) return err != 0 ? fail(err) : fail(EIO, why);
     }
     if (m_replacing) {
         // Only the owner or root may hand a file over; the new one then stays the writer's own.
@@ -107,11 +169,12 @@ bool SafeSave::commit() {
         if (::fchmod(m_fd, m_mode) != 0) return fail(errno);
     }
     if (::fsync(m_fd) != 0) return fail(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) return fail(errno);
+    // Renamed while it is still open and held, so that no other save takes it for a stale one;
+    // after fsync the close has nothing left to report.
     if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0) return fail(errno);
     m_temp.clear();
+    ::close(m_fd);
+    m_fd = -1;
     return true;
 }
 

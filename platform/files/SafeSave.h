@@ -22,11 +22,14 @@ public:
     // 0666 under the umask; one that replaces a file gets that file's mode and owner. Refuses a
     // folder, a target that is not a regular file (a pipe, a device) and a file the user may not
     // write. On failure returns false with errorCode() and errorString().
+    // Temporary files of earlier saves of the target that never ended (the program was killed)
+    // are removed first; one that a save still running holds is left.
     bool open(const QString& target);
     bool isOpen() const { return m_fd >= 0; }
 
     // The file being written: as a QFile (read, write, seek, resize), as a descriptor, or by name
     // for libraries that open files themselves (they may reopen and truncate it, never remove it).
+    // A write the disk refuses gives the system's reason as the file's errorString().
     QFile& file() { return m_file; }
     int handle() const { return m_fd; }
     QString temporaryPath() const { return m_temp; }
@@ -46,10 +49,17 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    // Qt reports a write cut short (a disk that fills up) without a reason: it is taken from the
+    // system while it is still there.
+    class File : public QFile {
+    protected:
+        qint64 writeData(const char* data, qint64 len) override;
+    };
+
     bool fail(int err, const QString& text = {});
 
     int m_fd = -1;
-    QFile m_file;
+    File m_file;
     QString m_temp;
     QString m_target;
     bool m_replacing = false;

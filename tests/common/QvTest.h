@@ -70,8 +70,8 @@ private:
     rlimit m_old{};
 };
 
-// A small tmpfs mounted on an existing folder while this lives, for a disk that fills up. Only
-// root may mount: a test skips when mounted() is false.
+// A small tmpfs mounted on an existing folder while this lives, for a disk that fills up or one
+// that refuses every write, root's too. Only root may mount: a test skips when mounted() is false.
 class TmpfsMount {
 public:
     TmpfsMount(const QString& folder, const QByteArray& size)
@@ -83,6 +83,10 @@ public:
     TmpfsMount(const TmpfsMount&) = delete;
     TmpfsMount& operator=(const TmpfsMount&) = delete;
     bool mounted() const { return m_mounted; }
+    // From now on nothing can be written there; false when the remount failed.
+    bool makeReadOnly() {
+        return m_mounted && ::mount(nullptr, m_folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
 
 private:
     QByteArray m_folder;
@@ -94,8 +98,10 @@ private:
 inline bool fillDisk(const QString& folder, const QString& name) {
     const int fd = ::open(QFile::encodeName(folder + u'/' + name).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    for (off_t at = 0; ::posix_fallocate(fd, at, 1 << 20) == 0; at += 1 << 20) {
-    }
+    // Smaller and smaller pieces, down to a page: what is left is less than one.
+    off_t at = 0;
+    for (off_t piece = 1 << 20; piece >= 4096; piece /= 2)
+        while (::posix_fallocate(fd, at, piece) == 0) at += piece;
     ::close(fd);
     return true;
 }

@@ -6,6 +6,8 @@
 #include "platform/ui/ScriptedMsgBox.h"
 
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 
 using namespace liststest;
 using controls::gui::GridModel;
@@ -268,7 +270,9 @@ TEST(ListLoader, AFailedSaveIsReportedAndKeepsTheOldFile) {
         main.lists.SetAllItemsMarked(true);
     }
     ASSERT_EQ(box.requests().size(), 1);
-    EXPECT_TRUE(box.requests()[0].prompt.startsWith("The Items List cannot be saved to " + path + ": "));
+    EXPECT_EQ(box.requests()[0].prompt, "The Items List cannot be saved to " + path + ": " +
+                                            QString::fromLocal8Bit(std::strerror(EFBIG)) +
+                                            ". The file keeps what it held before.");
     EXPECT_EQ(qvtest::readFile(path), listRecord(a, "0").toUtf8() + "\r\n");
 }
 

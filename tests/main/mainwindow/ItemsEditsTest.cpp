@@ -179,3 +179,54 @@ TEST_F(ItemsEdits, TheListIsEmptiedAtExitWhenSoSet) {
     g_frmMain.Unload();
     EXPECT_EQ(qvtest::readFile(path), "\r\n");
 }
+
+// Lists on a disk that fills up and then takes no writes at all, root's neither: a mark that
+// cannot be saved says why; a lists folder where no list can be made says why, when the main
+// window turns to it and at the next start, and no row of the list before stays on show.
+TEST_F(ItemsEdits, ListsThatCannotBeWrittenSayWhy) {
+    const QString disk = qvtest::scratchDir() + "/disk";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    qvtest::TmpfsMount mount(disk, "256k");
+    if (!mount.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    ProgramOptions.g_sItemsListMainDir = disk + "/lists/";
+    const QString path = writeLetters("ABC");
+    const QString empty = disk + "/empty/";
+    ASSERT_TRUE(QDir().mkpath(empty));
+    platform::ui::ScriptedMsgBox boxes;
+    frmMain* f = load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    ASSERT_EQ(letters(), "ABC");
+    const QByteArray saved = qvtest::readFile(path);
+
+    ASSERT_TRUE(qvtest::fillDisk(disk, "hog"));
+    click(2, 20);
+    EXPECT_EQ(mark(2), 1);
+    ASSERT_EQ(boxes.requests().size(), 1);
+    EXPECT_EQ(boxes.requests()[0].prompt, "The Items List cannot be saved to " + path +
+                                              ": No space left on device. The file keeps what it held before.");
+    EXPECT_EQ(qvtest::readFile(path), saved);
+
+    ASSERT_TRUE(mount.makeReadOnly());
+    ASSERT_FALSE(qvtest::writeFile(disk + "/probe", "x"));
+    click(3, 20);
+    ASSERT_EQ(boxes.requests().size(), 2);
+    EXPECT_EQ(boxes.requests()[1].prompt, "The Items List cannot be saved to " + path +
+                                              ": Read-only file system. The file keeps what it held before.");
+    EXPECT_EQ(qvtest::readFile(path), saved);
+
+    const QString cannotCreate = "An Items List cannot be created in " + empty + ": Read-only file system.";
+    ProgramOptions.g_sItemsListMainDir = empty;
+    mainWindowServices().ListsFolderChanged();
+    waitLoaded();
+    ASSERT_EQ(boxes.requests().size(), 3);
+    EXPECT_EQ(boxes.requests()[2].prompt, cannotCreate);
+    EXPECT_EQ(grid().Rows(), 0);
+
+    g_frmMain.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    load();
+    ASSERT_EQ(boxes.requests().size(), 4);
+    EXPECT_EQ(boxes.requests()[3].prompt, cannotCreate);
+    EXPECT_EQ(grid().Rows(), 0);
+    EXPECT_TRUE(QDir(empty).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}

@@ -450,6 +450,26 @@ TEST_F(TagsEditor, ApplyNeverWritesAFileItDoesNotShow) {
     EXPECT_EQ(readAll(a), before);
 }
 
+// A save of the file that was killed left its whole copy hidden beside it: Apply removes it,
+// and only it: not another file's, nor what only looks like one.
+TEST_F(TagsEditor, ApplyRemovesWhatAKilledSaveOfTheFileLeft) {
+    const QString dir = qvtest::scratchDir();
+    // Untagged: the new tag makes the file longer, so that it is written whole beside it.
+    const QString path = copyTone(QStringLiteral("song.mp3"));
+    const QString left = QStringLiteral(".song.mp3.5e1f07aa.part");
+    const QStringList kept{QStringLiteral(".other.mp3.5e1f07aa.part"), QStringLiteral(".song.mp3.part"),
+                           QStringLiteral("song.mp3.5e1f07aa.part"), QStringLiteral(".song.mp3.5e1f07aa.part.bak")};
+    const QByteArray whole = readAll(path);
+    for (const QString& name : kept + QStringList{left}) writeAll(dir + u'/' + name, whole);
+    chooseFile(path);
+    type("txtTitle", QStringLiteral("Saved Again"));
+    ASSERT_TRUE(qvtest::clickButton(form, QStringLiteral("Apply")));
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("Done.")});
+    EXPECT_EQ(eyeD3Read(path, QStringLiteral("v2"))["title"].toString(), "Saved Again");
+    EXPECT_FALSE(QFile::exists(dir + u'/' + left));
+    for (const QString& name : kept) EXPECT_TRUE(QFile::exists(dir + u'/' + name)) << name.toStdString();
+}
+
 // The command opens the window modeless over its owner; opening it again brings the same window
 // forward.
 TEST_F(TagsEditor, RegisteredAsAModelessTool) {

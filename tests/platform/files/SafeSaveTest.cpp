@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +124,76 @@ TEST(SafeSave, RefusesWhatItMustNotReplace) {
         EXPECT_FALSE(save.commit());
     }
     EXPECT_EQ(entries(), (QStringList{"folder", "pipe"}));
+}
+
+// A disk that fills up part way through a write gives the system's reason, whether the write
+// or the commit meets it.
+TEST(SafeSave, AFullDiskSaysSo) {
+    const QString disk = qvtest::scratchDir() + QStringLiteral("/disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    qvtest::TmpfsMount mount(disk, "64k");
+    if (!mount.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const QString path = disk + QStringLiteral("/kept.flst");
+    ASSERT_TRUE(qvtest::writeFile(path, "old"));
+    // Two pages of room are left.
+    ASSERT_TRUE(qvtest::writeFile(disk + QStringLiteral("/hog"), QByteArray(13 * 4096, 'h')));
+    const QString noSpace = QString::fromLocal8Bit(std::strerror(ENOSPC));
+
+    QString why;
+    EXPECT_FALSE(platform::replaceFile(path, QByteArray(200000, 'a'), &why));
+    EXPECT_EQ(why, noSpace);
+    {
+        platform::SafeSave save;
+        ASSERT_TRUE(save.open(path));
+        EXPECT_NE(save.file().write(QByteArray(200000, 'b')), 200000);
+        EXPECT_EQ(save.file().errorString(), noSpace);
+    }
+    {
+        // Kept in the file's buffer until the commit.
+        platform::SafeSave save;
+        ASSERT_TRUE(save.open(path));
+        save.file().write("small");
+        save.file().write(QByteArray(12000, 'c'));
+        EXPECT_FALSE(save.commit());
+        EXPECT_EQ(save.errorCode(), ENOSPC);
+        EXPECT_EQ(save.errorString(), noSpace);
+    }
+    EXPECT_EQ(qvtest::readFile(path), "old");
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), (QStringList{"hog", "kept.flst"}));
+}
+
+// A save that was killed leaves its temporary file: the next save of that file removes it, and
+// nothing else: not what only looks like one, not another file's, not one a save still writes.
+TEST(SafeSave, TheNextSaveRemovesWhatAKilledSaveLeft) {
+    const QString dir = qvtest::scratchDir();
+    const QString name = QStringLiteral("[01] song*.mp3");
+    const QString path = dir + u'/' + name;
+    ASSERT_TRUE(qvtest::writeFile(path, "old"));
+    const QStringList stale{u'.' + name + QStringLiteral(".0badf00d.part"), u'.' + name + QStringLiteral(".00000000.part")};
+    const QStringList kept{u'.' + name + QStringLiteral(".0BADF00D.part"),   u'.' + name + QStringLiteral(".0badf00.part"),
+                           u'.' + name + QStringLiteral(".0badf00dd.part"),  u'.' + name + QStringLiteral(".0badf00d.part~"),
+                           name + QStringLiteral(".0badf00d.part"),          QStringLiteral(".[01] song.mp3.0badf00d.part"),
+                           QStringLiteral(".[01] song*.mp.0badf00d.part"),   QStringLiteral(".other.mp3.12345678.part")};
+    for (const QString& file : stale + kept) ASSERT_TRUE(qvtest::writeFile(dir + u'/' + file, QByteArray(4096, 'x')));
+    const QString folderAlike = u'.' + name + QStringLiteral(".12345678.part");
+    ASSERT_TRUE(QDir(dir).mkdir(folderAlike));
+    const QString linkAlike = u'.' + name + QStringLiteral(".87654321.part");
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/.other.mp3.12345678.part"), dir + u'/' + linkAlike));
+
+    platform::SafeSave running;
+    ASSERT_TRUE(running.open(path));
+    const QString runningTemp = QFileInfo(running.temporaryPath()).fileName();
+    ASSERT_TRUE(platform::replaceFile(path, "new"));
+    EXPECT_EQ(qvtest::readFile(path), "new");
+
+    QStringList expected = kept;
+    expected << name << folderAlike << linkAlike << runningTemp;
+    expected.sort();
+    QStringList now = entries();
+    now.sort();
+    EXPECT_EQ(now, expected);
+    ASSERT_TRUE(running.file().write("last") == 4 && running.commit());
+    EXPECT_EQ(qvtest::readFile(path), "last");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "main/lists/widgets/frmFileCopy.h"
 
 #include <QElapsedTimer>
+#include <optional>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -98,16 +99,27 @@ TEST(frmFileCopy, AFailedCopyStaysOnShowWithItsReason) {
         const char* what;
         bool sourceExists;
         const char* state;
+        bool fullDisk = false;
     } cases[] = {
         {"missing source", false, "Failed: the source file does not exist"},
         {"onto itself", true, "Failed: the destination is the source itself"},
+        {"full disk", true, "Failed: No space left on device", true},
     };
+    const QString disk = scratch("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString source = scratch("there.bin");
-        if (c.sourceExists) ASSERT_TRUE(qvtest::writeFile(source, bytes(20000)));
+        // On the full disk the copy runs out of room part way through.
+        if (c.sourceExists) ASSERT_TRUE(qvtest::writeFile(source, bytes(c.fullDisk ? 400000 : 20000)));
         else QFile::remove(source);
-        const QString dest = c.sourceExists ? source : scratch("never.bin");
+        std::optional<qvtest::TmpfsMount> mount;
+        if (c.fullDisk) {
+            mount.emplace(disk, "256k");
+            if (!mount->mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+        }
+        const QString never = c.fullDisk ? disk + QStringLiteral("/never.bin") : scratch("never.bin");
+        const QString dest = c.sourceExists && !c.fullDisk ? source : never;
         bool exitEnabled = false;
         QString state;
         bool stillLoadedLater = false;
@@ -130,7 +142,7 @@ TEST(frmFileCopy, AFailedCopyStaysOnShowWithItsReason) {
         EXPECT_TRUE(exitEnabled);
         EXPECT_TRUE(stillLoadedLater);
         EXPECT_FALSE(g_frmFileCopy.IsLoaded());
-        EXPECT_FALSE(QFile::exists(scratch("never.bin")));
+        EXPECT_FALSE(QFile::exists(never));
         EXPECT_NE(watch.bars.last(), 100);
     }
 }

@@ -170,6 +170,50 @@ TEST_F(SettingsDialogs, OpenDestinationFolderAsksBeforeItCreatesAndOpensAllTheSa
     EXPECT_EQ(opener.waitFor(3), (QStringList{missing + u'/', missing + u'/', blocked + u'/'}));
 }
 
+// A lists folder where no list can be written, root's lists neither, is refused with its name
+// and the reason, and nothing is stored; a folder that takes lists is then taken.
+TEST_F(SettingsDialogs, OkRefusesAListsFolderThatTakesNoList) {
+    const QString disk = qvtest::scratchDir() + QStringLiteral("/read-only");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    qvtest::TmpfsMount mount(disk, "64k");
+    if (!mount.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    ASSERT_TRUE(mount.makeReadOnly());
+    ASSERT_FALSE(qvtest::writeFile(disk + QStringLiteral("/probe"), "x"));
+
+    frmOptions* d = g_frmOptions.Load();
+    d->logic().SelectPage(QStringLiteral("Advanced"));
+    d->show();
+    auto* folderBox = qvtest::findControl<QComboBox>(d, QStringLiteral("txtToPath"));
+    ASSERT_NE(folderBox, nullptr);
+    const QString before = ProgramOptions.g_sItemsListMainDir;
+    const QString storedBefore = stored(QStringLiteral("General"), QStringLiteral("txtToPath"));
+    ScriptedMsgBox boxes;
+    const QStringList refused{disk + u'/', disk + QStringLiteral("/lists/new/")};
+    for (const QString& folder : refused) {
+        SCOPED_TRACE(folder.toStdString());
+        main.calls.clear();
+        ASSERT_TRUE(qvtest::typeInto(folderBox, folder));
+        ASSERT_TRUE(qvtest::clickButton(d, QStringLiteral("OK")));
+        ASSERT_EQ(boxes.requests().size(), refused.indexOf(folder) + 1);
+        EXPECT_EQ(boxes.requests().last().prompt, QStringLiteral("The Items Lists cannot be kept in the folder ") + folder +
+                                                      QStringLiteral(": Read-only file system. Please select a different folder."));
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(d->logic().txtToPath.Text(), folder);
+        EXPECT_EQ(ProgramOptions.g_sItemsListMainDir, before);
+        EXPECT_FALSE(main.calls.contains(QStringLiteral("ListsFolderChanged")));
+        EXPECT_EQ(stored(QStringLiteral("General"), QStringLiteral("txtToPath")), storedBefore);
+    }
+
+    const QString lists = qvtest::scratchDir() + QStringLiteral("/lists/");
+    ASSERT_TRUE(qvtest::typeInto(folderBox, lists));
+    ASSERT_TRUE(qvtest::clickButton(d, QStringLiteral("OK")));
+    EXPECT_EQ(boxes.requests().size(), 2);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(ProgramOptions.g_sItemsListMainDir, lists);
+    EXPECT_TRUE(main.calls.contains(QStringLiteral("ListsFolderChanged")));
+    EXPECT_EQ(stored(QStringLiteral("General"), QStringLiteral("txtToPath")), lists);
+}
+
 TEST_F(SettingsDialogs, ParametersShowOneSectionAtATime) {
     auto answered = qvtest::whenModal<frmProgParameters>([](frmProgParameters* d) {
         EXPECT_EQ(shownPlaceholders(d), (QStringList{"[PROG_NAME]", "[PROG_VERSION]", "[DATE]", "[TIME]", "[TRACK_NUM]",
