@@ -791,7 +791,7 @@ TEST_F(Discorra, AFileThatGoesOrShrinksWhileWrittenFailsTheRun) {
         writeFile(film, {});
         writeFile(late, {});
         if (inodeOf(film) > inodeOf(late)) std::swap(film, late);
-        writeSparse(film, 96 * 1024 * 1024);
+        writeSparse(film, 256 * 1024 * 1024);
         writeFile(late, randomBytes(300000));
         writeList("FILE:" + film.toUtf8() + "\nFILE:" + late.toUtf8() + "\n");
         QProcess p;

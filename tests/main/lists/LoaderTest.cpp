@@ -223,9 +223,10 @@ TEST(ListLoader, ThreeHundredRecordsLoadInFileOrder) {
 TEST(ListLoader, WhileLoadingNothingChangesOrSavesTheListAndStopEndsItCleanly) {
     MainWindow main;
     main.lists.LoadOptions.threads = 1;
-    QStringList records;
-    for (int i = 0; i < 400; ++i) records << listRecord(wav(QStringLiteral("s%1.wav").arg(i), 100));
-    const QString list = writeList("slow.flst", records);
+    // So long a list that a busy machine, holding the window's thread back, still stops it part way.
+    constexpr int kRows = 4000;
+    const QString record = listRecord(wav(QStringLiteral("s.wav"), 100));
+    const QString list = writeList("slow.flst", QStringList(kRows, record));
     const QByteArray bytes = qvtest::readFile(list);
     const QString other = writeList("other.flst", {});
     main.listsTree.Nodes().Add(nullptr, controls::gui::tvwLast, other, "other");
@@ -244,7 +245,7 @@ TEST(ListLoader, WhileLoadingNothingChangesOrSavesTheListAndStopEndsItCleanly) {
     main.lists.Stop();
     EXPECT_FALSE(main.lists.IsLoading());
     const int32_t rows = main.grid.Rows();
-    EXPECT_LT(rows, 400);
+    EXPECT_LT(rows, kRows);
     EXPECT_FALSE(main.gaugeVisible);
     // Nothing arrives after the stop, and the part that was read is never saved over the list.
     waitFor([] { return false; }, 200);
@@ -254,7 +255,7 @@ TEST(ListLoader, WhileLoadingNothingChangesOrSavesTheListAndStopEndsItCleanly) {
 
     // Opening the list again reads all of it.
     ASSERT_TRUE(main.open(node));
-    EXPECT_EQ(main.grid.Rows(), 400);
+    EXPECT_EQ(main.grid.Rows(), kRows);
 }
 
 TEST(ListLoader, AFailedSaveIsReportedAndKeepsTheOldFile) {

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # scripts/run on a display of its own, with fresh folders: the main window maps as "Quillvox 1.2"
-# at 876 x 496 pixels (13140 x 7440 twips) and draws; closed by a close request to its window,
-# with the exit question on, No keeps it and Yes ends the program with exit code 0, and its size
-# reads back from the settings. Run by tests/with_display.sh: run_under_xvfb.sh SOURCE BUILD
+# at its default size (876 x 496 pixels, 13140 x 7440 twips, where the edition hides the lists tree)
+# and draws; closed by a close request to its window, with the exit question on, No keeps it and
+# Yes ends the program with exit code 0, and its size reads back from the settings. Run by
+# tests/with_display.sh: run_under_xvfb.sh SOURCE BUILD [WIDTH_PIXELS WIDTH_TWIPS]
 set -euo pipefail
-src="$1" build="$2"
+src="$1" build="$2" width="${3:-876}" twips="${4:-13140}"
 work="$(mktemp -d)"
 app=""
 trap '[ -z "$app" ] || kill "$app" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -58,7 +59,7 @@ app=$!
 main_window() {
   local w
   for w in $(xdotool search --onlyvisible --name '^Quillvox 1\.2$' 2>/dev/null); do
-    if xwininfo -id "$w" 2>/dev/null | grep -q 'Width: 876$' && xwininfo -id "$w" | grep -q 'Height: 496$'; then
+    if xwininfo -id "$w" 2>/dev/null | grep -q "Width: $width\$" && xwininfo -id "$w" | grep -q 'Height: 496$'; then
       win=$w
       return 0
     fi
@@ -69,7 +70,7 @@ win=""
 if ! wait_for 60 main_window; then
   for w in $(xdotool search --onlyvisible --name 'Quillvox' 2>/dev/null); do xwininfo -id "$w" >&2 || true; done
   cat "$work/out" >&2
-  fail "no window \"Quillvox 1.2\" of 876 x 496 pixels was mapped"
+  fail "no window \"Quillvox 1.2\" of $width x 496 pixels was mapped"
 fi
 
 # Captured as the display shows it: not one plain colour, and the title strip's colour among the
@@ -78,15 +79,16 @@ drawn() {
   # Without probing the stream first, which takes ffmpeg a second.
   ffmpeg -nostdin -loglevel error -probesize 32 -analyzeduration 0 -f x11grab -framerate 100 -draw_mouse 0 \
     -window_id "$win" -i "$DISPLAY" -frames:v 1 -f rawvideo -pix_fmt rgb24 -y "$work/shot.rgb" || return 1
-  "$python" -I - "$work/shot.rgb" <<'EOF'
+  "$python" -I - "$work/shot.rgb" "$width" <<'EOF'
 import collections, sys
 data = open(sys.argv[1], "rb").read()
+width = int(sys.argv[2])
 pixels = collections.Counter(data[i:i + 3] for i in range(0, len(data), 3))
 total = len(data) // 3
 # The title strip's colour, 12937777 as a Windows colour (blue, green, red from the top byte).
 title = bytes([12937777 & 0xFF, (12937777 >> 8) & 0xFF, 12937777 >> 16])
 top = pixels.most_common(1)[0][1]
-ok = total == 876 * 496 and len(pixels) >= 16 and top < total * 0.9 and pixels[title] >= 800 * 20
+ok = total == width * 496 and len(pixels) >= 16 and top < total * 0.9 and pixels[title] >= 800 * 20
 if not ok:
     print(f"capture: {total} pixels, {len(pixels)} colours, the commonest {top}, the title's {pixels[title]}",
           file=sys.stderr)
@@ -172,7 +174,7 @@ app=""
 
 # The size as stored in twips, height first, then width.
 "$qvreg" query "$general" lHeight | grep -qE '^ +lHeight +REG_SZ +7440$' || fail "lHeight: $("$qvreg" query "$general" lHeight 2>&1)"
-"$qvreg" query "$general" lWidth | grep -qE '^ +lWidth +REG_SZ +13140$' || fail "lWidth: $("$qvreg" query "$general" lWidth 2>&1)"
+"$qvreg" query "$general" lWidth | grep -qE "^ +lWidth +REG_SZ +$twips\$" || fail "lWidth: $("$qvreg" query "$general" lWidth 2>&1)"
 order="$("$qvreg" query "$general" | grep -oE '^ +l(Height|Width) ' | tr -d ' ' | tr '\n' ' ')"
 [ "$order" = "lHeight lWidth " ] || fail "the size was written in the order: $order"
-echo "mapped at 876 x 496, closed with exit code 0, size stored"
+echo "mapped at $width x 496, closed with exit code 0, size stored"
