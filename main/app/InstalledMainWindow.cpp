@@ -48,6 +48,7 @@ public:
     }
     void Show() override { main().Show(); }
     void StartInTray() override { main().StartInTray(); }
+    void TakeCommandLine(const QString& commandLine) override { main().TakeCommandLine(commandLine); }
     void Unload() override { main().Unload(); }
 
     void SetPanelIcon(const QString& key, int32_t icon) override { main().SetPanelIcon(key, icon); }

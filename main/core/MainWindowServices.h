@@ -107,6 +107,11 @@ public:
     // minimised, hidden and marked as hidden in the tray (m_bInSysTray). Without a tray it is
     // shown minimised and never hidden.
     virtual void StartInTray() {}
+    // A later start on the same folders handed its command line over (the arguments joined by
+    // single blanks): the window comes forward, shown again when it was hidden in the tray, and
+    // runs what the line asks as at start ("-addfiles", "-addaudiocd"). "-st", the session's
+    // start, leaves the window as it is.
+    virtual void TakeCommandLine(const QString& /*commandLine*/) {}
     // Closes the main window as the user's close does (its unload runs, the exit question
     // included when that option is set); the program ends when it has unloaded.
     virtual void Unload() {}

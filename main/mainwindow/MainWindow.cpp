@@ -530,16 +530,20 @@ void MainWindow::setRCOpenCaption(const QString& caption) {
     platform::RunSteps([&] { m_cMenu.setCaption(m_cMenu.IndexForKey(QStringLiteral("RC Open")), caption); });
 }
 
+void MainWindow::showFromTray() {
+    m_view.setShown(true);
+    m_view.setWindowState(vbNormal);
+    setRCOpenCaption(QStringLiteral("Hide"));
+    m_bInSysTray = false;
+}
+
 void MainWindow::cSysTray1_TrayClick(int32_t button) {
     if (m_unloaded) return;
     Busy busy(*this);
     if (button == 1) {
         const int32_t state = m_view.windowState();
         if (state == vbMinimized && m_bInSysTray) {
-            m_view.setShown(true);
-            m_view.setWindowState(vbNormal);
-            setRCOpenCaption(QStringLiteral("Hide"));
-            m_bInSysTray = false;
+            showFromTray();
         } else if (!m_view.trayAvailable()) {
             // No tray to come back from: the window is never hidden.
         } else if (state == vbNormal) {
@@ -574,10 +578,12 @@ void MainWindow::SetTransparent(bool on) {
 
 // ---- Command line and notes -----------------------------------------------------------------
 
-void MainWindow::ProcessCommandLine() {
+void MainWindow::ProcessCommandLine() { ProcessCommandLine(CommandLine); }
+
+void MainWindow::ProcessCommandLine(const QString& commandLine) {
     if (m_unloaded) return;
     Busy busy(*this);
-    const QString line = CommandLine.toLower();
+    const QString line = commandLine.toLower();
     if (line == QLatin1String("-addfiles")) RunKey(QStringLiteral("Add Files"));
     else if (line == QLatin1String("-addaudiocd")) platform::RunSteps([&] { m_lists->SelectFirstAudioCD(); });
 }
@@ -666,6 +672,16 @@ void MainWindow::StartInTray() {
     }
     m_view.setShown(false);
     m_bInSysTray = true;
+}
+
+void MainWindow::TakeCommandLine(const QString& commandLine) {
+    if (m_unloaded || commandLine == QLatin1String("-st")) return;
+    if (m_bInSysTray)
+        showFromTray();
+    else if (m_view.windowState() == vbMinimized)
+        m_view.setWindowState(vbNormal);
+    m_view.bringToFront();
+    ProcessCommandLine(commandLine);
 }
 
 void MainWindow::Unload() { m_view.unload(); }

@@ -199,7 +199,10 @@ public:
     void SetOnTop(bool on);
     void SetTransparent(bool on);
 
+    // The start's own command line; a line handed over by a later start (TakeCommandLine) runs
+    // the same way.
     void ProcessCommandLine();
+    void ProcessCommandLine(const QString& commandLine);
     // The "Notes" panel's text from the notes file.
     static QString GetNotesToStatus();
 
@@ -222,6 +225,7 @@ public:
     void SetTextColour(int32_t colour) override;
     void Show() override;
     void StartInTray() override;
+    void TakeCommandLine(const QString& commandLine) override;
     void Unload() override;
     controls::gui::GridModel* ItemsGrid() override;
     controls::gui::TreeModel* ListsTree() override;
@@ -279,6 +283,8 @@ private:
     void leaveTopmost() { m_view.makeTopmost(false); }
     void popupGroup(controls::gui::ToolbarModel& bar, int32_t button, const QString& memberKey);
     void setRCOpenCaption(const QString& caption);
+    // Shows the window hidden in the tray in its normal state.
+    void showFromTray();
     void setBusy(bool busy) { m_view.setBusy(busy); }
     void listsChanged();
     void unregisterListCommands();

@@ -331,6 +331,51 @@ TEST_F(Launch, TheTrayShowsAndHidesTheWindow) {
     EXPECT_EQ(state(), "shown min - Hide");
 }
 
+// A later start's command line: the window comes forward from the tray or the task bar, active,
+// and runs the switch as at start; "-st" leaves it as it is.
+TEST_F(Launch, ACommandLineHandedOverBringsTheWindowForwardAndRunsItsSwitch) {
+    frmMain::s_trayAvailable = true;
+    frmMain* f = g_frmMain.get();
+    m->Show();
+    QWidget other;
+    other.show();
+    const auto state = [&] {
+        return QStringLiteral("%1 %2 %3 %4")
+            .arg(f->isVisible() ? "shown" : "hidden", f->isMinimized() ? "min" : "normal", m->m_bInSysTray ? "tray" : "-",
+                 menu().Caption(index("RC Open")));
+    };
+    const struct {
+        const char* before;
+        const char* line;
+        const char* after;
+        int adds;
+    } cases[] = {
+        {"GoSysTray", "", "shown normal - Hide", 0},
+        {"GoSysTray", "-addfiles", "shown normal - Hide", 1},
+        {"GoSysTray", "-st", "hidden min tray Show", 0},
+        {"Minimize", "-ADDFILES", "shown normal - Hide", 1},
+        {"Minimize", "-st", "shown min - Hide", 0},
+        {"", "-addfiles x", "shown normal - Hide", 0},
+        {"", "-st", "shown normal - Hide", 0},
+    };
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("%1 then \"%2\"").arg(c.before, c.line);
+        if (m->m_bInSysTray) m->RunKey("RC Open");
+        f->showNormal();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; }, 5000)) << name.toStdString();
+        if (*c.before) m->RunKey(c.before);
+        adds = 0;
+        mainWindowServices().TakeCommandLine(QString::fromLatin1(c.line));
+        EXPECT_EQ(state(), c.after) << name.toStdString();
+        EXPECT_EQ(adds, c.adds) << name.toStdString();
+        if (QString::fromLatin1(c.line) == "-st")
+            EXPECT_EQ(QApplication::activeWindow(), &other) << name.toStdString();
+        else
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == f; }, 5000)) << name.toStdString();
+    }
+}
+
 TEST_F(Launch, ExitDuringAModalWindowClosesEverythingAndTheCommandTouchesNothing) {
     tool("Text To Speech");
     QPointer<QDialog> dialog;
