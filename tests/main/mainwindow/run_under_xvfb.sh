@@ -25,16 +25,8 @@ fail() {
   exit 1
 }
 
-# Waits up to $1 seconds for the command that follows to succeed.
-wait_for() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -lt "$end" ] || return 1
-    sleep 0.1
-  done
-}
+# wait_for SECONDS COMMAND...
+. "$src/tests/common/wait_for.sh"
 
 # scripts/run itself, with its first two steps stood in: scripts/setup installs packages with apt
 # (as root) and scripts/build would rebuild the very tree these tests run from. Its install step
