@@ -169,11 +169,18 @@ bool SafeSave::commit() {
         if (::fchmod(m_fd, m_mode) != 0) return fail(errno);
     }
     if (::fsync(m_fd) != 0) return fail(errno);
-    // Renamed while it is still open and held, so that no other save takes it for a stale one;
-    // after fsync the close has nothing left to report.
+    // Some file systems take or refuse a file only when it is closed (those that send it
+    // elsewhere then): it is closed before it may take the target's place. A second descriptor
+    // keeps the lock held until the rename, so that no other save takes the file for a stale one.
+    const int held = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (held < 0) return fail(errno);
+    const int closed = ::close(m_fd);
+    const int err = errno;
+    m_fd = held;
+    if (closed != 0) return fail(err);
     if (::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0) return fail(errno);
     m_temp.clear();
-    ::close(m_fd);
+    ::close(m_fd);  // what was written was taken at the close above
     m_fd = -1;
     return true;
 }

@@ -39,8 +39,9 @@ public:
     // Starts writing what was written so far to the disk, without waiting for it: a long save's
     // commit then waits only for its last part.
     void writeBack();
-    // Flushes what was written to the disk, checks that it got there, and renames the file over
-    // the target. On failure the target is left as it was and the temporary file is removed.
+    // Flushes what was written to the disk, checks that it got there and that the file system
+    // took the file at its close, and renames the file over the target. On failure the target is
+    // left as it was and the temporary file is removed.
     bool commit();
     // Closes and removes the temporary file.
     void abort();

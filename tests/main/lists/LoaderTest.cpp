@@ -4,6 +4,7 @@
 #include "main/lists/ItemsListFile.h"
 #include "main/lists/ItemsListLoader.h"
 #include "platform/ui/ScriptedMsgBox.h"
+#include "tests/common/FailingCloseMount.h"
 
 #include <QFileInfo>
 #include <cerrno>
@@ -275,6 +276,30 @@ TEST(ListLoader, AFailedSaveIsReportedAndKeepsTheOldFile) {
                                             QString::fromLocal8Bit(std::strerror(EFBIG)) +
                                             ". The file keeps what it held before.");
     EXPECT_EQ(qvtest::readFile(path), listRecord(a, "0").toUtf8() + "\r\n");
+}
+
+// On a mount that refuses the list file only when it is closed, the save says why and the list
+// file keeps its bytes.
+TEST(ListLoader, AListRefusedAtCloseIsReportedAndKeepsTheOldFile) {
+    const QString folder = scratch("mount");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    qvtest::FailingCloseMount disk(folder);
+    if (!disk.unavailable().isEmpty()) GTEST_SKIP() << disk.unavailable().toStdString();
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    platform::ui::ScriptedMsgBox box;
+    MainWindow main;
+    const QString path = disk.path() + "/keep.flst";
+    const QByteArray bytes = listRecord(wav("a.wav", 500)).toUtf8() + "\r\n";
+    ASSERT_TRUE(qvtest::writeFile(path, bytes));
+    ASSERT_TRUE(main.openList(path));
+    ASSERT_TRUE(disk.failAtClose(true));
+    main.lists.SetAllItemsMarked(false);
+    ASSERT_EQ(box.requests().size(), 1);
+    EXPECT_EQ(box.requests()[0].prompt, "The Items List cannot be saved to " + path + ": " +
+                                            QString::fromLocal8Bit(std::strerror(EIO)) +
+                                            ". The file keeps what it held before.");
+    EXPECT_EQ(qvtest::readFile(path), bytes);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"keep.flst"});
 }
 
 TEST(ListLoader, EveryItemStaysInTheListOrBesideItOnce) {

@@ -2,6 +2,7 @@
 // mode a new or replaced file should have.
 #include "platform/files/SafeSave.h"
 
+#include "tests/common/FailingCloseMount.h"
 #include "tests/common/QvTest.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,40 @@ TEST(SafeSave, AFullDiskSaysSo) {
     }
     EXPECT_EQ(qvtest::readFile(path), "old");
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden), (QStringList{"hog", "kept.flst"}));
+}
+
+// A file system that refuses a file only when it is closed (one that sends it elsewhere then):
+// the save fails with the system's reason, whether it was written as a QFile or through its
+// descriptor, the old file keeps its bytes and no temporary file stays. Once the file system
+// takes files again, saves on it succeed.
+TEST(SafeSave, AFileRefusedAtCloseKeepsTheOldOne) {
+    qvtest::FailingCloseMount disk(qvtest::scratchDir());
+    if (!disk.unavailable().isEmpty()) GTEST_SKIP() << disk.unavailable().toStdString();
+    ASSERT_TRUE(disk.mounted()) << disk.error().toStdString();
+    const QString path = disk.path() + QStringLiteral("/kept.flst");
+    ASSERT_TRUE(platform::replaceFile(path, "old"));
+    const auto files = [&] { return QDir(disk.path()).entryList(QDir::Files | QDir::Hidden); };
+    const QString ioError = QString::fromLocal8Bit(std::strerror(EIO));
+
+    ASSERT_TRUE(disk.failAtClose(true));
+    QString why;
+    EXPECT_FALSE(platform::replaceFile(path, "new", &why));
+    EXPECT_EQ(why, ioError);
+    {
+        platform::SafeSave save;
+        ASSERT_TRUE(save.open(path));
+        ASSERT_EQ(::write(save.handle(), "new", 3), 3);
+        EXPECT_FALSE(save.commit());
+        EXPECT_EQ(save.errorCode(), EIO);
+        EXPECT_EQ(save.errorString(), ioError);
+    }
+    EXPECT_EQ(qvtest::readFile(path), "old");
+    EXPECT_EQ(files(), QStringList{"kept.flst"});
+
+    ASSERT_TRUE(disk.failAtClose(false));
+    ASSERT_TRUE(platform::replaceFile(path, "new", &why)) << why.toStdString();
+    EXPECT_EQ(qvtest::readFile(path), "new");
+    EXPECT_EQ(files(), QStringList{"kept.flst"});
 }
 
 // A save that was killed leaves its temporary file: the next save of that file removes it, and
