@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QObject>
+#include <algorithm>
 #include <cmath>
 
 using controls::gui::tbsButton;
@@ -197,6 +198,12 @@ QString AudioEditorWindow::SaveSelection() {
         return true;
     });
     step([&] {
+        // The whole wave, as before any selection, whose time labels hold whole seconds only:
+        // a length that reaches its last frame.
+        if (const auto whole = wholeWaveMs()) {
+            cAudioEditor1.setSelLength(*whole);
+            return true;
+        }
         const auto end = leadingNumber(lblTimeEnd.Caption());
         const auto start = leadingNumber(lblTimeStart.Caption());
         if (!end || !start) return false;
@@ -213,6 +220,17 @@ QString AudioEditorWindow::SaveSelection() {
     // Exit or the close box came during the save: the window goes now that it has ended.
     if (m_closeAfterSave) closeWindow();
     return path;
+}
+
+std::optional<int32_t> AudioEditorWindow::wholeWaveMs() const {
+    bool totalOk = false, rateOk = false;
+    const int64_t total = lblNumOfSamples.Caption().toLongLong(&totalOk);
+    const int64_t rate = lblInfoSamples.Caption().toLongLong(&rateOk);
+    if (!totalOk || !rateOk || rate <= 0 || lblSamplesStart.Caption() != QLatin1String("0") ||
+        lblSamplesEnd.Caption() != lblNumOfSamples.Caption())
+        return std::nullopt;
+    // Rounded up: the control ends a save at the end of the wave.
+    return int32_t(std::min<int64_t>(INT32_MAX, (total * 1000 + rate - 1) / rate));
 }
 
 void AudioEditorWindow::cmdAddSelection_Click() {

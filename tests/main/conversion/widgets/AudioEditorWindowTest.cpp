@@ -389,3 +389,41 @@ TEST_F(AnalyserWindow, LeavingDuringASaveAbortsItAndThenCloses) {
         EXPECT_TRUE(aborted) << "no save was left before its end";
     }
 }
+
+// Before any selection the toolbar's save takes the whole wave to its last frame, though its
+// length shows whole seconds only; a selection is saved from and to the milliseconds its labels
+// read.
+TEST_F(AnalyserWindow, TheToolbarsSaveTakesTheWholeWaveBeforeASelectionAndTheLabelsMillisecondsAfter) {
+    const QString longer = cvtest::tone(QStringLiteral("seven-point-three.wav"), 7.3, 44100, 2);
+    ASSERT_EQ(cvtest::soxFrames(longer), 321930);
+    const struct {
+        const char* name;
+        QString wave;
+        int64_t frames;       // as soxi counts them in the wave
+        int64_t from, to;     // a selection in frames; none when equal
+        int64_t savedFrames;  // as soxi counts them in the saved file
+        int64_t firstSaved;   // the frame of the wave the saved file starts with
+    } cases[] = {
+        {"7.3 s", longer, 321930, 0, 0, 321930, 0},
+        {"0.1 s", cvtest::tone(QStringLiteral("tenth.wav"), 0.1, 44100, 2), 4410, 0, 0, 4410, 0},
+        {"a second and a frame", writeWave(QStringLiteral("odd.wav"), noise(44101 * 2, 16, 12), 2, 44100, 16), 44101, 0, 0,
+         44101, 0},
+        // 1500 ms to 2500 ms as the labels read them.
+        {"a selection", longer, 321930, 66150 + 7, 110250 + 40, 44100, 66150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(cvtest::soxFrames(c.wave), c.frames);
+        frmAudioEditor* f = open(c.wave);
+        if (c.from != c.to) f->logic().cAudioEditor1.setSelection(c.from, c.to);
+        const QString part = scratch(QStringLiteral("part.wav"));
+        QFile::remove(part);
+        dialogs.choose(part);
+        clickTool(f, QStringLiteral("Save Selection"));
+        EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+        EXPECT_EQ(cvtest::soxFrames(part), c.savedFrames);
+        EXPECT_TRUE(cvtest::decodePcm(part) == cvtest::decodePcm(c.wave).mid(c.firstSaved * 4, c.savedFrames * 4));
+        g_frmAudioEditor.Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
