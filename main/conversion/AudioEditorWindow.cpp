@@ -218,7 +218,15 @@ QString AudioEditorWindow::SaveSelection() {
     cAudioEditor1.SaveSelection();
     m_saving = false;
     // Exit or the close box came during the save: the window goes now that it has ended.
-    if (m_closeAfterSave) closeWindow();
+    if (m_closeAfterSave) {
+        closeWindow();
+        return path;
+    }
+    // A failed save says why and can be tried again at another place.
+    if (m_saveEnd == SaveEnd::Error) {
+        tlbrList.setButtonEnabled(kSave, true);
+        platform::ui::MsgBox(m_saveError, platform::ui::vbExclamation);
+    }
     return path;
 }
 
@@ -237,12 +245,8 @@ void AudioEditorWindow::cmdAddSelection_Click() {
     if (m_saving) return;
     const QString path = SaveSelection();
     if (m_closed) return;
-    // Only a finished save is handed on: after an error or an abort the file there is not
-    // the selection (or not there at all).
-    if (!path.isEmpty() && m_saveEnd == SaveEnd::Error) {
-        platform::ui::MsgBox(m_saveError, platform::ui::vbExclamation);
-        return;
-    }
+    // Only a finished save is handed on: after an error (which the save has told) or an abort
+    // the file there is not the selection (or not there at all).
     if (!path.isEmpty() && m_saveEnd != SaveEnd::Done) return;
     if (!AddSavedFileToCurrentList(m_list, path)) return;
     m_outcome = commands::ToolOutcome::done(path);

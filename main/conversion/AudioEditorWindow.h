@@ -67,7 +67,8 @@ public:
     void tlbrList_ButtonClick(int32_t index);
     // The save dialog, then a save of the selection the labels show (every frame of the wave
     // while they still show the whole of it): the chosen path, "" when the dialog was cancelled
-    // (or a save is already running).
+    // (or a save is already running). A failed save shows its reason and enables the toolbar's
+    // save again.
     QString SaveSelection();
     void cmdAddSelection_Click();
     void cmdAbort_Click();

@@ -25,6 +25,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace platform::ui;
 using playertest::noise;
 using playertest::scratch;
@@ -228,22 +231,24 @@ TEST_F(AnalyserWindow, TheButtonsFollowPlayingAndSaving) {
     EXPECT_EQ(states(f), (S{true, true, true}));
     EXPECT_TRUE(QFile::exists(scratch(QStringLiteral("part.wav"))));
 
-    // An error (the analysed wave as destination, its replacing confirmed) enables "Add
-    // Selection" only.
+    // An error (the analysed wave as destination, its replacing confirmed) is told, and both
+    // save controls are enabled again.
     const QByteArray before = qvtest::readFile(wave);
     dialogs.choose(wave);
     boxes.answer(vbYes);
     clickTool(f, QStringLiteral("Save Selection"));
-    EXPECT_EQ(states(f), (S{true, false, true}));
-    EXPECT_EQ(prompts(), QStringList{"one.wav already exists.\r\nDo you want to replace it?"})
-        << "the toolbar's save shows no message of its own";
+    EXPECT_EQ(states(f), (S{true, true, true}));
+    const QStringList told{"one.wav already exists.\r\nDo you want to replace it?",
+                           "Cannot save the selection as \"" + wave + "\": that is the wave being read."};
+    EXPECT_EQ(prompts(), told);
     EXPECT_EQ(qvtest::readFile(wave), before);
 
     // Cancelling the dialog changes nothing.
     dialogs.cancel();
-    QTest::mouseClick(f->tlbrList()->faceOf(f->tlbrList()->ButtonIndex(QStringLiteral("Save Selection"))), Qt::LeftButton);
-    EXPECT_EQ(states(f), (S{true, false, true}));
-    EXPECT_EQ(dialogs.requests().size(), 2) << "a disabled button opened the dialog";
+    clickTool(f, QStringLiteral("Save Selection"));
+    EXPECT_EQ(states(f), (S{true, true, true}));
+    EXPECT_EQ(dialogs.requests().size(), 3);
+    EXPECT_EQ(prompts(), told);
 }
 
 TEST_F(AnalyserWindow, AbortStopsASaveAndEnablesEverything) {
@@ -426,4 +431,35 @@ TEST_F(AnalyserWindow, TheToolbarsSaveTakesTheWholeWaveBeforeASelectionAndTheLab
         g_frmAudioEditor.Unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// A save from the toolbar onto a full disk says why, leaves no file there and can be tried again
+// at another place.
+TEST_F(AnalyserWindow, AFailedSaveFromTheToolbarSaysWhyAndCanBeMadeElsewhere) {
+    // 1.3 MB of samples.
+    const QString wave = cvtest::tone(QStringLiteral("seven-point-three.wav"), 7.3, 44100, 2);
+    const QString disk = scratch(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    qvtest::TmpfsMount mount(disk, "1m");
+    if (!mount.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    frmAudioEditor* f = open(wave);
+
+    const QString full = disk + QStringLiteral("/part.wav");
+    dialogs.choose(full);
+    clickTool(f, QStringLiteral("Save Selection"));
+    ASSERT_EQ(boxes.requests().size(), 1);
+    const MsgBoxRequest& shown = boxes.requests().first();
+    EXPECT_TRUE(shown.prompt.startsWith("Cannot write \"" + full + "\": ")) << shown.prompt.toStdString();
+    EXPECT_TRUE(shown.prompt.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << shown.prompt.toStdString();
+    EXPECT_EQ(shown.buttons, vbExclamation);
+    EXPECT_EQ(filesIn(disk), QStringList());
+    EXPECT_EQ(states(f), (std::vector<bool>{true, true, true}));
+
+    // Another place, chosen from the same button.
+    const QString part = scratch(QStringLiteral("part.wav"));
+    dialogs.choose(part);
+    clickTool(f, QStringLiteral("Save Selection"));
+    EXPECT_EQ(boxes.requests().size(), 1);
+    EXPECT_EQ(cvtest::soxFrames(part), 321930);
+    EXPECT_EQ(states(f), (std::vector<bool>{true, true, true}));
 }
