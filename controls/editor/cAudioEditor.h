@@ -68,9 +68,9 @@ public:
     int32_t SelLength() const { return m_selLengthMs; }
     void setSelLength(int32_t ms) { m_selLengthMs = ms; }
     // Writes [SelStart, SelStart + SelLength) ms of the source as PCM WAV: the source's rate and
-    // channels, its bits when it is PCM, else 16. A start before 0 is an Error. Returns 0 after
-    // SaveDone; -1 when a save is already running (no event); else the code of the Error or
-    // Aborted that came.
+    // channels, its bits when it is PCM, else 16; a part reaching past the end of the wave ends
+    // with its last frame. A start before 0 is an Error. Returns 0 after SaveDone; -1 when a save
+    // is already running (no event); else the code of the Error or Aborted that came.
     int32_t SaveSelection();
     bool IsSaving() const { return m_saveLoop != nullptr; }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/MsgBox.h"
 
 #include <QObject>
+#include <algorithm>
 #include <cmath>
 
 using controls::gui::tbsButton;
@@ -197,6 +198,12 @@ QString AudioEditorWindow::SaveSelection() {
         return true;
     });
     step([&] {
+        // The whole wave, as before any selection, whose time labels hold whole seconds only:
+        // a length that reaches its last frame.
+        if (const auto whole = wholeWaveMs()) {
+            cAudioEditor1.setSelLength(*whole);
+            return true;
+        }
         const auto end = leadingNumber(lblTimeEnd.Caption());
         const auto start = leadingNumber(lblTimeStart.Caption());
         if (!end || !start) return false;
@@ -211,20 +218,35 @@ QString AudioEditorWindow::SaveSelection() {
     cAudioEditor1.SaveSelection();
     m_saving = false;
     // Exit or the close box came during the save: the window goes now that it has ended.
-    if (m_closeAfterSave) closeWindow();
+    if (m_closeAfterSave) {
+        closeWindow();
+        return path;
+    }
+    // A failed save says why and can be tried again at another place.
+    if (m_saveEnd == SaveEnd::Error) {
+        tlbrList.setButtonEnabled(kSave, true);
+        platform::ui::MsgBox(m_saveError, platform::ui::vbExclamation);
+    }
     return path;
+}
+
+std::optional<int32_t> AudioEditorWindow::wholeWaveMs() const {
+    bool totalOk = false, rateOk = false;
+    const int64_t total = lblNumOfSamples.Caption().toLongLong(&totalOk);
+    const int64_t rate = lblInfoSamples.Caption().toLongLong(&rateOk);
+    if (!totalOk || !rateOk || rate <= 0 || lblSamplesStart.Caption() != QLatin1String("0") ||
+        lblSamplesEnd.Caption() != lblNumOfSamples.Caption())
+        return std::nullopt;
+    // Rounded up: the control ends a save at the end of the wave.
+    return int32_t(std::min<int64_t>(INT32_MAX, (total * 1000 + rate - 1) / rate));
 }
 
 void AudioEditorWindow::cmdAddSelection_Click() {
     if (m_saving) return;
     const QString path = SaveSelection();
     if (m_closed) return;
-    // Only a finished save is handed on: after an error or an abort the file there is not
-    // the selection (or not there at all).
-    if (!path.isEmpty() && m_saveEnd == SaveEnd::Error) {
-        platform::ui::MsgBox(m_saveError, platform::ui::vbExclamation);
-        return;
-    }
+    // Only a finished save is handed on: after an error (which the save has told) or an abort
+    // the file there is not the selection (or not there at all).
     if (!path.isEmpty() && m_saveEnd != SaveEnd::Done) return;
     if (!AddSavedFileToCurrentList(m_list, path)) return;
     m_outcome = commands::ToolOutcome::done(path);

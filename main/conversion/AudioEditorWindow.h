@@ -17,6 +17,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QWidget;
 class CurrentList;
@@ -64,8 +65,10 @@ public:
     void Open(const commands::ToolJob& job);
 
     void tlbrList_ButtonClick(int32_t index);
-    // The save dialog, then a save of the selection the labels show: the chosen path, "" when
-    // the dialog was cancelled (or a save is already running).
+    // The save dialog, then a save of the selection the labels show (every frame of the wave
+    // while they still show the whole of it): the chosen path, "" when the dialog was cancelled
+    // (or a save is already running). A failed save shows its reason and enables the toolbar's
+    // save again.
     QString SaveSelection();
     void cmdAddSelection_Click();
     void cmdAbort_Click();
@@ -84,6 +87,9 @@ private:
     enum class SaveEnd { None, Done, Aborted, Error };
     void connectEvents();
     void closeWindow();
+    // The wave's length in milliseconds, rounded up to take its last frame, while the selection
+    // labels span the whole wave as FileInfo set them; nothing otherwise.
+    std::optional<int32_t> wholeWaveMs() const;
 
     CurrentList& m_list;
     commands::ToolOutcome m_outcome = commands::ToolOutcome::aborted();

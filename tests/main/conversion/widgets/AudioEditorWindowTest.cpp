@@ -25,6 +25,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace platform::ui;
 using playertest::noise;
 using playertest::scratch;
@@ -228,22 +231,24 @@ TEST_F(AnalyserWindow, TheButtonsFollowPlayingAndSaving) {
     EXPECT_EQ(states(f), (S{true, true, true}));
     EXPECT_TRUE(QFile::exists(scratch(QStringLiteral("part.wav"))));
 
-    // An error (the analysed wave as destination, its replacing confirmed) enables "Add
-    // Selection" only.
+    // An error (the analysed wave as destination, its replacing confirmed) is told, and both
+    // save controls are enabled again.
     const QByteArray before = qvtest::readFile(wave);
     dialogs.choose(wave);
     boxes.answer(vbYes);
     clickTool(f, QStringLiteral("Save Selection"));
-    EXPECT_EQ(states(f), (S{true, false, true}));
-    EXPECT_EQ(prompts(), QStringList{"one.wav already exists.\r\nDo you want to replace it?"})
-        << "the toolbar's save shows no message of its own";
+    EXPECT_EQ(states(f), (S{true, true, true}));
+    const QStringList told{"one.wav already exists.\r\nDo you want to replace it?",
+                           "Cannot save the selection as \"" + wave + "\": that is the wave being read."};
+    EXPECT_EQ(prompts(), told);
     EXPECT_EQ(qvtest::readFile(wave), before);
 
     // Cancelling the dialog changes nothing.
     dialogs.cancel();
-    QTest::mouseClick(f->tlbrList()->faceOf(f->tlbrList()->ButtonIndex(QStringLiteral("Save Selection"))), Qt::LeftButton);
-    EXPECT_EQ(states(f), (S{true, false, true}));
-    EXPECT_EQ(dialogs.requests().size(), 2) << "a disabled button opened the dialog";
+    clickTool(f, QStringLiteral("Save Selection"));
+    EXPECT_EQ(states(f), (S{true, true, true}));
+    EXPECT_EQ(dialogs.requests().size(), 3);
+    EXPECT_EQ(prompts(), told);
 }
 
 TEST_F(AnalyserWindow, AbortStopsASaveAndEnablesEverything) {
@@ -388,4 +393,73 @@ TEST_F(AnalyserWindow, LeavingDuringASaveAbortsItAndThenCloses) {
         }
         EXPECT_TRUE(aborted) << "no save was left before its end";
     }
+}
+
+// Before any selection the toolbar's save takes the whole wave to its last frame, though its
+// length shows whole seconds only; a selection is saved from and to the milliseconds its labels
+// read.
+TEST_F(AnalyserWindow, TheToolbarsSaveTakesTheWholeWaveBeforeASelectionAndTheLabelsMillisecondsAfter) {
+    const QString longer = cvtest::tone(QStringLiteral("seven-point-three.wav"), 7.3, 44100, 2);
+    ASSERT_EQ(cvtest::soxFrames(longer), 321930);
+    const struct {
+        const char* name;
+        QString wave;
+        int64_t frames;       // as soxi counts them in the wave
+        int64_t from, to;     // a selection in frames; none when equal
+        int64_t savedFrames;  // as soxi counts them in the saved file
+        int64_t firstSaved;   // the frame of the wave the saved file starts with
+    } cases[] = {
+        {"7.3 s", longer, 321930, 0, 0, 321930, 0},
+        {"0.1 s", cvtest::tone(QStringLiteral("tenth.wav"), 0.1, 44100, 2), 4410, 0, 0, 4410, 0},
+        {"a second and a frame", writeWave(QStringLiteral("odd.wav"), noise(44101 * 2, 16, 12), 2, 44100, 16), 44101, 0, 0,
+         44101, 0},
+        // 1500 ms to 2500 ms as the labels read them.
+        {"a selection", longer, 321930, 66150 + 7, 110250 + 40, 44100, 66150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(cvtest::soxFrames(c.wave), c.frames);
+        frmAudioEditor* f = open(c.wave);
+        if (c.from != c.to) f->logic().cAudioEditor1.setSelection(c.from, c.to);
+        const QString part = scratch(QStringLiteral("part.wav"));
+        QFile::remove(part);
+        dialogs.choose(part);
+        clickTool(f, QStringLiteral("Save Selection"));
+        EXPECT_TRUE(prompts().isEmpty()) << prompts().join(u'|').toStdString();
+        EXPECT_EQ(cvtest::soxFrames(part), c.savedFrames);
+        EXPECT_TRUE(cvtest::decodePcm(part) == cvtest::decodePcm(c.wave).mid(c.firstSaved * 4, c.savedFrames * 4));
+        g_frmAudioEditor.Unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A save from the toolbar onto a full disk says why, leaves no file there and can be tried again
+// at another place.
+TEST_F(AnalyserWindow, AFailedSaveFromTheToolbarSaysWhyAndCanBeMadeElsewhere) {
+    // 1.3 MB of samples.
+    const QString wave = cvtest::tone(QStringLiteral("seven-point-three.wav"), 7.3, 44100, 2);
+    const QString disk = scratch(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    qvtest::TmpfsMount mount(disk, "1m");
+    if (!mount.mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    frmAudioEditor* f = open(wave);
+
+    const QString full = disk + QStringLiteral("/part.wav");
+    dialogs.choose(full);
+    clickTool(f, QStringLiteral("Save Selection"));
+    ASSERT_EQ(boxes.requests().size(), 1);
+    const MsgBoxRequest& shown = boxes.requests().first();
+    EXPECT_TRUE(shown.prompt.startsWith("Cannot write \"" + full + "\": ")) << shown.prompt.toStdString();
+    EXPECT_TRUE(shown.prompt.endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << shown.prompt.toStdString();
+    EXPECT_EQ(shown.buttons, vbExclamation);
+    EXPECT_EQ(filesIn(disk), QStringList());
+    EXPECT_EQ(states(f), (std::vector<bool>{true, true, true}));
+
+    // Another place, chosen from the same button.
+    const QString part = scratch(QStringLiteral("part.wav"));
+    dialogs.choose(part);
+    clickTool(f, QStringLiteral("Save Selection"));
+    EXPECT_EQ(boxes.requests().size(), 1);
+    EXPECT_EQ(cvtest::soxFrames(part), 321930);
+    EXPECT_EQ(states(f), (std::vector<bool>{true, true, true}));
 }
