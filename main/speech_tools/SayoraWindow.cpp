@@ -69,8 +69,9 @@ void SayoraWindow::Load() {
     Form.Picture = mdlModes::ViewPicturePath(g_sViewPicture);
     picTitle.Picture = mdlModes::ViewPicturePath(g_sViewTitlePicture);
 
-    // The speech control, created from its class registration as a container creates it.
-    step([&] { return cSayora1.Create(); });
+    // The speech control, created from its class registration as a container creates it. Without
+    // it nothing can be spoken, so the user learns why once here, and again from "Say It".
+    if (!cSayora1.Create(&m_speechUnavailable)) showSpeechUnavailable();
     step([&] { cSayora1.Init(); });
 
     step([&] {
@@ -131,8 +132,18 @@ void SayoraWindow::sldVolume_Change() { lblValumeVal.setCaption(QString::number(
 
 void SayoraWindow::sldRate_Change() { lblRateVal.setCaption(QString::number(sldRate.Value())); }
 
+void SayoraWindow::showSpeechUnavailable() const {
+    MsgBox(QStringLiteral("Text To Speech is unavailable: the speech control could not be created.\r\n\r\n") +
+               m_speechUnavailable + QStringLiteral("\r\n\r\nReinstalling the program registers it again."),
+           vbExclamation);
+}
+
 void SayoraWindow::cmdSay_Click() {
     if (m_savingSpeech) return;
+    if (!cSayora1.IsCreated()) {
+        showSpeechUnavailable();
+        return;
+    }
     platform::Steps step;
     // While speaking, the speech starts again with the choices it began with.
     bool speaking = false;

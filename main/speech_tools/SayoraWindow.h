@@ -90,6 +90,8 @@ public:
 
 private:
     void followDefaultTargetFormat();
+    // Says that nothing can be spoken, with the reason the speech control could not be created.
+    void showSpeechUnavailable() const;
     void textChanged();
 
     CurrentList& m_list;
@@ -98,4 +100,5 @@ private:
     bool m_savingSpeech = false;
     bool m_speechStopped = false;  // Stop was pressed while the text was spoken into a file
     bool m_closeAsked = false;
+    QString m_speechUnavailable;  // why the speech control could not be created
 };

@@ -34,6 +34,22 @@ struct Module {
 std::mutex g_modulesMutex;
 QMap<QString, Module> g_modules;
 
+// A class identifier and its library as registered; both throw RegistryError for a hive that
+// cannot be read.
+Guid readClassId(const QString& name) {
+    const QString n = name.trimmed();
+    if (n.startsWith(QLatin1Char('{'))) return Guid(n);
+    if (n.isEmpty()) return Guid();
+    const auto v = reg::queryValue(kHive, n + QStringLiteral("\\Clsid"), QString());
+    return v ? Guid(v->text.trimmed()) : Guid();
+}
+
+QString readLibrary(const Guid& clsid) {
+    if (clsid.isNull()) return QString();
+    const auto v = reg::queryValue(kHive, clsidKey(clsid) + QStringLiteral("\\InprocServer32"), QString());
+    return v ? v->text : QString();
+}
+
 QString dlText() {
     const char* e = dlerror();
     return e ? QString::fromLocal8Bit(e) : QStringLiteral("unknown error");
@@ -101,22 +117,16 @@ HResult unregisterClass(const ClassRegistration& r, QString* error) {
 }
 
 Guid classIdFrom(const QString& name) {
-    const QString n = name.trimmed();
-    if (n.startsWith(QLatin1Char('{'))) return Guid(n);
-    if (n.isEmpty()) return Guid();
     try {
-        const auto v = reg::queryValue(kHive, n + QStringLiteral("\\Clsid"), QString());
-        return v ? Guid(v->text.trimmed()) : Guid();
+        return readClassId(name);
     } catch (const reg::RegistryError&) {
         return Guid();
     }
 }
 
 QString libraryOfClass(const Guid& clsid) {
-    if (clsid.isNull()) return QString();
     try {
-        const auto v = reg::queryValue(kHive, clsidKey(clsid) + QStringLiteral("\\InprocServer32"), QString());
-        return v ? v->text : QString();
+        return readLibrary(clsid);
     } catch (const reg::RegistryError&) {
         return QString();
     }
@@ -129,8 +139,16 @@ HResult createInstance(const QString& name, const Guid& iid, void** out, QString
         if (error) *error = text;
         return hr;
     };
-    const Guid clsid = classIdFrom(name);
-    const QString path = libraryOfClass(clsid);
+    Guid clsid;
+    QString path;
+    try {
+        clsid = readClassId(name);
+        path = readLibrary(clsid);
+    } catch (const reg::RegistryError& e) {
+        // The class may well be registered in a hive that cannot be read: say which file and why.
+        return fail(kClassNotRegistered, QStringLiteral("The class registration of %1 cannot be read: %2")
+                                             .arg(name, QString::fromUtf8(e.what())));
+    }
     if (path.isEmpty()) return fail(kClassNotRegistered, QStringLiteral("Class not registered: %1").arg(name));
 
     Module module;

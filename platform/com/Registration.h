@@ -40,7 +40,8 @@ Guid classIdFrom(const QString& progIdOrClsid);
 QString libraryOfClass(const Guid& clsid);
 
 // Creates an object of a registered class and hands out interface `iid`. On failure the
-// description says why (class not registered, library not loadable, ...).
+// description says why (class not registered, its registration unreadable, library not
+// loadable, ...).
 HResult createInstance(const QString& progIdOrClsid, const Guid& iid, void** out, QString* error = nullptr);
 template <class T>
 Ref<T> createInstance(const QString& progIdOrClsid, QString* error = nullptr) {

@@ -4,6 +4,7 @@
 #include "platform/com/Registration.h"
 #include "speech_control/SayoraInterface.h"
 #include "tests/common/QvTest.h"
+#include "tests/main/speech_tools/BrokenRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,19 @@ TEST(SayoraHostAlone, WithoutTheRegistrationCreateSaysWhy) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(sayora.IsCreated());
     EXPECT_THROW(sayora.GetVoicesX(), platform::StepError);
+}
+
+// A broken registration is named for what it is, an unreadable registration file among them.
+TEST(SayoraHostAlone, CreateNamesWhatIsWrongWithTheRegistration) {
+    for (const auto& broken : speechtest::brokenRegistrations()) {
+        SCOPED_TRACE(broken.name);
+        QString error;
+        ASSERT_TRUE(broken.make(&error)) << error.toStdString();
+        SayoraHost sayora;
+        EXPECT_FALSE(sayora.Create(&error));
+        EXPECT_FALSE(sayora.IsCreated());
+        for (const QString& words : broken.reason) EXPECT_TRUE(error.contains(words)) << error.toStdString();
+    }
 }
 
 TEST_F(SayoraHostTest, TypedCallsListsAndEvents) {

@@ -23,6 +23,7 @@
 #include "tests/common/Offscreen.h"
 #include "tests/common/SettingsDialogs.h"
 #include "tests/main/lists/ListsTestSupport.h"
+#include "tests/main/speech_tools/BrokenRegistration.h"
 
 #include <gtest/gtest.h>
 
@@ -547,6 +548,42 @@ TEST_F(TextToSpeech, SpokenWordsAreSelectedAndDoneSelectsTheWholeText) {
     EXPECT_TRUE(selected.contains(QStringLiteral("naïve")));
     EXPECT_EQ(w->logic().txtSpeak.SelStart(), 0);
     EXPECT_EQ(w->logic().txtSpeak.SelLength(), text.size());
+}
+
+// Without its speech control the window says so when it loads, naming the reason, and "Say It"
+// says it again; a sound registration shows nothing and speaks.
+TEST_F(TextToSpeech, WithoutItsSpeechControlTheWindowSaysWhySpeechIsUnavailable) {
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(QDir(qvtest::scratchDir()).filePath(QStringLiteral("device.raw"))));
+    const QString unavailable = QStringLiteral("Text To Speech is unavailable");
+    {
+        ScriptedMsgBox box;
+        frmSayora* w = open();
+        EXPECT_GT(w->logic().cboVoices.ListCount(), 0);
+        QSignalSpy done(&w->logic().cSayora1, &SayoraHost::Done);
+        ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Say It")));
+        EXPECT_TRUE(done.wait(20000));
+        EXPECT_TRUE(box.requests().isEmpty()) << box.requests().value(0).prompt.toStdString();
+        FormRegistry::UnloadAll();
+    }
+    for (const auto& broken : speechtest::brokenRegistrations()) {
+        SCOPED_TRACE(broken.name);
+        QString error;
+        ASSERT_TRUE(broken.make(&error)) << error.toStdString();
+        ScriptedMsgBox box;
+        frmSayora* w = open();
+        ASSERT_EQ(box.requests().size(), 1);
+        const MsgBoxRequest said = box.requests()[0];
+        EXPECT_TRUE(said.prompt.startsWith(unavailable)) << said.prompt.toStdString();
+        for (const QString& words : broken.reason) EXPECT_TRUE(said.prompt.contains(words)) << said.prompt.toStdString();
+        EXPECT_EQ(said.buttons, vbExclamation);
+        EXPECT_EQ(w->logic().cboVoices.ListCount(), 0);
+        EXPECT_EQ(w->logic().cboFormats.ListCount(), 0);
+        ASSERT_TRUE(qvtest::clickButton(w, QStringLiteral("Say It")));
+        ASSERT_EQ(box.requests().size(), 2);
+        EXPECT_EQ(box.requests()[1].prompt, said.prompt);
+        FormRegistry::UnloadAll();
+    }
 }
 
 TEST_F(TextToSpeech, SayItWhileSpeakingStartsAgainWithTheChoicesItBeganWith) {
