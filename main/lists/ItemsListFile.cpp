@@ -19,21 +19,11 @@ namespace {
 const QString kItemOpen = QStringLiteral("<ITEM>");
 const QString kItemClose = QStringLiteral("</ITEM>");
 
-// Every text that opens or closes an element or a record.
-const QStringList& elementTexts() {
-    static const QStringList texts = [] {
-        QStringList t{kItemOpen, kItemClose};
-        for (const QString& key : ElementKeys()) t << u'<' + key + u'>' << QStringLiteral("</") + key + u'>';
-        return t;
-    }();
-    return texts;
-}
-
-// The element texts without their "<".
+// Every text that opens or closes an element or a record, without its "<".
 const QStringList& elementTails() {
     static const QStringList tails = [] {
-        QStringList t;
-        for (const QString& text : elementTexts()) t << text.mid(1);
+        QStringList t{kItemOpen.mid(1), kItemClose.mid(1)};
+        for (const QString& key : ElementKeys()) t << key + u'>' << u'/' + key + u'>';
         return t;
     }();
     return tails;
@@ -81,6 +71,13 @@ bool valueSpan(const QString& tag, const QString& record, qsizetype& start, qsiz
     return from >= 0 && end >= start;
 }
 
+// The record's values, in the order of the element keys.
+template <typename Record>
+auto valuesOf(Record& r) {
+    return std::array{&r.inc,     &r.type,    &r.itemName, &r.file,    &r.rangeAll, &r.rangeStart, &r.rangeLength,
+                      &r.tags[0], &r.tags[1], &r.tags[2],  &r.tags[3], &r.tags[4],  &r.tags[5],    &r.tags[6]};
+}
+
 QString cellText(GridModel& grid, int32_t row, const QString& key) {
     const int32_t column = grid.ColumnIndex(key);
     if (column == 0) return QString();
@@ -103,45 +100,29 @@ const QStringList& TagKeys() {
     return keys;
 }
 
-QString NeutraliseValue(const QString& value) {
-    if (!value.contains(u'<')) return value;
-    QString v = value;
-    // A blank after the "<" ends the match; it cannot make a new one, as no key starts with a blank.
-    for (const QString& t : elementTexts()) v.replace(t, QStringLiteral("< ") + t.mid(1));
-    return v;
+std::array<QString*, 14> ListRecord::values() { return valuesOf(*this); }
+
+std::array<const QString*, 14> ListRecord::values() const { return valuesOf(*this); }
+
+// In a path a run of blanks is written one longer, so the old writer's single blank reads as
+// none; every other value keeps a single blank as it is, and writes none as two.
+QString ProtectValue(const QString& key, const QString& value) {
+    if (key == ItemsGrid::kFile) return rewriteBlanks(value, [](qsizetype n) { return n + 1; });
+    return rewriteBlanks(value, [](qsizetype n) { return n == 0 ? qsizetype(2) : n == 1 ? n : n + 1; });
 }
 
-QString ProtectPath(const QString& path) {
-    return rewriteBlanks(path, [](qsizetype n) { return n + 1; });
-}
-
-QString PathFromValue(const QString& value) {
-    return rewriteBlanks(value, [](qsizetype n) { return n > 0 ? n - 1 : 0; });
-}
-
-// One blank is what the writer has always put after the "<" of an element text in a tag, so it
-// stays and reads as it always has; the element text itself gets two, and every longer run one more.
-QString ProtectTag(const QString& tag) {
-    return rewriteBlanks(tag, [](qsizetype n) { return n == 0 ? qsizetype(2) : n == 1 ? n : n + 1; });
-}
-
-QString TagFromValue(const QString& value) {
-    return rewriteBlanks(value, [](qsizetype n) { return n == 2 ? qsizetype(0) : n <= 1 ? n : n - 1; });
+QString ValueFromElement(const QString& key, const QString& written) {
+    if (key == ItemsGrid::kFile) return rewriteBlanks(written, [](qsizetype n) { return n > 0 ? n - 1 : 0; });
+    return rewriteBlanks(written, [](qsizetype n) { return n == 2 ? qsizetype(0) : n <= 1 ? n : n - 1; });
 }
 
 QString BuildRecord(const ListRecord& r) {
     const QStringList& keys = ElementKeys();
+    const auto values = r.values();
     QString s = kItemOpen;
-    s += element(keys[0], NeutraliseValue(r.inc));
-    s += element(keys[1], NeutraliseValue(r.type));
-    s += element(keys[2], NeutraliseValue(r.itemName));
-    s += element(keys[3], ProtectPath(r.file));
-    s += element(keys[4], NeutraliseValue(r.rangeAll));
-    s += element(keys[5], NeutraliseValue(r.rangeStart));
-    s += element(keys[6], NeutraliseValue(r.rangeLength));
-    for (int i = 0; i < 7; ++i) s += element(keys[7 + i], ProtectTag(r.tags[size_t(i)]));
-    s += kItemClose;
-    return s;
+    for (size_t i = 0; i < values.size(); ++i)
+        s += element(keys[qsizetype(i)], ProtectValue(keys[qsizetype(i)], *values[i]));
+    return s + kItemClose;
 }
 
 QString BuildRecord(GridModel& grid, int32_t row) {
@@ -181,14 +162,9 @@ QStringList SplitRecords(const QString& text) { return text.split(kItemOpen); }
 ListRecord ParseRecord(const QString& piece) {
     const QStringList& keys = ElementKeys();
     ListRecord r;
-    r.inc = GetTagValue(keys[0], piece);
-    r.type = GetTagValue(keys[1], piece);
-    r.itemName = GetTagValue(keys[2], piece);
-    r.file = PathFromValue(GetTagValue(keys[3], piece));
-    r.rangeAll = GetTagValue(keys[4], piece);
-    r.rangeStart = GetTagValue(keys[5], piece);
-    r.rangeLength = GetTagValue(keys[6], piece);
-    for (int i = 0; i < 7; ++i) r.tags[size_t(i)] = TagFromValue(GetTagValue(keys[7 + i], piece));
+    const auto values = r.values();
+    for (size_t i = 0; i < values.size(); ++i)
+        *values[i] = ValueFromElement(keys[qsizetype(i)], GetTagValue(keys[qsizetype(i)], piece));
     return r;
 }
 

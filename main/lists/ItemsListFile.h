@@ -3,13 +3,16 @@
 // then "</ITEM>"; nothing stands between records. An empty list is the two bytes CR LF; a list
 // never saved is an empty file.
 //
-// Values are written as the grid holds them, except that an element's own text ("<ITEM>",
-// "</COL_FILE>" ...) inside a value gets a blank after its "<", so that no value can cut or add
-// records; every reader of the format reads such a file as before. In a "COL_FILE" path a "<"
-// followed by blanks and an element's text (without its "<") gets one blank more, and the reader
-// takes one away again, so that every path reads back as it was written, line breaks included.
-// The tags are kept the same way, save that a single blank there is left as it is (it is what
-// files written before hold): an element text gets two, and two or more blanks one more.
+// Values are written as the grid holds them, except where a "<" is followed by blanks (perhaps
+// none) and an element's text without its "<" ("ITEM>", "/COL_FILE>" ...): there the run of
+// blanks is written longer, so that no value can cut or add records, and the reader makes it as
+// long as it was again, so that every value reads back exactly as it was written (a path with
+// its line breaks; the reader makes those of the other values CR LF). The writer used to put
+// one blank after the "<" of an element text in every value, and a path's reader has taken it
+// away again since paths were first kept exactly; the other values have always read it as it
+// stands. So in a "COL_FILE" path each run gets one blank more, and in every other value a
+// single blank is left as it is, none gets two, and two or more get one more: the files written
+// before read as they did.
 #pragma once
 
 #include <QByteArray>
@@ -39,6 +42,10 @@ struct ListRecord {
     QString rangeLength;
     // Album, artist, comment, genre, year, title, track.
     std::array<QString, 7> tags;
+
+    // The fourteen values in the order of ElementKeys().
+    std::array<QString*, 14> values();
+    std::array<const QString*, 14> values() const;
 };
 
 // The tag element keys, in the order of ListRecord::tags.
@@ -49,14 +56,9 @@ QByteArray BuildListText(controls::gui::GridModel& grid);
 // One row's record.
 QString BuildRecord(controls::gui::GridModel& grid, int32_t row);
 QString BuildRecord(const ListRecord& record);
-// The value with every element text in it neutralised.
-QString NeutraliseValue(const QString& value);
-// A path as the "COL_FILE" element holds it, and the path that such a value holds.
-QString ProtectPath(const QString& path);
-QString PathFromValue(const QString& value);
-// A tag as its element holds it, and the tag that such a value holds.
-QString ProtectTag(const QString& tag);
-QString TagFromValue(const QString& value);
+// A value as the element `key` holds it, and the value that such an element holds.
+QString ProtectValue(const QString& key, const QString& value);
+QString ValueFromElement(const QString& key, const QString& written);
 
 // The value of element `tag` in `record`: the text between the first "<tag>" and the first
 // "</tag>", empty when either is missing or the closing text comes first.

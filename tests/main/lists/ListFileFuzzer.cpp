@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as an items list file: nothing may crash, the records found in the bytes
 // must be those of the file's text (their paths' line ends as they are), every record read must
 // write back as exactly one record, and that record must read back to the same values (element
-// texts inside them neutralised, the path and the tags exactly) and write to the same text again.
+// texts inside them included) and write to the same text again.
 #include "main/lists/ItemsGrid.h"
 #include "main/lists/ItemsListFile.h"
 
@@ -15,8 +15,10 @@ namespace {
 using ItemsListFile::ListRecord;
 
 std::array<QString, 14> fields(const ListRecord& r) {
-    return {r.inc, r.type, r.itemName, r.file, r.rangeAll, r.rangeStart, r.rangeLength,
-            r.tags[0], r.tags[1], r.tags[2], r.tags[3], r.tags[4], r.tags[5], r.tags[6]};
+    std::array<QString, 14> out;
+    const auto values = r.values();
+    for (size_t f = 0; f < values.size(); ++f) out[f] = *values[f];
+    return out;
 }
 
 // Every line end made CR LF, as reading the file by lines makes it.
@@ -70,9 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QStringList again = ItemsListFile::SplitRecords(written);
         if (again.size() != 2 || !again[0].isEmpty()) abort();
         const ListRecord back = ItemsListFile::ParseRecord(again[1]);
-        const auto before = fields(r), after = fields(back);
-        for (size_t f = 0; f < before.size(); ++f)
-            if (after[f] != (f == 3 || f >= 7 ? before[f] : ItemsListFile::NeutraliseValue(before[f]))) abort();
+        if (fields(back) != fields(r)) abort();
         if (ItemsListFile::BuildRecord(back) != written) abort();
     }
     return 0;

@@ -42,8 +42,6 @@ struct WriterCase {
     const char* what;
     std::vector<Row> rows;
     QByteArray expected;
-    // What the parser gives back for row 1's name, when it differs from what was written.
-    QString nameReadBack;
 };
 
 }  // namespace
@@ -56,29 +54,39 @@ TEST(ListFile, WriterTableByteForByteAndParsedBack) {
     Row brackets{1, 3, "a<b>c & d", "/x/a<b>c.wav", "1", "", "", {"<album>", "", "x > y", "", "", "", ""}};
     Row lineBreak{1, 3, "n.wav", "/x/n.wav", "1", "", "", {"", "", "line one\nline two", "", "", "", ""}};
     Row elements{1, 3, "x<ITEM>y</COL_FILE>z<Inc>", "/x/<COL_FILE>.wav", "1", "", "", {"</ITEM>", "", "", "", "", "", "<inc>"}};
+    Row item{1, 3, "<ITEM>", "/x/i.wav", "1", "", "", {}};
+    Row fileName{1, 3, "<COL_FILE>/etc/hosts</COL_FILE>", "/x/h.wav", "1", "", "", {}};
+    // Every value as the grid may hold it, the blanks that the writer adds already in some.
+    Row everywhere{1, 3, "a< ITEM>b<  /ITEM>c", "/x/< Inc>.wav", "<COL_RANGE_ALL>", "</COL_RANGE_START_TIME>3",
+                   "4<   COL_TAG_YEAR>", {"<COL_TAG_ALBUM>", "x</Item Name>", "<Type>\nline", "", "", "<Inc>", "<ITEM>"}};
 
     const std::vector<WriterCase> cases{
         {"a marked row with all fourteen values", {marked},
-         record("1", "take.mp3", "/audio/take.mp3", "1", "", "", tags) + "\r\n", {}},
+         record("1", "take.mp3", "/audio/take.mp3", "1", "", "", tags) + "\r\n"},
         {"a range row of a data track, unmarked", {range},
-         record("0", "part.wav", "/audio/part.wav", "0", "30", "90", {}) + "\r\n", {}},
+         record("0", "part.wav", "/audio/part.wav", "0", "30", "90", {}) + "\r\n"},
         {"two rows in row order", {marked, range},
          record("1", "take.mp3", "/audio/take.mp3", "1", "", "", tags) +
-             record("0", "part.wav", "/audio/part.wav", "0", "30", "90", {}) + "\r\n",
-         {}},
-        {"an empty grid", {}, "\r\n", {}},
+             record("0", "part.wav", "/audio/part.wav", "0", "30", "90", {}) + "\r\n"},
+        {"an empty grid", {}, "\r\n"},
         {"non-ASCII names", {utf},
-         record("1", QStringLiteral("Café ☕ Ωmega.mp3"), QStringLiteral("/höre/Café ☕ Ωmega.mp3"), "1", "", "", {}) + "\r\n",
-         {}},
+         record("1", QStringLiteral("Café ☕ Ωmega.mp3"), QStringLiteral("/höre/Café ☕ Ωmega.mp3"), "1", "", "", {}) + "\r\n"},
         {"< and > in values", {brackets},
-         record("1", "a<b>c & d", "/x/a<b>c.wav", "1", "", "", {"<album>", "", "x > y", "", "", "", ""}) + "\r\n", {}},
+         record("1", "a<b>c & d", "/x/a<b>c.wav", "1", "", "", {"<album>", "", "x > y", "", "", "", ""}) + "\r\n"},
         {"a tag with a line break", {lineBreak},
-         record("1", "n.wav", "/x/n.wav", "1", "", "", {"", "", "line one\nline two", "", "", "", ""}) + "\r\n", {}},
+         record("1", "n.wav", "/x/n.wav", "1", "", "", {"", "", "line one\nline two", "", "", "", ""}) + "\r\n"},
         {"element texts inside values", {elements},
-         record("1", "x< ITEM>y< /COL_FILE>z< Inc>", "/x/< COL_FILE>.wav", "1", "", "",
+         record("1", "x<  ITEM>y<  /COL_FILE>z<  Inc>", "/x/< COL_FILE>.wav", "1", "", "",
                 {"<  /ITEM>", "", "", "", "", "", "<inc>"}) +
-             "\r\n",
-         "x< ITEM>y< /COL_FILE>z< Inc>"},
+             "\r\n"},
+        {"a name that is a record's opening text", {item},
+         record("1", "<  ITEM>", "/x/i.wav", "1", "", "", {}) + "\r\n"},
+        {"a name that looks like a path's element", {fileName},
+         record("1", "<  COL_FILE>/etc/hosts<  /COL_FILE>", "/x/h.wav", "1", "", "", {}) + "\r\n"},
+        {"element texts and blanks in every value", {everywhere},
+         record("1", "a< ITEM>b<   /ITEM>c", "/x/<  Inc>.wav", "<  COL_RANGE_ALL>", "<  /COL_RANGE_START_TIME>3",
+                "4<    COL_TAG_YEAR>", {"<  COL_TAG_ALBUM>", "x<  /Item Name>", "<  Type>\nline", "", "", "<  Inc>", "<  ITEM>"}) +
+             "\r\n"},
     };
 
     for (const WriterCase& c : cases) {
@@ -100,20 +108,14 @@ TEST(ListFile, WriterTableByteForByteAndParsedBack) {
         for (size_t i = 0; i < c.rows.size(); ++i) {
             const ItemsListFile::ListRecord r = ItemsListFile::ParseRecord(pieces[qsizetype(i + 1)]);
             const Row& w = c.rows[i];
-            EXPECT_EQ(r.inc, QString::number(w.inc));
-            EXPECT_EQ(r.type, "Audio");
-            EXPECT_EQ(r.itemName, c.nameReadBack.isEmpty() ? w.name : c.nameReadBack);
-            // A path comes back as it was, whatever it holds.
-            EXPECT_EQ(r.file, w.file);
-            EXPECT_EQ(r.rangeAll, w.rangeAll);
-            EXPECT_EQ(r.rangeStart, w.start);
-            EXPECT_EQ(r.rangeLength, w.length);
-            for (size_t t = 0; t < 7; ++t) {
-                // A tag comes back as it was, whatever it holds.
-                QString expected = w.tags[t];
-                // The reader joins the file's lines with CR LF.
-                expected.replace("\n", "\r\n");
-                EXPECT_EQ(r.tags[t], expected) << t;
+            // Every value comes back as it was, whatever it holds.
+            ItemsListFile::ListRecord expected{QString::number(w.inc), "Audio", w.name, w.file, w.rangeAll,
+                                               w.start, w.length, w.tags};
+            const auto values = expected.values();
+            for (size_t v = 0; v < values.size(); ++v) {
+                // The reader joins the file's lines with CR LF; the path keeps its own line ends.
+                if (values[v] != &expected.file) values[v]->replace("\n", "\r\n");
+                EXPECT_EQ(*r.values()[v], *values[v]) << ItemsListFile::ElementKeys()[qsizetype(v)].toStdString();
             }
             // A record read back is written to the same text (its line breaks now CR LF).
             QString written = ItemsListFile::BuildRecord(g, int32_t(i + 1));
@@ -183,8 +185,8 @@ TEST(ListFile, PathsReadBackAsTheyWereAndOldFilesAsTheyMeant) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ItemsListFile::ProtectPath(c.path), c.written);
-        EXPECT_EQ(ItemsListFile::PathFromValue(c.written), c.path);
+        EXPECT_EQ(ItemsListFile::ProtectValue(ItemsGrid::kFile, c.path), c.written);
+        EXPECT_EQ(ItemsListFile::ValueFromElement(ItemsGrid::kFile, c.written), c.path);
         ItemsListFile::ListRecord r;
         r.file = c.path;
         r.itemName = c.path;
@@ -202,15 +204,15 @@ TEST(ListFile, PathsReadBackAsTheyWereAndOldFilesAsTheyMeant) {
     }
     // The writer used to put a blank after the "<" of an element text in a path: such a path is
     // read as it was before it was written.
-    EXPECT_EQ(ItemsListFile::PathFromValue(ItemsListFile::NeutraliseValue("/a/<ITEM></COL_FILE>.wav")),
-              "/a/<ITEM></COL_FILE>.wav");
+    EXPECT_EQ(ItemsListFile::ValueFromElement(ItemsGrid::kFile, "/a/< ITEM>< /COL_FILE>.wav"), "/a/<ITEM></COL_FILE>.wav");
 }
 
+// Every value but the path: the tags, the name, the range texts, the mark and the type.
 TEST(ListFile, TagsReadBackAsTheyWereAndOldFilesAsBefore) {
     struct Case {
         const char* what;
         QString tag;
-        QString written;  // the tag element's value
+        QString written;  // the element's value
     } cases[] = {
         {"a plain tag", "Rock & Roll", "Rock & Roll"},
         {"< and > that make no element text", "<b> <ITEMS>", "<b> <ITEMS>"},
@@ -220,31 +222,48 @@ TEST(ListFile, TagsReadBackAsTheyWereAndOldFilesAsBefore) {
         {"two blanks", "p<  /ITEM>q", "p<   /ITEM>q"},
         {"an element of another key", "<Inc>", "<  Inc>"},
         {"a tag ending in <", "b<", "b<"},
+        {"only a record's opening text", "<ITEM>", "<  ITEM>"},
+        {"a path's element", "<COL_FILE>/etc/hosts</COL_FILE>", "<  COL_FILE>/etc/hosts<  /COL_FILE>"},
+        {"the name's element, its key holding a blank", "</Item Name>", "<  /Item Name>"},
     };
+    const QStringList& keys = ItemsListFile::ElementKeys();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ItemsListFile::ProtectTag(c.tag), c.written);
-        EXPECT_EQ(ItemsListFile::TagFromValue(c.written), c.tag);
+        for (const QString& key : keys) {
+            if (key == ItemsGrid::kFile) continue;
+            EXPECT_EQ(ItemsListFile::ProtectValue(key, c.tag), c.written) << key.toStdString();
+            EXPECT_EQ(ItemsListFile::ValueFromElement(key, c.written), c.tag) << key.toStdString();
+        }
         ItemsListFile::ListRecord r;
-        r.tags.fill(c.tag);
+        for (QString* value : r.values()) *value = c.tag;
+        r.file = "/a.wav";
         const QString record = ItemsListFile::BuildRecord(r);
         const QStringList pieces = ItemsListFile::SplitRecords(record);
         ASSERT_EQ(pieces.size(), 2);
-        for (const QString& tag : ItemsListFile::ParseRecord(pieces[1]).tags) EXPECT_EQ(tag, c.tag);
+        const ItemsListFile::ListRecord back = ItemsListFile::ParseRecord(pieces[1]);
+        for (qsizetype k = 0; k < keys.size(); ++k)
+            EXPECT_EQ(*back.values()[size_t(k)], *r.values()[size_t(k)]) << keys[k].toStdString();
     }
-    // A file the writer made before holds an element text in a tag with one blank after its "<":
-    // it reads as it always has, and is written back byte for byte.
+    // A file the writer made before holds an element text in a value with one blank after its
+    // "<": it reads as it always has, and is written back byte for byte.
     const QByteArray old = "<ITEM><Inc>1</Inc><COL_FILE>/a.wav</COL_FILE><COL_TAG_TITLE>a< ITEM>b</COL_TAG_TITLE>"
                            "<COL_TAG_GEN>m< /COL_TAG_GEN>n</COL_TAG_GEN></ITEM>";
+    const QByteArray oldWhole = record("1", "< ITEM>", "/a/< ITEM>.wav", "1", "", "",
+                                       {"", "", "", "", "", "< COL_FILE>/etc/hosts< /COL_FILE>", ""});
     const QString path = scratch("old.flst");
-    ASSERT_TRUE(qvtest::writeFile(path, old + "\r\n"));
+    ASSERT_TRUE(qvtest::writeFile(path, old + oldWhole + "\r\n"));
     const QStringList pieces = ItemsListFile::SplitRecords(ItemsListFile::ReadListText(path));
-    ASSERT_EQ(pieces.size(), 2);
+    ASSERT_EQ(pieces.size(), 3);
     const ItemsListFile::ListRecord r = ItemsListFile::ParseRecord(pieces[1]);
     EXPECT_EQ(r.tags[5], "a< ITEM>b");
     EXPECT_EQ(r.tags[3], "m< /COL_TAG_GEN>n");
     EXPECT_TRUE(ItemsListFile::BuildRecord(r).contains("<COL_TAG_TITLE>a< ITEM>b</COL_TAG_TITLE>"));
     EXPECT_TRUE(ItemsListFile::BuildRecord(r).contains("<COL_TAG_GEN>m< /COL_TAG_GEN>n</COL_TAG_GEN>"));
+    const ItemsListFile::ListRecord whole = ItemsListFile::ParseRecord(pieces[2]);
+    EXPECT_EQ(whole.itemName, "< ITEM>");
+    EXPECT_EQ(whole.tags[5], "< COL_FILE>/etc/hosts< /COL_FILE>");
+    EXPECT_EQ(whole.file, "/a/<ITEM>.wav");
+    EXPECT_EQ(ItemsListFile::BuildRecord(whole).toUtf8(), oldWhole);
 }
 
 TEST(ListFile, LineEndsOfThePathAreKeptAndTheOthersMadeCrLf) {

@@ -133,6 +133,42 @@ TEST_F(ItemsEdits, ClicksMarkRowsAndTheRightClickOffersTheListMenu) {
     EXPECT_EQ(qvtest::readFile(path).count("<Inc>1</Inc>"), 3);
 }
 
+// Names holding the list file's own texts: a dropped file whose name made legal is "<ITEM>.wav",
+// and a name put in the grid that looks like a path's element. Saved by a click on a mark, they
+// are the same names when the program starts again, and are saved to the same bytes.
+TEST_F(ItemsEdits, NamesHoldingTheListFilesTextsComeBackAfterARestart) {
+    const QString folder = ListsTree::ListsFolder();
+    QDir().mkpath(folder);
+    const QString path = folder + "Names.flst";
+    ASSERT_TRUE(qvtest::writeFile(path, ""));
+    frmMain* f = load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    emit f->cGrid1->OLEDragDrop({waveFile("<<ITEM>>.wav"), waveFile("hosts.wav")});
+    waitLoaded();
+    ASSERT_EQ(grid().Rows(), 2);
+    const QStringList typed{"<ITEM>.wav", "<COL_FILE>/etc/hosts</COL_FILE>"};
+    auto names = [&] {
+        QStringList s;
+        for (int32_t r = 1; r <= grid().Rows(); ++r) s << grid().Cell(r, grid().ColumnIndex(ItemsGrid::kItemName)).Text();
+        return s;
+    };
+    EXPECT_EQ(names().first(), typed[0]);
+    grid().Cell(2, grid().ColumnIndex(ItemsGrid::kItemName)).setText(typed[1]);
+    click(2, 20);
+    ASSERT_EQ(mark(2), 0);
+    const QByteArray saved = qvtest::readFile(path);
+    EXPECT_EQ(ItemsListFile::SplitRecords(QString::fromUtf8(saved)).size(), 3);
+
+    g_frmMain.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    f = load();
+    ASSERT_TRUE(qvtest::showExposed(f));
+    EXPECT_EQ(names(), typed);
+    click(2, 20);
+    click(2, 20);
+    EXPECT_EQ(qvtest::readFile(path), saved);
+}
+
 TEST_F(ItemsEdits, ARightClickOnAnEmptyGridOpensNoMenu) {
     writeLetters("");
     frmMain* f = load();
