@@ -20,7 +20,9 @@ RegistryRoutines runKey() {
 
 QString StartCommand() {
     const QFileInfo exe(platform::system::executablePath());
-    return u'"' + exe.absolutePath() + u'/' + exe.completeBaseName() + QStringLiteral("\" -st");
+    // A double quote in the path is written so that the reader of the Run value takes it as part
+    // of the path, not as its end.
+    return platform::system::quotedArgument(exe.absolutePath() + u'/' + exe.completeBaseName()) + QStringLiteral(" -st");
 }
 
 void SetRunOnStart(int16_t on) {

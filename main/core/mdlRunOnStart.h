@@ -8,7 +8,7 @@
 namespace mdlRunOnStart {
 
 // The start command: the program's folder and file name without extension in double
-// quotes, then " -st".
+// quotes (a double quote in them written as three), then " -st".
 QString StartCommand();
 // True (-1) writes the entry; any other value deletes it.
 void SetRunOnStart(int16_t on);

@@ -3,6 +3,7 @@
 #include "platform/files/SafeSave.h"
 #include "platform/registry/RegText.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +111,17 @@ void applySection(Key& root, const text::Section& s, bool keepExisting) {
     }
 }
 
+// The keys of a hive file's text; throws RegistryError naming the file (and line) when the text
+// is not a hive of `hive`.
+std::unique_ptr<Key> parseHive(Hive hive, const QByteArray& bytes, const QString& path) {
+    auto root = std::make_unique<Key>();
+    for (const auto& s : text::parse(text::decode(bytes), path)) {
+        if (s.hive != hive) raise(QStringLiteral("%1: holds a key of %2").arg(path, hiveName(s.hive)));
+        applySection(*root, s, false);
+    }
+    return root;
+}
+
 // The hive as it is on disk now: re-read when the file changed since it was cached.
 Key& load(Hive hive) {
     const QString path = hiveFile(hive);
@@ -124,13 +137,7 @@ Key& load(Hive hive) {
     if (::fstat(f.handle(), &st) != 0) raise(QStringLiteral("%1: cannot be read").arg(path));
     const Stamp now = stampOf(st);
     if (c.root && c.stamp == now) return *c.root;
-    const QByteArray bytes = f.readAll();
-    auto root = std::make_unique<Key>();
-    for (const auto& s : text::parse(text::decode(bytes), path)) {
-        if (s.hive != hive) raise(QStringLiteral("%1: holds a key of %2").arg(path, hiveName(s.hive)));
-        applySection(*root, s, false);
-    }
-    c.root = std::move(root);
+    c.root = parseHive(hive, f.readAll(), path);
     c.stamp = now;
     return *c.root;
 }
@@ -402,6 +409,49 @@ void importFile(const QString& fileName, bool keepExisting) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) raise(QStringLiteral("%1: cannot be read: %2").arg(fileName, f.errorString()));
     importText(text::decode(f.readAll()), fileName, keepExisting);
+}
+
+std::vector<SetAside> setAsideBrokenHives() {
+    std::vector<SetAside> done;
+    for (Hive hive : {Hive::LocalMachine, Hive::CurrentUser, Hive::ClassesRoot}) {
+        std::lock_guard guard(g_mutex);
+        HiveLock lock(hive);
+        const QString path = hiveFile(hive);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (!f.exists()) continue;
+            // Not known to be broken: it stays, and the user hears which file it is.
+            raise(QStringLiteral("%1: cannot be read: %2; it was left as it is").arg(path, f.errorString()));
+        }
+        const QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            raise(QStringLiteral("%1: cannot be read: %2; it was left as it is").arg(path, f.errorString()));
+        f.close();
+        SetAside aside;
+        try {
+            parseHive(hive, bytes, path);
+            continue;
+        } catch (const RegistryError& e) {
+            aside.why = QString::fromUtf8(e.what());
+        }
+        // Under a name of its own: an earlier kept copy is never replaced.
+        const QString stem = path + QStringLiteral(".broken-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        for (int n = 1;; ++n) {
+            aside.keptAs = n == 1 ? stem : stem + u'-' + QString::number(n);
+            if (::renameat2(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD, QFile::encodeName(aside.keptAs).constData(),
+                            RENAME_NOREPLACE) == 0)
+                break;
+            if (errno != EEXIST)
+                raise(QStringLiteral("%1: cannot be renamed to %2: %3; it was left as it is")
+                          .arg(path, aside.keptAs, QString::fromLocal8Bit(strerror(errno))));
+        }
+        aside.file = path;
+        CachedHive& c = g_cache[path];
+        c.root = std::make_unique<Key>();
+        save(hive, *c.root);
+        done.push_back(aside);
+    }
+    return done;
 }
 
 void setKeyBacking(Hive hive, const QString& path, std::shared_ptr<KeyBacking> backing) {

@@ -8,7 +8,8 @@
 //
 // Every change is written atomically (temporary file + rename) under a lock file, after
 // re-reading the hive when another process changed it. A hive file that cannot be parsed is
-// refused with RegistryError naming the file and line, and is never overwritten.
+// refused with RegistryError naming the file and line, and is never overwritten: only the
+// installer's mend (setAsideBrokenHives) replaces it, keeping it under another name.
 #pragma once
 
 #include <QByteArray>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace platform::registry {
 
@@ -88,6 +90,18 @@ QString exportKey(Hive hive, const QString& path);  // the key and everything be
 void importText(const QString& text, const QString& sourceName, bool keepExisting = false);
 // Imports a .reg file (UTF-8, or UTF-16 with its byte order mark).
 void importFile(const QString& fileName, bool keepExisting = false);
+
+// A hive file that could not be parsed, kept under another name.
+struct SetAside {
+    QString file;    // the hive file, now a fresh empty hive
+    QString keptAs;  // the broken file's new name, beside it
+    QString why;     // the parse error, with the file and line
+};
+// Mends a broken store, as an installer does: each hive file that is there but cannot be parsed
+// is renamed "<file>.broken-<yyyyMMdd-HHmmss>" (a number added when that name is taken) and an
+// empty hive written in its place. Throws RegistryError, leaving the file as it is, for a hive
+// file that cannot be read or renamed.
+std::vector<SetAside> setAsideBrokenHives();
 
 // A key whose values are kept outside the hive file (the Run key's values are autostart
 // entries). While installed, the key exists and its values are read and written through it.

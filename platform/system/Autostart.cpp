@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace platform::system {
@@ -137,6 +138,12 @@ public:
 
 }  // namespace
 
+QString quotedArgument(const QString& arg) {
+    QString out = arg;
+    out.replace(u'"', QStringLiteral("\"\"\""));
+    return u'"' + out + u'"';
+}
+
 QString autostartFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
 }
@@ -145,8 +152,13 @@ QString autostartFile(const QString& name) { return autostartFolder() + u'/' + n
 
 bool setAutostart(const QString& name, const QString& commandLine) {
     if (!validName(name) || !QDir().mkpath(autostartFolder())) return false;
+    const QStringList args = QProcess::splitCommand(commandLine);
     QStringList exec;
-    for (const QString& a : QProcess::splitCommand(commandLine)) exec << execArgument(a);
+    // Sessions look for the program under its name as written, "%%" and all, before they expand
+    // it, so a program whose name holds a "%" would never be found: the shell starts it.
+    if (!args.isEmpty() && args.front().contains(u'%'))
+        exec << QStringLiteral("sh") << QStringLiteral("-c") << execArgument(QStringLiteral("exec \"$0\" \"$@\""));
+    for (const QString& a : args) exec << execArgument(a);
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n%3=%4\n")
                              .arg(escapeString(name), escapeString(exec.join(u' ')), kCommandKey, escapeString(commandLine));
     return platform::replaceFile(autostartFile(name), text.toUtf8());
@@ -160,8 +172,9 @@ std::optional<QString> autostartCommand(const QString& name) {
     if (!keys->contains(QStringLiteral("Exec"))) return std::nullopt;
     // An entry written by another program: rebuild a command line from its Exec line.
     QStringList parts;
+    static const QRegularExpression needsQuotes(QStringLiteral("^$|[\\s\"]"));
     for (const QString& a : execArguments(unescapeString(keys->value(QStringLiteral("Exec")))))
-        parts << (a.contains(u' ') || a.isEmpty() ? u'"' + a + u'"' : a);
+        parts << (a.contains(needsQuotes) ? quotedArgument(a) : a);
     return parts.join(u' ');
 }
 

@@ -11,6 +11,10 @@ namespace platform::system {
 // The Run key below HKEY_CURRENT_USER.
 inline constexpr const char* kRunKeyPath = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 
+// One argument of a command line in double quotes, as QProcess::splitCommand reads it back: a
+// double quote inside is written as three.
+QString quotedArgument(const QString& arg);
+
 QString autostartFolder();
 QString autostartFile(const QString& name);
 

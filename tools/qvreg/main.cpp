@@ -4,6 +4,8 @@
 //   qvreg query KEY [VALUE]
 //   qvreg delete KEY [VALUE]
 //   qvreg regsvr [/u] LIBRARY   (runs the control library's DllRegisterServer, or DllUnregisterServer)
+//   qvreg mend   (keeps each hive file that cannot be parsed beside it as <file>.broken-<time>
+//                 and starts that hive anew; a file that cannot be read fails)
 #include "platform/com/Registration.h"
 #include "platform/registry/Registry.h"
 #include "platform/system/Autostart.h"
@@ -31,7 +33,8 @@ int usage() {
             "       qvreg export KEY\n"
             "       qvreg query KEY [VALUE]\n"
             "       qvreg delete KEY [VALUE]\n"
-            "       qvreg regsvr [/u] LIBRARY\n");
+            "       qvreg regsvr [/u] LIBRARY\n"
+            "       qvreg mend\n");
     return 2;
 }
 
@@ -77,6 +80,12 @@ int run(const QStringList& args) {
         if (rest.size() != 1) return usage();
         QString error;
         if (platform::com::failed(platform::com::registerServer(rest[0], unregister, &error))) return fail(error);
+        return 0;
+    }
+    if (cmd == QLatin1String("mend") && args.size() == 1) {
+        for (const reg::SetAside& a : reg::setAsideBrokenHives())
+            fprintf(stderr, "qvreg: %s is broken (%s): it was kept as %s and a new empty hive written in its place\n",
+                    a.file.toUtf8().constData(), a.why.toUtf8().constData(), a.keptAs.toUtf8().constData());
         return 0;
     }
     if (args.size() < 2) return usage();

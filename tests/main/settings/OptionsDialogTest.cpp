@@ -7,11 +7,13 @@
 #include "platform/system/Autostart.h"
 #include "platform/ui/ScriptedFileDialogs.h"
 #include "platform/ui/ScriptedMsgBox.h"
+#include "tests/common/LaunchedEntry.h"
 #include "tests/common/QvTest.h"
 #include "tests/common/RecordingMainWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -304,6 +306,42 @@ TEST_F(OptionsDialogTest, StartWithTheDesktopFollowsItsBoxAndAFailureIsSaid) {
     d.chkRunWhenWinStarts.userClicked();
     ASSERT_TRUE(d.OK());
     EXPECT_FALSE(platform::system::autostartCommand(QStringLiteral("Quillvox")).has_value());
+}
+
+// The program in a folder whose name holds characters that a command line or a desktop entry
+// reserve: the ticked box makes an entry that the session starts the program from, in the tray.
+// This test program plays the program: a copy of it in each folder ticks the box.
+TEST_F(OptionsDialogTest, TheTickedBoxStartsTheProgramFromAFolderOfAnyName) {
+    const QString copyOut = qEnvironmentVariable("QV_ENTRY_OUT");
+    if (!copyOut.isEmpty()) {
+        reg::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+        OptionsDialog d(tree, main);
+        d.Load();
+        ASSERT_EQ(d.chkRunWhenWinStarts.Value(), 0);
+        d.chkRunWhenWinStarts.userClicked();
+        ASSERT_TRUE(d.OK());
+        OptionsDialog again(tree, main);
+        again.Load();
+        EXPECT_EQ(again.chkRunWhenWinStarts.Value(), 1);
+        ASSERT_TRUE(QFile::copy(platform::system::autostartFile(QStringLiteral("Quillvox")), copyOut));
+        return;
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    for (const char* name : {"quo\"te", "all \"of\" $them 'at' 100% \\once\\ `x`"}) {
+        SCOPED_TRACE(name);
+        const QString folder = qvtest::scratchDir() + u'/' + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString program = folder + u'/' + QFileInfo(self).fileName();
+        ASSERT_TRUE(QFile::copy(self, program));
+        const QString entry = qvtest::scratchDir() + QStringLiteral("/Quillvox.desktop");
+        QFile::remove(entry);
+        const qvtest::RunResult r = qvtest::run(
+            QStringLiteral("env"), {QStringLiteral("QV_ENTRY_OUT=") + entry, program,
+                                    QStringLiteral("--gtest_filter=OptionsDialogTest.TheTickedBoxStartsTheProgramFromAFolderOfAnyName")});
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(qvtest::launchedArguments(entry, program), (QStringList{program, QStringLiteral("-st")}))
+            << qvtest::readFile(entry).toStdString();
+    }
 }
 
 TEST_F(OptionsDialogTest, SetAsDefaultStoresSelectsAndFillsTheRecord) {

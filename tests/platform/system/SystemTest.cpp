@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/system/Autostart.h"
 #include "platform/system/System.h"
+#include "tests/common/LaunchedEntry.h"
 #include "tests/common/QvTest.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -104,6 +106,36 @@ TEST(Autostart, EntriesOfOtherProgramsAreReadFromTheirExecLine) {
     EXPECT_EQ(sys::autostartCommand(QStringLiteral("other")), QStringLiteral("\"/usr/bin/my prog\" --flag"));
     EXPECT_FALSE(sys::autostartCommand(QStringLiteral("off")));
     EXPECT_EQ(sys::autostartNames(), QStringList{QStringLiteral("other")});
+    // The command line rebuilt splits back into the Exec line's arguments.
+    ASSERT_TRUE(qvtest::writeFile(sys::autostartFolder() + QStringLiteral("/quotes.desktop"),
+             R"([Desktop Entry]
+Exec="/opt/say \\"hi\\"" "\\"x\\""
+)"));
+    const auto quotes = sys::autostartCommand(QStringLiteral("quotes"));
+    ASSERT_TRUE(quotes);
+    EXPECT_EQ(QProcess::splitCommand(*quotes), (QStringList{QStringLiteral("/opt/say \"hi\""), QStringLiteral("\"x\"")}))
+        << quotes->toStdString();
+}
+
+// The session starts the program of an entry, in a folder whose name holds characters that the
+// command line or the desktop entry reserve, with "-st" as an argument of its own.
+TEST(Autostart, TheSessionStartsTheProgramFromAFolderOfAnyName) {
+    const char* const folders[] = {"Quill vox", "quo\"te", "\"", "cost $HOME", "it's", "100% sure", "%%", "back\\slash",
+                                   "tick`s", "all \"of\" $them 'at' 100% \\once\\ `x`"};
+    for (const char* name : folders) {
+        SCOPED_TRACE(name);
+        const QString folder = qvtest::scratchDir() + u'/' + QString::fromUtf8(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString program = folder + QStringLiteral("/quillvox");
+        // The Run value: the program in double quotes, a double quote inside written as three.
+        const QString command = u'"' + QString(program).replace(u'"', QStringLiteral("\"\"\"")) + QStringLiteral("\" -st");
+        ASSERT_TRUE(sys::setAutostart(QStringLiteral("App"), command));
+        EXPECT_EQ(sys::autostartCommand(QStringLiteral("App")), command);
+        const QString entry = sys::autostartFile(QStringLiteral("App"));
+        EXPECT_EQ(qvtest::entryErrors(entry), QString());
+        EXPECT_EQ(qvtest::launchedArguments(entry, program), (QStringList{program, QStringLiteral("-st")}))
+            << qvtest::readFile(entry).toStdString();
+    }
 }
 
 TEST(Autostart, TheRunKeyIsBackedByEntries) {
