@@ -18,6 +18,7 @@ constexpr int64_t kMaxSyncsafe = (int64_t(1) << 28) - 1;
 constexpr int64_t kRoom = 2048;  // a tag that needs new room is padded to a multiple of this
 
 uint32_t be32(const uchar* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t le32(const uchar* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
 uint32_t syncsafe32(const uchar* p) {
     return uint32_t(p[0] & 0x7F) << 21 | uint32_t(p[1] & 0x7F) << 14 | uint32_t(p[2] & 0x7F) << 7 | (p[3] & 0x7F);
 }
@@ -377,6 +378,7 @@ int64_t evidenceOfEnd(const id3v2::ReadAt& readAt, int64_t fileSize, int64_t end
     const int64_t n = readAt(end, reinterpret_cast<char*>(b), 3);
     if (n >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0) return 3;  // audio frame sync
     if (n == 3 && end == fileSize - 128 && std::memcmp(b, "TAG", 3) == 0) return 2;
+    if (n == 3 && std::memcmp(b, "ID3", 3) == 0) return 2;  // a tag put in front of an older one
     if (n >= 1 && b[0] == 0) return 1;  // padding
     return 0;
 }
@@ -449,8 +451,9 @@ int64_t audioFrameLength(const uchar* b) {
 
 // Whether the audio frame header at `at` starts audio rather than bytes that look like one by
 // chance: two more frames of its stream (version, layer, sample rate) follow, each where the one
-// before ends, or the frames end where the audio does.
-bool framesFollow(const id3v2::ReadAt& readAt, int64_t at, int64_t audioEnd) {
+// before ends, or the frames end where the audio does. After two frames of one stream the audio
+// may also end in the zero padding that starts at `paddingFrom`, or in the second frame, cut short.
+bool framesFollow(const id3v2::ReadAt& readAt, int64_t at, int64_t audioEnd, int64_t paddingFrom) {
     uchar first[3], b[3];
     if (readAt(at, reinterpret_cast<char*>(first), 3) != 3) return false;
     std::memcpy(b, first, 3);
@@ -458,12 +461,60 @@ bool framesFollow(const id3v2::ReadAt& readAt, int64_t at, int64_t audioEnd) {
         const int64_t length = audioFrameLength(b);
         if (length == 0) return false;
         at += length;
-        if (at == audioEnd) return true;
+        if (at == audioEnd || (seen == 2 && at >= paddingFrom)) return true;
         if (at > audioEnd || readAt(at, reinterpret_cast<char*>(b), 3) != 3 || !isAudioFrameHeader(b) ||
             (b[1] & 0x1E) != (first[1] & 0x1E) || (b[2] & 0x0C) != (first[2] & 0x0C))
             return false;
     }
     return true;
+}
+
+// Where the audio that starts at `from` ends: before the tags kept at the end of a file, a
+// version 1 tag last and before it APE and Lyrics3 tags in either order.
+int64_t audioEndBefore(const id3v2::ReadAt& readAt, int64_t from, int64_t fileSize) {
+    int64_t end = fileSize;
+    uchar b[32];
+    if (end - from >= 128 && readAt(end - 128, reinterpret_cast<char*>(b), 3) == 3 && std::memcmp(b, "TAG", 3) == 0)
+        end -= 128;
+    for (bool found = true; found;) {
+        found = false;
+        // An APE tag's footer states the tag's size without its header, and whether it has one.
+        if (end - from >= 32 && readAt(end - 32, reinterpret_cast<char*>(b), 32) == 32 &&
+            std::memcmp(b, "APETAGEX", 8) == 0) {
+            const int64_t stated = le32(b + 12), size = stated + ((b[23] & 0x80) ? 32 : 0);
+            if (stated >= 32 && size <= end - from) {
+                end -= size;
+                found = true;
+            }
+        }
+        // A Lyrics3 tag of version 2 ends in its size, six digits, and "LYRICS200"; the size counts
+        // from its "LYRICSBEGIN".
+        if (end - from >= 15 && readAt(end - 15, reinterpret_cast<char*>(b), 15) == 15 &&
+            std::memcmp(b + 6, "LYRICS200", 9) == 0 &&
+            std::all_of(b, b + 6, [](uchar c) { return c >= '0' && c <= '9'; })) {
+            int64_t size = 0;
+            for (int i = 0; i < 6; ++i) size = size * 10 + (b[i] - '0');
+            size += 15;
+            if (size <= end - from && readAt(end - size, reinterpret_cast<char*>(b), 11) == 11 &&
+                std::memcmp(b, "LYRICSBEGIN", 11) == 0) {
+                end -= size;
+                found = true;
+            }
+        }
+    }
+    return end;
+}
+
+// Where the zero bytes that end [from, end) begin; `end` when the last byte is not zero.
+int64_t zeroPaddingFrom(const id3v2::ReadAt& readAt, int64_t from, int64_t end) {
+    char buf[4096];
+    while (end > from) {
+        const int64_t n = std::min<int64_t>(sizeof buf, end - from);
+        if (readAt(end - n, buf, n) != n) return end;
+        for (int64_t i = n - 1; i >= 0; --i, --end)
+            if (buf[i] != 0) return end;
+    }
+    return end;
 }
 
 }  // namespace
@@ -509,13 +560,19 @@ TagHeader locateTag(const ReadAt& readAt, int64_t fileSize) {
 
 bool holdsAudio(const ReadAt& readAt, int64_t fileSize) {
     constexpr int64_t kSearch = int64_t(1) << 20;  // junk before the audio is short where there is any
-    int64_t audioEnd = fileSize;
-    char last[3];
-    if (fileSize > 128 && readAt(fileSize - 128, last, 3) == 3 && std::memcmp(last, "TAG", 3) == 0) audioEnd -= 128;
-    const TagHeader tag = locateTag(readAt, fileSize);
-    const int64_t from = tag.found ? tag.end : 0;
-    return firstAudioFrame(readAt, from, std::min(audioEnd, from + kSearch),
-                           [&](int64_t at) { return framesFollow(readAt, at, audioEnd); }) >= 0;
+    // A tagger that puts a new tag in front of an old one leaves several in a row, of any size.
+    int64_t from = 0;
+    for (;;) {
+        const TagHeader tag = locateTag(
+            [&](int64_t at, char* buf, int64_t len) { return readAt(from + at, buf, len); }, fileSize - from);
+        if (!tag.found) break;
+        from += tag.end;
+    }
+    const int64_t audioEnd = audioEndBefore(readAt, from, fileSize);
+    const int64_t paddingFrom = zeroPaddingFrom(readAt, from, audioEnd);
+    return firstAudioFrame(readAt, from, std::min(audioEnd, from + kSearch), [&](int64_t at) {
+               return framesFollow(readAt, at, audioEnd, paddingFrom);
+           }) >= 0;
 }
 
 }  // namespace id3v2

@@ -29,8 +29,8 @@ struct TagHeader {
 // readAt(offset, buffer, len) returns the bytes read (fewer at the end of the file).
 using ReadAt = std::function<int64_t(int64_t, char*, int64_t)>;
 TagHeader locateTag(const ReadAt& readAt, int64_t fileSize);
-// Whether MPEG audio frames follow the tag at the start of a file (or start the file): a frame
-// header that the next frames bear out, within the first megabyte after the tag.
+// Whether MPEG audio frames follow the tags at the start of a file (or start the file): a frame
+// header that the next frames bear out, within the first megabyte after the last of those tags.
 bool holdsAudio(const ReadAt& readAt, int64_t fileSize);
 
 }  // namespace id3v2

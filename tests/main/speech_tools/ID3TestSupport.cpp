@@ -65,13 +65,20 @@ bool eyeD3Write(const QString& path, const QString& version, const QJsonObject& 
     return r.exitCode == 0;
 }
 
-bool mutagenWrite(const QString& path, const QString& date) {
-    const QStringList args = date.isEmpty() ? QStringList{mutagenHelper(), QStringLiteral("write23"), path}
-                                            : QStringList{mutagenHelper(), QStringLiteral("write24"), path, date};
-    const auto r = qvtest::run(kPython, args);
+namespace {
+bool runMutagen(const QStringList& args) {
+    const auto r = qvtest::run(kPython, QStringList{mutagenHelper()} + args);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return r.exitCode == 0;
 }
+}  // namespace
+
+bool mutagenWrite(const QString& path, const QString& date) {
+    return runMutagen(date.isEmpty() ? QStringList{QStringLiteral("write23"), path}
+                                     : QStringList{QStringLiteral("write24"), path, date});
+}
+
+bool mutagenChange(const QString& command, const QString& path) { return runMutagen({command, path}); }
 
 QJsonObject mutagenRead(const QString& path) {
     const auto r = qvtest::run(kPython, {mutagenHelper(), QStringLiteral("read"), path});

@@ -31,6 +31,8 @@ bool eyeD3Write(const QString& path, const QString& version, const QJsonObject& 
 // the recording time `date`; without a date, a version 2.3 tag of a title and an artist
 // without padding (see mutagen_tags.py).
 bool mutagenWrite(const QString& path, const QString& date = {});
+// Has mutagen_tags.py change a file by `command`: "stack", "ape" or "lyrics3" (see the script).
+bool mutagenChange(const QString& command, const QString& path);
 // mutagen's view of a file's tag: "version", "frames" (each "id", "encoding", "values"),
 // "tdrc" and "audio", the MD5 digest of the bytes after the tag.
 QJsonObject mutagenRead(const QString& path);

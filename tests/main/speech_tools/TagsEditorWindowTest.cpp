@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include <functional>
 #include <random>
 
 using namespace platform::ui;
@@ -290,56 +291,117 @@ TEST_F(TagsEditor, AVersion1ErrorIsShownWithoutDone) {
     EXPECT_EQ(readAll(path), QByteArray(100, 'x'));
 }
 
-// MPEG audio of every version, layer and bit rate mode takes tags. A file that holds none,
-// whatever its name, gets no tag of either version: it is refused as a short file is, and keeps
-// its bytes, so that a wave file still opens as one.
+namespace {
+
+// What ffprobe reads of a file: the packets of its streams, each as its stream and digest, and
+// last the tags, "format|tag:title=..." where it has a title.
+QStringList probed(const QString& path) {
+    const auto r = qvtest::run(QStringLiteral("ffprobe"), {"-v", "quiet", "-show_entries",
+                                                           "format_tags=title:packet=stream_index,data_hash",
+                                                           "-show_data_hash", "md5", "-of", "compact", path});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
+}
+
+}  // namespace
+
+// Files as encoders and taggers make them, each named .mp3 whatever it holds. MPEG audio of every
+// version, layer and bit rate mode takes a version 2 tag, also behind several tags in a row,
+// before APE, Lyrics3 and version 1 tags, in zero padding or with its last frame cut short: the
+// new tag is the one read, and everything after the first tag keeps its bytes. A file that holds
+// no MPEG audio gets no tag of either version: it is refused as a short file is, and keeps its
+// bytes, so that a wave file still opens as one.
 TEST_F(TagsEditor, TagsMPEGAudioAndRefusesAFileWithout) {
     const QString dir = qvtest::scratchDir();
-    const struct {
-        const char* name;
-        QStringList codec;
-    } encoded[] = {{"mpeg1.mp3", {"-ar", "44100", "-c:a", "libmp3lame", "-b:a", "128k"}},
-                   {"mpeg25.mp3", {"-ar", "8000", "-c:a", "libmp3lame", "-b:a", "16k"}},
-                   {"vbr.mp3", {"-ar", "48000", "-c:a", "libmp3lame", "-q:a", "4"}},
-                   {"layer2.mp3", {"-ar", "48000", "-c:a", "mp2", "-f", "mp2"}}};
-    for (const auto& e : encoded) {
-        SCOPED_TRACE(e.name);
-        const QString path = dir + u'/' + QLatin1String(e.name);
-        ASSERT_EQ(qvtest::run(QStringLiteral("ffmpeg"),
-                              QStringList{"-v", "error", "-f", "lavfi", "-i", "sine=f=440:d=0.5"} + e.codec + QStringList{path})
-                      .exitCode,
-                  0);
-        chooseFile(path);
-        type("txtTitle", QStringLiteral("Tagged"));
-        ASSERT_TRUE(qvtest::clickButton(form, QStringLiteral("Apply")));
-        EXPECT_EQ(prompts().last(), QStringLiteral("Done."));
-        EXPECT_EQ(eyeD3Read(path)["title"].toString(), "Tagged");
-    }
-
-    const QString wav = dir + QStringLiteral("/sine.wav");
-    ASSERT_EQ(qvtest::run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", "-b", "16", wav, "synth", "0.5", "sine", "440"})
-                  .exitCode, 0);
+    const auto ok = [](const QString& program, const QStringList& args) {
+        const auto r = qvtest::run(program, args);
+        EXPECT_EQ(r.exitCode, 0) << program.toStdString() << ": " << r.err.toStdString();
+    };
+    const auto ffmpeg = [&](const QString& path, const QString& source, const QStringList& codec) {
+        ok(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-f", "lavfi", "-i", source} + codec + QStringList{"-y", path});
+    };
+    const QString sine = QStringLiteral("sine=f=440:d=0.5");
+    // 10 ms: two frames, without the frame that states their number.
+    const QString wav10ms = dir + QStringLiteral("/10ms.wav");
+    ok(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "1", "-b", "16", wav10ms, "synth", "0.01", "sine", "440"});
+    const auto lameClip = [&](const QString& path) {
+        ok(QStringLiteral("lame"), {"--quiet", "-b", "128", "-t", wav10ms, path});
+    };
+    const auto ffmpegClip = [&](const QString& path) {
+        ffmpeg(path, QStringLiteral("sine=f=440:d=0.01"),
+               {"-ar", "44100", "-c:a", "libmp3lame", "-b:a", "128k", "-write_xing", "0"});
+    };
     std::mt19937 random(7);
     QByteArray noise(8192, Qt::Uninitialized);
     for (char& b : noise) b = char(random());
+
     const struct {
         const char* name;
-        QByteArray bytes;
-    } files[] = {{"wave.mp3", readAll(wav)},
-                 {"noise.mp3", noise},
-                 {"notes.mp3", QByteArray("Buy milk, eggs and bread.\n").repeated(20)}};
+        std::function<void(const QString&)> make;
+        bool mp3;
+    } files[] = {
+        {"mpeg1", [&](const QString& p) { ffmpeg(p, sine, {"-ar", "44100", "-c:a", "libmp3lame", "-b:a", "128k"}); }, true},
+        {"mpeg25", [&](const QString& p) { ffmpeg(p, sine, {"-ar", "8000", "-c:a", "libmp3lame", "-b:a", "16k"}); }, true},
+        {"vbr", [&](const QString& p) { ffmpeg(p, sine, {"-ar", "48000", "-c:a", "libmp3lame", "-q:a", "4"}); }, true},
+        {"layer2", [&](const QString& p) { ffmpeg(p, sine, {"-ar", "48000", "-c:a", "mp2", "-f", "mp2"}); }, true},
+        // A newer tag in front of one holding a picture over 1 MB.
+        {"two-tags",
+         [&](const QString& p) {
+             ffmpeg(p, sine, {"-ar", "44100", "-c:a", "libmp3lame", "-b:a", "128k"});
+             mutagenChange(QStringLiteral("stack"), p);
+         },
+         true},
+        {"clip-ape", [&](const QString& p) { lameClip(p), mutagenChange(QStringLiteral("ape"), p); }, true},
+        {"clip-lyrics3", [&](const QString& p) { ffmpegClip(p), mutagenChange(QStringLiteral("lyrics3"), p); }, true},
+        {"clip-zeros", [&](const QString& p) { lameClip(p), writeAll(p, readAll(p) + QByteArray(1000, '\0')); }, true},
+        {"clip-cut", [&](const QString& p) { ffmpegClip(p), writeAll(p, readAll(p).chopped(100)); }, true},
+        {"wave",
+         [&](const QString& p) {
+             ok(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", "-b", "16", "-t", "wav", p, "synth", "0.5", "sine", "440"});
+         },
+         false},
+        {"flac", [&](const QString& p) { ok(QStringLiteral("flac"), {"-s", "-f", "-o", p, wav10ms}); }, false},
+        {"ogg", [&](const QString& p) { ffmpeg(p, sine, {"-c:a", "libvorbis", "-f", "ogg"}); }, false},
+        {"m4a", [&](const QString& p) { ffmpeg(p, sine, {"-c:a", "aac", "-f", "ipod"}); }, false},
+        {"noise", [&](const QString& p) { writeAll(p, noise); }, false},
+        {"notes", [&](const QString& p) { writeAll(p, QByteArray("Buy milk, eggs and bread.\n").repeated(20)); }, false},
+        {"empty", [&](const QString& p) { writeAll(p, {}); }, false},
+        {"tag-only", [&](const QString& p) { writeAll(p, {}), mutagenWrite(p); }, false},
+    };
     for (const auto& f : files) {
+        const QString path = dir + u'/' + QLatin1String(f.name) + QStringLiteral(".mp3");
+        f.make(path);
+        const QByteArray before = readAll(path);
+        if (f.mp3) {
+            SCOPED_TRACE(f.name);
+            QStringList read = probed(path);
+            ASSERT_FALSE(read.isEmpty());
+            chooseVersion(1);
+            chooseFile(path);
+            type("txtTitle", QStringLiteral("Tagged"));
+            const qsizetype shown = prompts().size();
+            ASSERT_TRUE(qvtest::clickButton(form, QStringLiteral("Apply")));
+            EXPECT_EQ(prompts().mid(shown), QStringList{QStringLiteral("Done.")});
+            EXPECT_EQ(eyeD3Read(path)["title"].toString(), "Tagged");
+            const QByteArray after = readAll(path);
+            EXPECT_TRUE(after.mid(standardTagEnd(after)) == before.mid(standardTagEnd(before)))
+                << "the audio, and the tags behind the first, keep their bytes";
+            // ffprobe reads the same packets, a picture in a tag behind the first among them, and
+            // the new title: the first tag's values come before the others'.
+            read.last() = QStringLiteral("format|tag:title=Tagged");
+            EXPECT_EQ(probed(path), read);
+            continue;
+        }
         for (int version : {0, 1, 2}) {
             SCOPED_TRACE(std::string(f.name) + " version " + std::to_string(version));
-            const QString path = dir + u'/' + QLatin1String(f.name);
-            writeAll(path, f.bytes);
+            writeAll(path, before);
             chooseVersion(version);
             chooseFile(path);
             type("txtTitle", QStringLiteral("A title"));
-            const qsizetype before = prompts().size();
+            const qsizetype shown = prompts().size();
             ASSERT_TRUE(qvtest::clickButton(form, QStringLiteral("Apply")));
-            EXPECT_EQ(prompts().mid(before), QStringList{path + QStringLiteral(" is not a valid MP3 file.(-2147217407)")});
-            EXPECT_TRUE(readAll(path) == f.bytes) << "the file keeps its bytes";
+            EXPECT_EQ(prompts().mid(shown), QStringList{path + QStringLiteral(" is not a valid MP3 file.(-2147217407)")});
+            EXPECT_TRUE(readAll(path) == before) << "the file keeps its bytes";
         }
     }
     const auto probe = qvtest::run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format=format_name",
