@@ -1,5 +1,6 @@
 // The window pictures: every window of the program's list opens on its own under Xvfb and is
 // written at its size.
+#include "platform/com/Registration.h"
 #include "platform/registry/Registry.h"
 #include "tests/common/QvTest.h"
 
@@ -18,11 +19,21 @@ qvtest::RunResult underXvfb(const QStringList& args) {
     return qvtest::runUnderXvfb(QStringLiteral(QV_SCREENSHOTS_BIN), args, 240000);
 }
 
+// As scripts/install leaves it: the settings and a registered speech control, without which Text
+// To Speech says that speech is unavailable before it shows.
+void install() {
+    platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+    QString error;
+    ASSERT_TRUE(platform::com::succeeded(
+        platform::com::registerServer(QStringLiteral(QV_BINARY_DIR "/speech_control/Sayora.ocx"), false, &error)))
+        << error.toStdString();
+}
+
 }  // namespace
 
 TEST(Screenshots, EveryWindowIsWrittenAtItsSize) {
     ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty()) << "scripts/setup installs it";
-    platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+    ASSERT_NO_FATAL_FAILURE(install());
     const qvtest::RunResult list = qvtest::run(QStringLiteral(QV_SCREENSHOTS_BIN), {QStringLiteral("--list")});
     ASSERT_EQ(list.exitCode, 0);
     const QStringList names = QString::fromUtf8(list.out).split(u'\n', Qt::SkipEmptyParts);
@@ -53,7 +64,7 @@ TEST(Screenshots, EveryWindowIsWrittenAtItsSize) {
 
 // The start-up, settings and tool windows at the sizes their designs give, with something drawn.
 TEST(Screenshots, TheSplashAndTheSettingsDialogsShowAtTheirSizes) {
-    platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+    ASSERT_NO_FATAL_FAILURE(install());
     const struct {
         const char* name;
         QSize size;  // twips / 15
@@ -84,7 +95,7 @@ TEST(Screenshots, TheSplashAndTheSettingsDialogsShowAtTheirSizes) {
 // A window pictured without the settings dialogs before it still has its title strip in the
 // stored colour ("picColor"), as it has in the running program.
 TEST(Screenshots, WindowsPicturedAloneTakeTheStoredColours) {
-    platform::registry::importFile(QStringLiteral(QV_SOURCE_DIR "/resources/settings.reg"));
+    ASSERT_NO_FATAL_FAILURE(install());
     const QStringList names{QStringLiteral("frmAbout"), QStringLiteral("frmMicRecorder"), QStringLiteral("frmMP3TagsEditor"),
                             QStringLiteral("frmItem"), QStringLiteral("frmDirProperties")};
     const QString dir = QDir(qvtest::scratchDir()).filePath(QStringLiteral("alone"));
