@@ -418,12 +418,9 @@ std::vector<SetAside> setAsideBrokenHives() {
         HiveLock lock(hive);
         const QString path = hiveFile(hive);
         QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) {
-            if (!f.exists()) continue;
-            // Not known to be broken: it stays, and the user hears which file it is.
-            raise(QStringLiteral("%1: cannot be read: %2; it was left as it is").arg(path, f.errorString()));
-        }
-        const QByteArray bytes = f.readAll();
+        if (!f.exists()) continue;
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        // Not known to be broken: it stays, and the user hears which file it is.
         if (f.error() != QFileDevice::NoError)
             raise(QStringLiteral("%1: cannot be read: %2; it was left as it is").arg(path, f.errorString()));
         f.close();
